@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quiz {
+
+// Percentage right, the fraction dropped: 2 of 3 gives 66. Needs given >= 1.
+double percentage(std::int16_t right, std::int16_t given);
+// 0-49 gives 2, 50-69 gives 3, 70-89 gives 4, 90-100 gives 5; anything else none.
+std::optional<std::int16_t> gradeFor(double percentage);
+
+struct RecordPieces {
+    std::string name;
+    std::int16_t given = 0;
+    std::int16_t right = 0;
+    std::optional<std::int16_t> grade;
+    std::string date;
+    std::string time;
+};
+// "NAME : вопросов - 10(верно -7) - оценка 4  (19.12.2024  9:05:07)"
+std::string recordLine(const RecordPieces& pieces);
+std::string resultText(std::optional<std::int16_t> grade);
+
+}  // namespace quiz

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quiz {
+
+struct Question {
+    std::string pictureFile;
+    std::int16_t rightAnswer = 0;
+    int line = 0;  // line of the picture file name
+};
+
+struct QuestionSet {
+    std::string title;
+    std::vector<Question> questions;
+};
+
+// Parses the bytes of a question file: the title, then a picture file name and a right answer
+// (1 to 4) per question, at most 100 questions. Blanks and line ends after the last answer are
+// ignored. Throws QuizError naming fileName, the line and the offending value.
+QuestionSet parseQuestionFile(std::string_view bytes, const std::string& fileName);
+
+}  // namespace quiz

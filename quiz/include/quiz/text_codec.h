@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quiz {
+
+enum class TextEncoding { Ascii, Utf8, Utf8WithBom, Windows1251 };
+
+// UTF-8 with non-ASCII bytes (with or without a byte-order mark) is UTF-8; anything else is
+// Windows-1251, which can decode every byte.
+TextEncoding detectEncoding(std::string_view bytes);
+bool isValidUtf8(std::string_view bytes);
+
+// Turns the bytes of an 8-bit text file into UTF-8, dropping a UTF-8 byte-order mark.
+std::string decodeText(std::string_view bytes);
+
+std::string decodeWindows1251(std::string_view bytes);
+
+struct Windows1251Result {
+    std::string bytes;                    // the encoded text, when every character fits
+    std::optional<char32_t> unencodable;  // else the first character that does not
+    bool ok() const { return !unencodable; }
+};
+// Invalid UTF-8 counts as unencodable U+FFFD.
+Windows1251Result encodeWindows1251(std::string_view utf8);
+
+// One code point as UTF-8.
+std::string utf8Of(char32_t codePoint);
+
+}  // namespace quiz

@@ -1,0 +1,109 @@
+#include "quiz/journal.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+#include "quiz/error.h"
+#include "quiz/field_reader.h"
+#include "quiz/text_codec.h"
+#include "quiz/text_file.h"
+
+namespace quiz {
+namespace {
+
+std::string reasonOf(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return "нет права на запись";
+        case EROFS:
+            return "диск открыт только для чтения";
+        case ENOSPC:
+        case EDQUOT:
+            return "на диске нет места";
+        case EISDIR:
+            return "на месте файла находится папка";
+        case ENOENT:
+        case ENOTDIR:
+            return "папка не найдена";
+        default:
+            return std::generic_category().message(error);
+    }
+}
+
+[[noreturn]] void failWrite(const std::filesystem::path& path, const std::string& reason) {
+    throw QuizError(
+        ErrorKind::JournalNotWritable,
+        "Не удаётся записать журнал результатов " + inQuotes(path.string()) + ": " + reason + ".");
+}
+
+std::string entryBytes(const std::filesystem::path& path, const std::string& entry) {
+    std::string text;
+    text.reserve(entry.size() + 4);
+    for (const char c : entry) {
+        text += c;
+        if (c == '"') {
+            text += '"';  // read back as one quote
+        }
+    }
+    const Windows1251Result encoded = encodeWindows1251(text);
+    if (!encoded.ok()) {
+        failWrite(path, "знак " + inQuotes(utf8Of(*encoded.unencodable)) +
+                            " нельзя записать в кодировке Windows-1251");
+    }
+    return "\"" + encoded.bytes + "\"\r\n";
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Writes bytes through one handle; on failure the file is cut back to the size it had.
+void writeBytes(const std::filesystem::path& path, const char* mode, const std::string& bytes) {
+    std::error_code sizeError;
+    const auto sizeBefore = std::filesystem::file_size(path, sizeError);
+    errno = 0;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), mode));
+    if (!file) {
+        failWrite(path, reasonOf(errno));
+    }
+    errno = 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
+                         std::fflush(file.get()) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!written || !closed) {
+        if (!sizeError) {
+            std::error_code ignored;  // the write error is the one to report
+            std::filesystem::resize_file(path, sizeBefore, ignored);
+        }
+        failWrite(path, reasonOf(writeError != 0 ? writeError : EIO));
+    }
+}
+
+}  // namespace
+
+void appendJournalEntry(const std::filesystem::path& path, const std::string& entry) {
+    writeBytes(path, "ab", entryBytes(path, entry));
+}
+
+void clearJournalFile(const std::filesystem::path& path) {
+    writeBytes(path, "wb", "\"\"\r\n");
+}
+
+std::vector<std::string> readJournalFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        return {};
+    }
+    FieldReader reader = FieldReader::openFile(path, path.string());
+    std::vector<std::string> entries;
+    while (!reader.atEnd()) {
+        entries.push_back(reader.readAny().text);
+    }
+    return entries;
+}
+
+}  // namespace quiz

@@ -1,0 +1,85 @@
+#include "quiz/question_file.h"
+
+#include "quiz/error.h"
+#include "quiz/field_reader.h"
+#include "quiz/text_codec.h"
+#include "quiz/text_file.h"
+
+namespace quiz {
+namespace {
+
+constexpr std::size_t kQuestionLimit = 100;
+constexpr std::size_t kShownValueLength = 40;
+
+// A value from the file as a message shows it: quoted, and cut when long.
+std::string shownValue(const std::string& value) {
+    if (value.size() <= kShownValueLength) {
+        return inQuotes(value);
+    }
+    std::size_t cut = kShownValueLength;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) {
+        --cut;  // keep whole UTF-8 characters
+    }
+    return inQuotes(value.substr(0, cut) + "…");
+}
+
+// "1" to "4", an optional plus sign and leading zeros allowed; anything else is no answer.
+std::optional<std::int16_t> answerNumber(std::string_view text) {
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+    }
+    while (text.size() > 1 && text.front() == '0') {
+        text.remove_prefix(1);
+    }
+    if (text.size() == 1 && text.front() >= '1' && text.front() <= '4') {
+        return static_cast<std::int16_t>(text.front() - '0');
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QuestionSet parseQuestionFile(std::string_view bytes, const std::string& fileName) {
+    const std::string where = "в файле " + inQuotes(fileName);
+    FieldReader reader(decodeText(bytes), fileName);
+    if (reader.atEnd()) {
+        throw QuizError(ErrorKind::InputPastEnd,
+                        "Тест не загружен: файл " + inQuotes(fileName) +
+                            " пуст, в нём нет ни названия теста, ни вопросов.");
+    }
+    QuestionSet set;
+    set.title = reader.readAny().text;
+    while (!reader.onlyBlanksLeft()) {
+        const std::size_t number = set.questions.size() + 1;
+        const Field picture = reader.readField();
+        if (number > kQuestionLimit) {
+            throw QuizError(ErrorKind::SubscriptOutOfRange,
+                            "Тест не загружен: " + where + " больше 100 вопросов (" +
+                                std::to_string(number) + "-й начинается в строке " +
+                                std::to_string(picture.line) + ").");
+        }
+        if (reader.onlyBlanksLeft()) {
+            throw QuizError(ErrorKind::InputPastEnd,
+                            "Тест не загружен: " + where + " у вопроса " + std::to_string(number) +
+                                " (строка " + std::to_string(picture.line) + ", картинка " +
+                                shownValue(picture.text) +
+                                ") нет номера верного ответа — файл кончается раньше.");
+        }
+        const Field answer = reader.readField();
+        const auto right = answerNumber(answer.text);
+        if (!right) {
+            const std::string value = answer.text.empty()
+                                          ? "пустой номер верного ответа"
+                                          : "номер верного ответа " + shownValue(answer.text);
+            throw QuizError(ErrorKind::BadQuestionFile, "Тест не загружен: " + where + ", строка " +
+                                                            std::to_string(answer.line) +
+                                                            ": у вопроса " +
+                                                            std::to_string(number) + " " + value +
+                                                            ", а нужно целое число от 1 до 4.");
+        }
+        set.questions.push_back({picture.text, *right, picture.line});
+    }
+    return set;
+}
+
+}  // namespace quiz
