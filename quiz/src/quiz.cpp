@@ -19,7 +19,11 @@ const std::string kRetryTitle = "Повторите ввод!";
 std::string codePointName(char32_t codePoint) {
     constexpr char kHex[] = "0123456789ABCDEF";
     std::string hex;
-    for (int shift = codePoint > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) {
+    int shift = 12;  // at least four digits
+    while ((codePoint >> (shift + 4)) != 0) {
+        shift += 4;
+    }
+    for (; shift >= 0; shift -= 4) {
         hex += kHex[(codePoint >> shift) & 0xF];
     }
     return "U+" + hex;
