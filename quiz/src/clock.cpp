@@ -19,12 +19,17 @@ std::locale userLocale() {
     }
 }
 
+std::tm localTime(std::time_t time) {
+    const std::tm* local = std::localtime(&time);
+    return local ? *local : std::tm{};
+}
+
 class SystemClock final : public Clock {
   public:
     float secondsSinceMidnight() override {
         const auto now = std::chrono::system_clock::now();
         const std::time_t whole = std::chrono::system_clock::to_time_t(now);
-        const std::tm local = *std::localtime(&whole);
+        const std::tm local = localTime(whole);
         const std::chrono::duration<double> fraction =
             now - std::chrono::system_clock::from_time_t(whole);
         return static_cast<float>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec +
@@ -36,7 +41,7 @@ class SystemClock final : public Clock {
   private:
     static std::string format(const char* pattern) {
         const std::time_t whole = std::time(nullptr);
-        const std::tm local = *std::localtime(&whole);
+        const std::tm local = localTime(whole);
         std::string text = formatIn(userLocale(), local, pattern);
         // A locale whose texts are not UTF-8 would corrupt the journal line.
         return isValidUtf8(text) ? text : formatIn(std::locale::classic(), local, pattern);

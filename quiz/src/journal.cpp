@@ -83,10 +83,24 @@ void writeBytes(const std::filesystem::path& path, const char* mode, const std::
     }
 }
 
+// Whether the journal exists and its last byte ends no line.
+bool lastLineIsOpen(const std::filesystem::path& path) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file || std::fseek(file.get(), -1, SEEK_END) != 0) {
+        return false;
+    }
+    const int last = std::fgetc(file.get());
+    return last != EOF && last != '\n' && last != '\r';
+}
+
 }  // namespace
 
 void appendJournalEntry(const std::filesystem::path& path, const std::string& entry) {
-    writeBytes(path, "ab", entryBytes(path, entry));
+    std::string bytes = entryBytes(path, entry);
+    if (lastLineIsOpen(path)) {
+        bytes.insert(0, "\r\n");  // a hand-edited last line stays a line of its own
+    }
+    writeBytes(path, "ab", bytes);
 }
 
 void clearJournalFile(const std::filesystem::path& path) {

@@ -52,6 +52,13 @@ TEST_F(Journal, ClearingCreatesAMissingJournal) {
     EXPECT_EQ(bytes(), "\"\"\r\n");
 }
 
+TEST_F(Journal, AnOpenLastLineOfAHandEditedJournalIsClosedFirst) {
+    folder.write("Результаты.txt", "\"a\"\r\nedited by hand");
+    quiz.appendJournal("b");
+    EXPECT_EQ(bytes(), "\"a\"\r\nedited by hand\r\n\"b\"\r\n");
+    EXPECT_EQ(quiz.readJournal(), (std::vector<std::string>{"a", "edited by hand", "b"}));
+}
+
 TEST_F(Journal, AJournalThatDoesNotExistReadsAsEmpty) {
     EXPECT_TRUE(quiz.readJournal().empty());
     EXPECT_FALSE(std::filesystem::exists(quiz.journalPath()));
