@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// The fixed texts of the window's messages. A line break in them is CR LF.
+namespace testolet::texts {
+
+inline const std::string kInstructionTitle = "Инструкция";
+inline const std::string kInformationTitle = "Информация";
+inline const std::string kFailureTitle = "Ошибка";
+
+// Fourteen lines, each followed by CR LF: 1013 characters.
+std::string instructionText();
+// Five lines joined by CR LF, no line break after the last.
+std::string informationText();
+
+// The sound forms of the program's failures; each names what failed.
+std::string pictureNotShown(const std::string& file, const std::string& reason);
+std::string resultNotSaved(const std::string& reason);
+std::string unexpectedFailure(const std::string& what);
+
+}  // namespace testolet::texts

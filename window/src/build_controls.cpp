@@ -1,0 +1,211 @@
+#include "build_controls.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <vector>
+
+#include "answer_button.h"
+#include "fonts.h"
+#include "layout.h"
+#include "picture_box.h"
+
+namespace testolet {
+namespace {
+
+using layout::Align;
+using layout::Border;
+using layout::Colour;
+using layout::Control;
+using layout::Kind;
+
+QString qt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QColor qcolor(Colour colour) {
+    return QColor::fromRgb(colour.rgb);
+}
+
+QWidget* createWidget(const Control& control, QWidget* container, int& answerIndex) {
+    const QString caption = qt(control.caption);
+    switch (control.kind) {
+        case Kind::Button:
+            return new QPushButton(caption, container);
+        case Kind::Label:
+            return new QLabel(caption, container);
+        case Kind::TextBox:
+            return new QLineEdit(caption, container);
+        case Kind::ListBox: {
+            auto* list = new QPlainTextEdit(caption, container);
+            list->setLineWrapMode(QPlainTextEdit::NoWrap);
+            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            return list;
+        }
+        case Kind::PictureBox:
+            return new PictureBox(container);
+        case Kind::Frame:
+            return new QGroupBox(caption, container);
+        case Kind::OptionButton:
+            return new QRadioButton(caption, container);
+        case Kind::AnswerButton: {
+            auto* button = new AnswerButton(++answerIndex, container);
+            button->setText(caption);
+            button->setBackground(qcolor(control.background));
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// Text boxes draw on the base colour; every other kind on the window colour.
+void applyColours(QWidget& widget, const Control& control) {
+    if (control.kind == Kind::AnswerButton) {
+        return;  // the answer button keeps its own colours
+    }
+    const bool textBox = control.kind == Kind::TextBox || control.kind == Kind::ListBox;
+    QPalette colours = widget.palette();
+    if (control.text.use == Colour::Use::Rgb) {
+        colours.setColor(textBox ? QPalette::Text : QPalette::WindowText, qcolor(control.text));
+        if (control.kind == Kind::Frame) {
+            colours.setColor(QPalette::Text, qcolor(control.text));
+        }
+    }
+    if (control.background.use == Colour::Use::Rgb) {
+        colours.setColor(textBox ? QPalette::Base : QPalette::Window, qcolor(control.background));
+        if (!textBox) {
+            widget.setBackgroundRole(QPalette::Window);  // buttons would fill with their own role
+            widget.setAutoFillBackground(true);
+        }
+    }
+    widget.setPalette(colours);
+}
+
+Qt::Alignment horizontal(Align align) {
+    switch (align) {
+        case Align::Left:
+            return Qt::AlignLeft;
+        case Align::Right:
+            return Qt::AlignRight;
+        case Align::None:
+        case Align::Centre:
+            break;
+    }
+    return Qt::AlignHCenter;
+}
+
+void applyAlignmentAndBorder(QWidget& widget, const Control& control) {
+    if (auto* line = qobject_cast<QLineEdit*>(&widget)) {
+        line->setAlignment(horizontal(control.align) | Qt::AlignVCenter);
+        line->setFrame(control.border == Border::Single);
+    } else if (auto* button = qobject_cast<AnswerButton*>(&widget)) {
+        button->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    } else if (auto* picture = qobject_cast<PictureBox*>(&widget)) {
+        picture->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    } else if (auto* label = qobject_cast<QLabel*>(&widget)) {
+        label->setAlignment(horizontal(control.align) | Qt::AlignTop);
+        label->setFrameStyle(QFrame::NoFrame);
+    }
+}
+
+void applyState(QWidget& widget, unsigned state) {
+    if (state & layout::Disabled) {
+        widget.setEnabled(false);
+    }
+    if (state & layout::Hidden) {
+        widget.setVisible(false);
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(&widget)) {
+        line->setReadOnly(state & layout::ReadOnly);
+    }
+    if (auto* option = qobject_cast<QRadioButton*>(&widget)) {
+        option->setChecked(state & layout::Selected);
+    }
+}
+
+// Child positions count from the inside of a picture box's border, as in the design.
+QPoint origin(const QWidget* container) {
+    const auto* box = qobject_cast<const QFrame*>(container);
+    const int border = qobject_cast<const PictureBox*>(container) ? box->frameWidth() : 0;
+    return {border, border};
+}
+
+void place(QWidget& widget, const Control& control) {
+    const QPoint offset = origin(widget.parentWidget());
+    widget.setGeometry(offset.x() + layout::pixels(control.left),
+                       offset.y() + layout::pixels(control.top), layout::pixels(control.width),
+                       layout::pixels(control.height));
+}
+
+struct Placed {
+    const Control* control;
+    QWidget* widget;
+};
+
+// The control named first in the stacking order lies on top of its siblings. Raising every
+// control, the lowest first, orders each group of siblings.
+void stack(std::vector<Placed> placed) {
+    std::sort(placed.begin(), placed.end(),
+              [](const Placed& a, const Placed& b) { return a.control->stack > b.control->stack; });
+    for (const Placed& p : placed) {
+        p.widget->raise();
+    }
+}
+
+// Tab visits the controls that can take the focus in the order of their tab positions.
+void chainTabs(std::vector<Placed> placed) {
+    std::erase_if(placed,
+                  [](const Placed& p) { return !(p.widget->focusPolicy() & Qt::TabFocus); });
+    std::sort(placed.begin(), placed.end(),
+              [](const Placed& a, const Placed& b) { return a.control->tab < b.control->tab; });
+    for (std::size_t i = 1; i < placed.size(); ++i) {
+        QWidget::setTabOrder(placed[i - 1].widget, placed[i].widget);
+    }
+}
+
+}  // namespace
+
+void applyWindowDesign(QWidget& window) {
+    window.setWindowTitle(qt(layout::kCaption));
+    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint);
+    window.setFixedSize(layout::pixels(layout::kClientWidth),
+                        layout::pixels(layout::kClientHeight));
+    QPalette colours = window.palette();
+    colours.setColor(QPalette::Window, qcolor(layout::kBackground));
+    window.setPalette(colours);
+    window.setAutoFillBackground(true);
+    window.setFont(fontFor(layout::kDefaultFont));
+}
+
+void buildControls(QWidget& window) {
+    QHash<QString, QWidget*> byName;
+    std::vector<Placed> placed;
+    int answerIndex = 0;
+    for (const Control& control : layout::kControls) {
+        QWidget* container =
+            control.container.empty() ? &window : byName.value(qt(control.container));
+        QWidget* widget = createWidget(control, container, answerIndex);
+        widget->setObjectName(qt(control.name));
+        widget->setAccessibleName(qt(control.accessibleName));
+        if (control.font.face != layout::Face::None) {
+            widget->setFont(fontFor(control.font));
+        }
+        applyColours(*widget, control);
+        applyAlignmentAndBorder(*widget, control);
+        place(*widget, control);
+        applyState(*widget, control.state);
+        byName.insert(widget->objectName(), widget);
+        placed.push_back({&control, widget});
+    }
+    stack(placed);
+    chainTabs(placed);
+}
+
+}  // namespace testolet
