@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quiz/text_codec.h"
+
+namespace quiz {
+
+// The picture area of the window in logical pixels; a larger picture covers controls.
+inline constexpr int kPictureAreaWidth = 649;
+inline constexpr int kPictureAreaHeight = 257;
+
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
+// Tells whether a file is an image the trainer can show, and its size in logical pixels.
+// Kept abstract so that the check itself needs no image library.
+class ImageProbe {
+  public:
+    virtual ~ImageProbe() = default;
+    // The size of the image in file, or nothing when it is not a readable image.
+    virtual std::optional<PictureSize> sizeOf(const std::filesystem::path& file) = 0;
+};
+
+enum class ProblemKind {
+    QuestionFileMissing,     // no question file in the folder
+    QuestionFileUnreadable,  // a folder in its place, no read access
+    QuestionFileEmpty,       // not a byte in it
+    Encoding,                // neither Windows-1251 nor UTF-8
+    NoQuestions,             // only a title
+    UnclosedQuote,           // a quoted field that runs over a line end
+    BadAnswer,               // a right answer that is not 1 to 4
+    MissingAnswer,           // a picture name without an answer after it
+    TooManyQuestions,        // more than kMaxQuestions (quiz.h)
+    EmptyPictureName,
+    PictureMissing,
+    PictureNameCase,    // found on disk only when letter case or slashes are ignored
+    PictureUnreadable,  // not an image the trainer can show
+    PictureTooLarge,    // wider or taller than the picture area
+    PictureRepeated,    // the same picture file as an earlier question
+};
+
+// One problem: where it is, the value that stands there, and what goes with it.
+struct Problem {
+    ProblemKind kind;
+    int line = 0;       // 1-based line of the question file; 0 when it concerns the whole file
+    int question = 0;   // the question's number; 0 when it concerns no single question
+    std::string value;  // the offending text as the file gives it, UTF-8
+    // What goes with the value: PictureNameCase the name as it stands on disk; PictureTooLarge
+    // "W × H"; TooManyQuestions how many questions the file holds; Encoding the byte in hex,
+    // or "UTF-16", or "UTF-8" for a file that mixes UTF-8 with another encoding;
+    // QuestionFileMissing and QuestionFileUnreadable the reader's message.
+    std::string detail;
+    int earlierLine = 0;      // PictureRepeated: where the picture stood first
+    int earlierQuestion = 0;  // PictureRepeated: the question that used it first
+    bool sameAnswer = true;   // PictureRepeated: whether both questions have one right answer
+};
+
+// The longest stretch of consecutive questions, in file order, with one right answer.
+struct AnswerRun {
+    int answer = 0;  // 1 to 4; 0 when no question has a valid answer
+    int length = 0;
+    int firstQuestion = 0;
+    int firstLine = 0;
+    int lastLine = 0;
+};
+
+struct SetCheck {
+    std::filesystem::path questionFile;
+    std::optional<TextEncoding> encoding;  // nothing when the file could not be read
+    std::string title;
+    int questionCount = 0;              // questions the file holds, those past the limit included
+    std::vector<Problem> problems;      // in the order of the file
+    std::array<int, 4> answerSpread{};  // how many questions have right answer 1, 2, 3, 4
+    AnswerRun longestRun;
+
+    // The trainer can run the set as it stands.
+    bool usable() const { return problems.empty(); }
+};
+
+// Reads the question file of folder with the trainer's own reader and reports every problem at
+// once, and how the right answers are spread. Failures to read are problems, not exceptions.
+SetCheck checkQuestionSet(const std::filesystem::path& folder, ImageProbe& probe);
+
+// The same for the bytes of a question file whose pictures lie in folder.
+SetCheck checkQuestionBytes(std::string_view bytes, const std::filesystem::path& folder,
+                            ImageProbe& probe);
+
+}  // namespace quiz

@@ -1,0 +1,139 @@
+#include "picture_lookup.h"
+
+#include <algorithm>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "quiz/text_codec.h"
+
+namespace quiz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Capitals of the Cyrillic block that Windows-1251 knows, mapped to their small letters.
+char32_t smallLetter(char32_t c) {
+    if (c >= U'A' && c <= U'Z') {
+        return c + 0x20;
+    }
+    if (c >= 0x0410 && c <= 0x042F) {  // А to Я
+        return c + 0x20;
+    }
+    if (c >= 0x0400 && c <= 0x040F) {  // Ѐ to Џ, Ё among them
+        return c + 0x50;
+    }
+    if (c == 0x0490) {  // Ґ
+        return 0x0491;
+    }
+    return c;
+}
+
+std::vector<std::string> components(const std::string& name) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char c : name) {
+        if (c == '/' || c == '\\') {
+            if (!part.empty() && part != ".") {
+                parts.push_back(part);
+            }
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.empty() && part != ".") {
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+// The entry of folder whose name equals part when case is ignored; the first by name when
+// several do, so that the result does not depend on the order of the folder.
+std::optional<std::string> entryIgnoringCase(const fs::path& folder, const std::string& part) {
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) {
+        return std::nullopt;
+    }
+    const std::string wanted = foldCase(part);
+    std::vector<std::string> matches;
+    for (const fs::directory_iterator end; it != end; it.increment(error)) {
+        if (error) {
+            break;
+        }
+        const std::string entry = it->path().filename().string();
+        if (foldCase(entry) == wanted) {
+            matches.push_back(entry);
+        }
+    }
+    if (matches.empty()) {
+        return std::nullopt;
+    }
+    return *std::min_element(matches.begin(), matches.end());
+}
+
+bool fileExists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+}  // namespace
+
+std::string foldCase(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size(); ++pos) {
+        const auto lead = static_cast<unsigned char>(utf8[pos]);
+        if (lead < 0x80) {
+            out += static_cast<char>(smallLetter(lead));
+            continue;
+        }
+        // Every capital that smallLetter knows takes two bytes in UTF-8.
+        if ((lead & 0xE0) == 0xC0 && pos + 1 < utf8.size()) {
+            const auto next = static_cast<unsigned char>(utf8[pos + 1]);
+            if ((next & 0xC0) == 0x80) {
+                const char32_t c = (static_cast<char32_t>(lead & 0x1F) << 6) | (next & 0x3F);
+                out += utf8Of(smallLetter(c));
+                ++pos;
+                continue;
+            }
+        }
+        out += static_cast<char>(lead);
+    }
+    return out;
+}
+
+PictureLookup lookUpPicture(const fs::path& folder, const std::string& name) {
+    PictureLookup result;
+    const fs::path written = folder / fs::path(name);
+    if (fileExists(written)) {
+        result.match = PictureLookup::Match::Exact;
+        result.path = written;
+        return result;
+    }
+    fs::path base = name.starts_with('/') ? fs::path("/") : folder;
+    std::string onDisk = name.starts_with('/') ? "/" : "";
+    const std::vector<std::string> parts = components(name);
+    if (parts.empty()) {
+        return result;
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::string part = parts[i];
+        if (part != ".." && !fileExists(base / part)) {
+            const auto entry = entryIgnoringCase(base, part);
+            if (!entry) {
+                return result;
+            }
+            part = *entry;
+        }
+        base /= part;
+        onDisk += (i == 0 ? "" : "/") + part;
+    }
+    result.match = PictureLookup::Match::CaseOrSlash;
+    result.path = base;
+    result.nameOnDisk = onDisk;
+    return result;
+}
+
+}  // namespace quiz
