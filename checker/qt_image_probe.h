@@ -1,0 +1,14 @@
+#pragma once
+
+#include "quiz/set_check.h"
+
+namespace testolet::check {
+
+// Reads a picture the way the trainer's window does (QImageReader), so that what it cannot
+// show is found here too. Needs no display.
+class QtImageProbe : public quiz::ImageProbe {
+  public:
+    std::optional<quiz::PictureSize> sizeOf(const std::filesystem::path& file) override;
+};
+
+}  // namespace testolet::check

@@ -1,0 +1,217 @@
+#include "report_text.h"
+
+#include "quiz/text_file.h"
+
+namespace testolet::check {
+namespace {
+
+using quiz::Problem;
+using quiz::ProblemKind;
+
+constexpr std::size_t kShownLength = 60;
+
+// A value from the file as the report shows it: in quotes, cut at a line end or when long.
+std::string shown(const std::string& value) {
+    std::string text = value.substr(0, value.find_first_of("\r\n"));
+    bool cut = text.size() < value.size();
+    if (text.size() > kShownLength) {
+        std::size_t end = kShownLength;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            --end;  // keep whole UTF-8 characters
+        }
+        text.resize(end);
+        cut = true;
+    }
+    return quiz::inQuotes(cut ? text + "…" : text);
+}
+
+std::string place(const Problem& problem) {
+    std::string text;
+    if (problem.line > 0) {
+        text = "строка " + std::to_string(problem.line);
+    }
+    if (problem.question > 0) {
+        text +=
+            (text.empty() ? "" : ", ") + std::string("вопрос ") + std::to_string(problem.question);
+    }
+    return text.empty() ? "" : text + ": ";
+}
+
+std::string encodingText(const Problem& problem) {
+    const std::string advice =
+        " Сохраните файл в кодировке Windows-1251 (в Блокноте — «ANSI») или UTF-8.";
+    if (problem.detail == "UTF-16") {
+        return "файл сохранён в кодировке UTF-16 (в Блокноте — «Юникод»): тренажёр её не читает." +
+               advice;
+    }
+    if (problem.detail == "UTF-8") {
+        return "файл записан в UTF-8, но байт " + problem.value +
+               " в этой строке — из другой кодировки: в файле смешаны две кодировки." + advice;
+    }
+    if (problem.detail == "0x98") {
+        return "байт 0x98 не означает ни одной буквы в Windows-1251, а UTF-8 файл не является:"
+               " его кодировка — ни Windows-1251, ни UTF-8." +
+               advice;
+    }
+    const std::string hint = problem.detail == "0x00" ? " (так бывает в файлах UTF-16)" : "";
+    return "управляющий байт " + problem.detail + hint +
+           " — в текстовом файле в кодировке Windows-1251 или UTF-8 его не бывает." + advice;
+}
+
+std::string describe(const Problem& p) {
+    const std::string value = shown(p.value);
+    switch (p.kind) {
+        case ProblemKind::QuestionFileMissing:
+            return "в папке нет файла вопросов " + quiz::inQuotes(p.value) + ".";
+        case ProblemKind::QuestionFileUnreadable:
+            return p.detail;
+        case ProblemKind::QuestionFileEmpty:
+            return "файл вопросов пуст: в нём нет ни названия теста, ни вопросов.";
+        case ProblemKind::Encoding:
+            return encodingText(p);
+        case ProblemKind::NoQuestions:
+            return "в файле только название теста " + value + " и ни одного вопроса.";
+        case ProblemKind::UnclosedQuote:
+            return "кавычка перед " + value +
+                   " не закрыта в этой строке: всё до следующей кавычки, а без неё до конца"
+                   " файла, читается как одно поле.";
+        case ProblemKind::BadAnswer:
+            return (p.value.empty() ? std::string("номер верного ответа пуст")
+                                    : "номер верного ответа " + value) +
+                   ", а нужно целое число от 1 до 4.";
+        case ProblemKind::MissingAnswer:
+            return "после картинки " + value + " нет номера верного ответа.";
+        case ProblemKind::TooManyQuestions:
+            return "в файле " + countOf(std::stoi(p.detail), "вопрос", "вопроса", "вопросов") +
+                   ", а тренажёр берёт не больше 100; с картинки " + value +
+                   " начинается лишний 101-й.";
+        case ProblemKind::EmptyPictureName:
+            return "пустое имя картинки.";
+        case ProblemKind::PictureMissing:
+            return "картинки " + value + " нет в папке.";
+        case ProblemKind::PictureNameCase:
+            return "картинка " + value + " на диске называется " + shown(p.detail) +
+                   ": под Windows это сработает, а под Linux картинка не откроется.";
+        case ProblemKind::PictureUnreadable:
+            return value +
+                   " — не картинка, которую может показать тренажёр (файл повреждён"
+                   " или его формат не поддерживается).";
+        case ProblemKind::PictureTooLarge:
+            return "картинка " + value + " размером " + p.detail +
+                   " больше поля картинки 649 × 257 и закроет кнопки окна.";
+        case ProblemKind::PictureRepeated:
+            return "картинка " + value + " уже была у вопроса " +
+                   std::to_string(p.earlierQuestion) + " (строка " + std::to_string(p.earlierLine) +
+                   ")" + (p.sameAnswer ? "." : ", и там у неё другой верный ответ.");
+    }
+    return {};
+}
+
+std::string encodingName(quiz::TextEncoding encoding) {
+    switch (encoding) {
+        case quiz::TextEncoding::Ascii:
+            return "только латинские буквы, цифры и знаки (подходит и как Windows-1251, и как "
+                   "UTF-8)";
+        case quiz::TextEncoding::Utf8:
+            return "UTF-8";
+        case quiz::TextEncoding::Utf8WithBom:
+            return "UTF-8 с меткой порядка байтов";
+        case quiz::TextEncoding::Windows1251:
+            return "Windows-1251";
+    }
+    return {};
+}
+
+std::string spreadText(const quiz::SetCheck& check) {
+    std::string text = "Верные ответы по номерам:";
+    for (std::size_t i = 0; i < check.answerSpread.size(); ++i) {
+        text += (i == 0 ? " " : ", ") + std::to_string(i + 1) + " — " +
+                std::to_string(check.answerSpread[i]);
+    }
+    text += ".";
+    std::string never;
+    for (std::size_t i = 0; i < check.answerSpread.size(); ++i) {
+        if (check.answerSpread[i] == 0) {
+            never += (never.empty() ? "" : ", ") + std::to_string(i + 1);
+        }
+    }
+    if (!never.empty()) {
+        text += " Ни разу не верен ответ " + never + ".";
+    }
+    return text;
+}
+
+std::string runText(const quiz::AnswerRun& run) {
+    if (run.length < 2) {
+        return "Один и тот же номер верного ответа ни разу не стоит у двух вопросов подряд.";
+    }
+    return "Самая длинная серия одного номера: ответ " + std::to_string(run.answer) + " у " +
+           countOf(run.length, "вопроса", "вопросов", "вопросов") + " подряд (вопросы " +
+           std::to_string(run.firstQuestion) + "–" +
+           std::to_string(run.firstQuestion + run.length - 1) + ", строки " +
+           std::to_string(run.firstLine) + "–" + std::to_string(run.lastLine) + ").";
+}
+
+}  // namespace
+
+std::string countOf(int n, const char* one, const char* few, const char* many) {
+    const int lastTwo = n % 100;
+    const int last = n % 10;
+    const char* word = many;
+    if (lastTwo < 11 || lastTwo > 14) {
+        if (last == 1) {
+            word = one;
+        } else if (last >= 2 && last <= 4) {
+            word = few;
+        }
+    }
+    return std::to_string(n) + " " + word;
+}
+
+std::string problemText(const Problem& problem) {
+    return place(problem) + describe(problem);
+}
+
+std::string informationText(const quiz::SetCheck& check) {
+    std::string text;
+    if (check.encoding) {
+        text += "  Кодировка файла: " + encodingName(*check.encoding) + ".\n";
+    }
+    if (check.longestRun.length > 0) {  // some question has a valid right answer
+        text += "  " + spreadText(check) + "\n";
+        text += "  " + runText(check.longestRun) + "\n";
+    }
+    return text;
+}
+
+std::string summaryLine(const quiz::SetCheck& check) {
+    std::string line = "Итог: ";
+    line += check.encoding ? "тест " + shown(check.title)
+                           : "файл " + quiz::inQuotes(check.questionFile.filename().string());
+    line += ", " + countOf(check.questionCount, "вопрос", "вопроса", "вопросов") + " — ";
+    if (check.usable()) {
+        return line + "набор годится.";
+    }
+    const int count = static_cast<int>(check.problems.size());
+    return line + "набор не годится: " + countOf(count, "ошибка", "ошибки", "ошибок") + ".";
+}
+
+std::string reportText(const quiz::SetCheck& check) {
+    std::string text =
+        "Проверка набора вопросов " + quiz::inQuotes(check.questionFile.string()) + "\n\n";
+    if (check.problems.empty()) {
+        text += "Ошибок не найдено.\n";
+    } else {
+        text += "Ошибки (" + std::to_string(check.problems.size()) + "):\n";
+        for (const Problem& problem : check.problems) {
+            text += "  " + problemText(problem) + "\n";
+        }
+    }
+    const std::string information = informationText(check);
+    if (!information.empty()) {
+        text += "\nСведения:\n" + information;
+    }
+    return text + "\n" + summaryLine(check) + "\n";
+}
+
+}  // namespace testolet::check
