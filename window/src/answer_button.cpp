@@ -16,6 +16,10 @@ void AnswerButton::setBackground(const QColor& colour) {
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colour);  // every colour group, the disabled one included
     colours.setColor(QPalette::WindowText, Qt::black);
+    for (const auto role : {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark,
+                            QPalette::Shadow}) {  // the border, too, is drawn as when enabled
+        colours.setColor(QPalette::Disabled, role, colours.color(QPalette::Active, role));
+    }
     setPalette(colours);
     update();
 }

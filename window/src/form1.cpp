@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 
 #include "answer_button.h"
 #include "build_controls.h"
@@ -75,7 +76,8 @@ Form1::Form1(const std::filesystem::path& folder, quiz::Dialogs* dialogs, quiz::
 Form1::~Form1() = default;
 
 void Form1::showCentred() {
-    move(screen()->availableGeometry().center() - rect().center());
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                    screen()->availableGeometry()));
     show();
     r0_->setFocus();
 }

@@ -1,0 +1,131 @@
+// The answer buttons under the mouse: hover, and what a disabled answer frame lets through.
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+
+#include "question_folder.h"
+#include "scripted_dialogs.h"
+#include "three_questions.h"
+#include "window/form1.h"
+#include "window_driver.h"
+
+using namespace testolet;
+using namespace testolet::testing;
+
+namespace {
+
+// A window on the three-question set, registered for all three questions.
+struct RegisteredWindow {
+    QuestionFolder folder;
+    ScriptedDialogs dialogs;
+    FixedClock clock;
+    std::unique_ptr<Form1> form;
+
+    RegisteredWindow() {
+        writeThreeQuestions(folder);
+        dialogs.replies = {"3"};
+        form = std::make_unique<Form1>(folder.path(), &dialogs, clock);
+        form->showCentred();
+        typeInto(*form, "R_0", "Кузнецов");
+        click(*form, "Command1");
+    }
+};
+
+int darkPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += qGray(image.pixel(x, y)) < 60 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+class AnswerButtonsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void hoverHighlightsTheLastButtonPassedOver();
+    void disabledFramePassesNeitherClickNorMovement_data();
+    void disabledFramePassesNeitherClickNorMovement();
+    void disabledButtonsLookLikeEnabledOnes();
+    void answerButtonsNeverTakeTheFocus();
+};
+
+void AnswerButtonsTest::hoverHighlightsTheLastButtonPassedOver() {
+    RegisteredWindow window;
+    Form1& form = *window.form;
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    click(form, "Command4");
+    moveOver(form, "Label9_2");
+    QCOMPARE(answerColours(form), coloursWith(2, hovered));
+    moveOver(form, "Label9_4");
+    QCOMPARE(answerColours(form), coloursWith(4, hovered));
+    moveOver(form, "Label3");  // off the frame: nothing restores the colour
+    QCOMPARE(answerColours(form), coloursWith(4, hovered));
+    click(form, "Label9_1");  // the answer paints over the hover
+    QCOMPARE(answerColours(form).at(0), rightAnswerOnScreen(form) == 1 ? green : red);
+}
+
+void AnswerButtonsTest::disabledFramePassesNeitherClickNorMovement_data() {
+    QTest::addColumn<bool>("answerFirst");
+    QTest::newRow("registered, before the first question") << false;
+    QTest::newRow("a question answered") << true;
+}
+
+void AnswerButtonsTest::disabledFramePassesNeitherClickNorMovement() {
+    QFETCH(bool, answerFirst);
+    RegisteredWindow window;
+    Form1& form = *window.form;
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (answerFirst) {
+        click(form, "Command4");
+        click(form, "Label9_1");
+    }
+    QVERIFY(!control(form, "Frame1").isEnabled());
+    const QStringList colours = answerColours(form);
+    const QStringList counted = counters(form);
+
+    moveOver(form, "Label9_3");
+    click(form, "Label9_3");
+    moveOver(form, "Label9_2");
+
+    QCOMPARE(answerColours(form), colours);
+    QCOMPARE(counters(form), counted);
+}
+
+// While the frame is disabled the buttons keep their colour and their black captions.
+void AnswerButtonsTest::disabledButtonsLookLikeEnabledOnes() {
+    RegisteredWindow window;
+    Form1& form = *window.form;
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget& button = control(form, "Label9_1");
+    QVERIFY(!button.isEnabled());
+    const QImage disabled = button.grab().toImage();
+    click(form, "Command4");
+    QVERIFY(button.isEnabled());
+    const QImage enabled = button.grab().toImage();
+
+    QCOMPARE(disabled, enabled);
+    QVERIFY(darkPixels(disabled) > 20);  // the caption "А" in black
+    QCOMPARE(QColor(disabled.pixel(6, disabled.height() / 2)).name(), neutral);
+}
+
+void AnswerButtonsTest::answerButtonsNeverTakeTheFocus() {
+    RegisteredWindow window;
+    Form1& form = *window.form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    click(form, "Command4");
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    click(form, "Label9_2");
+    QCOMPARE(QApplication::focusWidget(), focused);
+    for (int k = 1; k <= 4; ++k) {
+        QCOMPARE(control(form, answerButtonName(k)).focusPolicy(), Qt::NoFocus);
+    }
+}
+
+QTEST_MAIN(AnswerButtonsTest)
+#include "answer_buttons_test.moc"
