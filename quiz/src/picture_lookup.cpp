@@ -106,6 +106,9 @@ std::string foldCase(const std::string& utf8) {
 
 PictureLookup lookUpPicture(const fs::path& folder, const std::string& name) {
     PictureLookup result;
+    if (name.find('\0') != std::string::npos) {
+        return result;  // the system would read the name only up to the zero byte
+    }
     const fs::path written = folder / fs::path(name);
     if (fileExists(written)) {
         result.match = PictureLookup::Match::Exact;

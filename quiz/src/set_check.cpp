@@ -85,6 +85,9 @@ void SetChecker::run(std::string_view bytes) {
     }
     if (const auto foreign = findForeignEncoding(bytes, encoding)) {
         add(ProblemKind::Encoding, foreign->line, 0, foreign->byte, foreign->what);
+        if (foreign->what == "UTF-16") {
+            return;  // every other byte is a zero: read as 8-bit text it has no fields to check
+        }
     }
     FieldReader reader(decodeText(bytes), kQuestionFileName);
     const Field title = reader.readField();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "quiz/set_check.h"
+
+namespace quiz::testing {
+
+// A picture file for the stand-in probe: its content names its size.
+inline std::string fakeImage(int width, int height) {
+    return "image " + std::to_string(width) + "x" + std::to_string(height);
+}
+
+// Reads files written by fakeImage; anything else is not a readable image.
+class FakeImageProbe : public ImageProbe {
+  public:
+    std::optional<PictureSize> sizeOf(const std::filesystem::path& file) override {
+        std::ifstream in(file, std::ios::binary);
+        const std::string content{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+        PictureSize size;
+        if (std::sscanf(content.c_str(), "image %dx%d", &size.width, &size.height) != 2) {
+            return std::nullopt;
+        }
+        return size;
+    }
+};
+
+}  // namespace quiz::testing

@@ -1,0 +1,157 @@
+#include "report_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "quiz/text_codec.h"
+
+namespace testolet::check {
+namespace {
+
+using quiz::Problem;
+using quiz::ProblemKind;
+
+TEST(CountOf, TakesTheRussianFormForTheNumber) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, "0 вопросов"},   {1, "1 вопрос"},       {2, "2 вопроса"},      {4, "4 вопроса"},
+        {5, "5 вопросов"},   {11, "11 вопросов"},   {12, "12 вопросов"},   {14, "14 вопросов"},
+        {21, "21 вопрос"},   {22, "22 вопроса"},    {25, "25 вопросов"},   {100, "100 вопросов"},
+        {101, "101 вопрос"}, {111, "111 вопросов"}, {112, "112 вопросов"}, {123, "123 вопроса"},
+    };
+    for (const auto& [n, expected] : cases) {
+        EXPECT_EQ(countOf(n, "вопрос", "вопроса", "вопросов"), expected);
+    }
+}
+
+struct TextCase {
+    Problem problem;
+    std::string expected;
+};
+
+// The report's lines, word for word, for one problem of each kind that a file shows.
+TEST(ProblemText, NamesTheLineTheQuestionAndTheValue) {
+    Problem repeated{ProblemKind::PictureRepeated, 9, 8, "q01.png", {}};
+    repeated.earlierLine = 2;
+    repeated.earlierQuestion = 1;
+    repeated.sameAnswer = false;
+    const std::vector<TextCase> cases = {
+        {{ProblemKind::BadAnswer, 3, 2, "5", {}},
+         "строка 3, вопрос 2: номер верного ответа «5», а нужно целое число от 1 до 4."},
+        {{ProblemKind::BadAnswer, 4, 3, "", {}},
+         "строка 4, вопрос 3: номер верного ответа пуст, а нужно целое число от 1 до 4."},
+        {{ProblemKind::MissingAnswer, 7, 6, "q06.png", {}},
+         "строка 7, вопрос 6: после картинки «q06.png» нет номера верного ответа."},
+        {{ProblemKind::TooManyQuestions, 102, 101, "z.png", "104"},
+         "строка 102, вопрос 101: в файле 104 вопроса, а тренажёр берёт не больше 100; с "
+         "картинки «z.png» начинается лишний 101-й."},
+        {{ProblemKind::PictureMissing, 5, 4, "нет.png", {}},
+         "строка 5, вопрос 4: картинки «нет.png» нет в папке."},
+        {{ProblemKind::PictureNameCase, 6, 5, "Q05.PNG", "q05.png"},
+         "строка 6, вопрос 5: картинка «Q05.PNG» на диске называется «q05.png»: под Windows это "
+         "сработает, а под Linux картинка не откроется."},
+        {{ProblemKind::PictureTooLarge, 8, 7, "big.png", "700 × 300"},
+         "строка 8, вопрос 7: картинка «big.png» размером 700 × 300 больше поля картинки 649 × "
+         "257 и закроет кнопки окна."},
+        {repeated,
+         "строка 9, вопрос 8: картинка «q01.png» уже была у вопроса 1 (строка 2), и там у неё "
+         "другой верный ответ."},
+        {{ProblemKind::QuestionFileMissing, 0, 0, "Коды.txt", "Не найден файл «Коды.txt»."},
+         "в папке нет файла вопросов «Коды.txt»."},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(problemText(c.problem), c.expected);
+    }
+}
+
+TEST(ProblemText, TellsEachForeignEncodingApart) {
+    const std::vector<std::pair<Problem, std::string>> cases = {
+        {{ProblemKind::Encoding, 1, 0, "", "UTF-16"}, "строка 1: файл сохранён в кодировке UTF-16"},
+        {{ProblemKind::Encoding, 4, 0, "0xEA", "UTF-8"},
+         "строка 4: файл записан в UTF-8, но байт 0xEA в этой строке — из другой кодировки"},
+        {{ProblemKind::Encoding, 3, 0, "", "0x98"},
+         "строка 3: байт 0x98 не означает ни одной буквы в Windows-1251"},
+        {{ProblemKind::Encoding, 2, 0, "", "0x00"},
+         "строка 2: управляющий байт 0x00 (так бывает в файлах UTF-16)"},
+        {{ProblemKind::Encoding, 2, 0, "", "0x1A"}, "строка 2: управляющий байт 0x1A — в"},
+    };
+    for (const auto& [problem, start] : cases) {
+        EXPECT_TRUE(problemText(problem).starts_with(start)) << problemText(problem);
+    }
+}
+
+TEST(ProblemText, CutsALongValueOnACharacterBoundaryAndAtItsLineEnd) {
+    std::string longName;
+    for (int i = 0; i < 50; ++i) {
+        longName += "ж";  // two bytes each: a byte count cut would split one
+    }
+    const std::string cut = problemText({ProblemKind::PictureMissing, 2, 1, longName, {}});
+    EXPECT_TRUE(quiz::isValidUtf8(cut));
+    EXPECT_NE(cut.find("…»"), std::string::npos);
+    EXPECT_LT(cut.size(), longName.size() + 60);
+
+    const std::string multiLine =
+        problemText({ProblemKind::UnclosedQuote, 2, 1, "a.png,1\nb.png,2\n", {}});
+    EXPECT_NE(multiLine.find("«a.png,1…»"), std::string::npos) << multiLine;
+    EXPECT_EQ(multiLine.find('\n'), std::string::npos);
+}
+
+quiz::SetCheck checkWith(std::vector<Problem> problems) {
+    quiz::SetCheck check;
+    check.questionFile = "/учитель/Коды.txt";
+    check.encoding = quiz::TextEncoding::Windows1251;
+    check.title = "Механика";
+    check.questionCount = 21;
+    check.problems = std::move(problems);
+    return check;
+}
+
+TEST(SummaryLine, GivesTitleCountAndVerdict) {
+    EXPECT_EQ(summaryLine(checkWith({})), "Итог: тест «Механика», 21 вопрос — набор годится.");
+    const Problem missing{ProblemKind::PictureMissing, 2, 1, "a.png", {}};
+    EXPECT_EQ(summaryLine(checkWith({missing})),
+              "Итог: тест «Механика», 21 вопрос — набор не годится: 1 ошибка.");
+    EXPECT_EQ(summaryLine(checkWith({missing, missing, missing})),
+              "Итог: тест «Механика», 21 вопрос — набор не годится: 3 ошибки.");
+    quiz::SetCheck noFile;
+    noFile.questionFile = "/учитель/Коды.txt";
+    noFile.problems = {{ProblemKind::QuestionFileMissing, 0, 0, "Коды.txt", {}}};
+    EXPECT_EQ(summaryLine(noFile),
+              "Итог: файл «Коды.txt», 0 вопросов — набор не годится: 1 ошибка.");
+}
+
+TEST(InformationText, ShowsTheSpreadTheNumbersNeverRightAndTheLongestRun) {
+    quiz::SetCheck check = checkWith({});
+    check.answerSpread = {0, 6, 9, 6};
+    check.longestRun = {3, 5, 4, 5, 9};
+    const std::string text = informationText(check);
+    EXPECT_NE(text.find("Кодировка файла: Windows-1251."), std::string::npos) << text;
+    EXPECT_NE(text.find("Верные ответы по номерам: 1 — 0, 2 — 6, 3 — 9, 4 — 6. Ни разу не верен "
+                        "ответ 1."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("ответ 3 у 5 вопросов подряд (вопросы 4–8, строки 5–9)."),
+              std::string::npos)
+        << text;
+}
+
+TEST(ReportText, ListsEveryProblemBeforeTheInformationAndEndsWithTheSummary) {
+    const std::string text = reportText(checkWith({
+        {ProblemKind::BadAnswer, 3, 2, "5", {}},
+        {ProblemKind::PictureMissing, 5, 4, "нет.png", {}},
+    }));
+    const auto errors = text.find("Ошибки (2):\n  строка 3, вопрос 2:");
+    const auto second = text.find("\n  строка 5, вопрос 4:");
+    const auto information = text.find("Сведения:");
+    ASSERT_NE(errors, std::string::npos) << text;
+    ASSERT_NE(second, std::string::npos) << text;
+    EXPECT_LT(errors, second);
+    EXPECT_TRUE(information == std::string::npos || second < information);
+    EXPECT_TRUE(
+        text.ends_with("\nИтог: тест «Механика», 21 вопрос — набор не годится: 2 ошибки.\n"))
+        << text;
+}
+
+}  // namespace
+}  // namespace testolet::check
