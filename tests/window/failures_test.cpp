@@ -1,6 +1,218 @@
+// The sound forms of the program's failures: each is shown, and the trainer goes on.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
-class T : public QObject {
+
+#include "answer_button.h"
+#include "question_folder.h"
+#include "scripted_dialogs.h"
+#include "three_questions.h"
+#include "window/form1.h"
+#include "window_driver.h"
+
+using namespace testolet;
+using namespace testolet::testing;
+
+Q_DECLARE_METATYPE(quiz::ErrorKind)
+
+namespace {
+
+bool contains(const std::string& text, const std::string& piece) {
+    return text.find(piece) != std::string::npos;
+}
+
+// Registers for all questions and shows the first one.
+void startTest(Form1& form, ScriptedDialogs& dialogs, const std::string& count) {
+    dialogs.replies = {count};
+    typeInto(form, "R_0", "Смирнов");
+    click(form, "Command1");
+    click(form, "Command4");
+}
+
+}  // namespace
+
+class FailuresTest : public QObject {
     Q_OBJECT
+
+  private slots:
+    void init();
+    void questionFileThatCannotLoadStopsBeforeAnyWindow_data();
+    void questionFileThatCannotLoadStopsBeforeAnyWindow();
+    void pictureThatCannotBeShownLeavesTheQuestionAnswerable_data();
+    void pictureThatCannotBeShownLeavesTheQuestionAnswerable();
+    void journalNotWritableAtGradingKeepsTheResult();
+    void journalNotWritableOnClearKeepsTheList();
+    void unexpectedFailureInAHandlerIsShown_data();
+    void unexpectedFailureInAHandlerIsShown();
+    void answerButtonsExistOnlyFromOneToFour_data();
+    void answerButtonsExistOnlyFromOneToFour();
+
+  private:
+    std::unique_ptr<Setting> setting_;
 };
-QTEST_MAIN(T)
+
+void FailuresTest::init() {
+    setting_ = std::make_unique<Setting>();
+}
+
+void FailuresTest::questionFileThatCannotLoadStopsBeforeAnyWindow_data() {
+    QTest::addColumn<QByteArray>("questionFile");  // "-" : no question file at all
+    QTest::addColumn<quiz::ErrorKind>("kind");
+    QTest::newRow("missing") << QByteArray("-") << quiz::ErrorKind::FileNotFound;
+    QTest::newRow("empty") << QByteArray() << quiz::ErrorKind::InputPastEnd;
+    QTest::newRow("answer 7") << QByteArray("\"Тест\"\r\nq1.png,7\r\n")
+                              << quiz::ErrorKind::BadQuestionFile;
+    QTest::newRow("answer missing")
+        << QByteArray("\"Тест\"\r\nq1.png\r\n") << quiz::ErrorKind::InputPastEnd;
+}
+
+void FailuresTest::questionFileThatCannotLoadStopsBeforeAnyWindow() {
+    QFETCH(QByteArray, questionFile);
+    QFETCH(quiz::ErrorKind, kind);
+    Setting& s = *setting_;
+    QFile::remove(s.folder.file("Коды.txt"));
+    if (questionFile != "-") {
+        s.folder.writeBytes("Коды.txt", questionFile);
+    }
+    try {
+        Form1 form(s.folder.path(), &s.dialogs, s.clock);
+        QFAIL("the window was built on a question file that cannot load");
+    } catch (const quiz::QuizError& error) {
+        QCOMPARE(error.kind(), kind);
+        QVERIFY2(contains(error.what(), "Коды.txt"), error.what());
+    }
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY(s.dialogs.messages.empty());
+}
+
+void FailuresTest::pictureThatCannotBeShownLeavesTheQuestionAnswerable_data() {
+    QTest::addColumn<QByteArray>("pictureBytes");  // "-" : no picture file
+    QTest::newRow("missing") << QByteArray("-");
+    QTest::newRow("not an image") << QByteArray("this is no picture");
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void FailuresTest::pictureThatCannotBeShownLeavesTheQuestionAnswerable() {
+    QFETCH(QByteArray, pictureBytes);
+    Setting& s = *setting_;
+    s.folder.writeQuestions("Один вопрос", {{"рисунок.png", 1}});
+    if (pictureBytes != "-") {
+        s.folder.writeBytes("рисунок.png", pictureBytes);
+    }
+    Form1 form(s.folder.path(), &s.dialogs, s.clock);
+    QVERIFY(showWindow(form));
+    startTest(form, s.dialogs, "1");
+
+    QCOMPARE(s.dialogs.messages.size(), std::size_t{1});
+    const ShownMessage& shown = s.dialogs.messages[0];
+    QCOMPARE(shown.icon, quiz::MessageIcon::Exclamation);
+    QVERIFY2(contains(shown.prompt, "рисунок.png"), shown.prompt.c_str());
+    QCOMPARE(pictureWidth(form), 0);
+    QCOMPARE(stageDifferences(form, Stage::Asking), QString());
+
+    click(form, "Label9_1");
+    QCOMPARE(answerColours(form), coloursWith(1, green));
+    QCOMPARE(counters(form), QStringList({"1", "1", "0", "1"}));
+    click(form, "Command4");
+    QCOMPARE(stageDifferences(form, Stage::Finished), QString());
+}
+
+void FailuresTest::journalNotWritableAtGradingKeepsTheResult() {
+    Setting& s = *setting_;
+    QVERIFY(QDir(s.folder.file("")).mkdir("Результаты.txt"));  // a folder where the file goes
+    Form1 form(s.folder.path(), &s.dialogs, s.clock);
+    QVERIFY(showWindow(form));
+    startTest(form, s.dialogs, "1");
+    click(form, "Label9_1");
+    click(form, "Command4");
+
+    QCOMPARE(s.dialogs.messages.size(), std::size_t{1});
+    const ShownMessage& shown = s.dialogs.messages[0];
+    QCOMPARE(shown.icon, quiz::MessageIcon::Exclamation);
+    QVERIFY2(contains(shown.prompt, "Результат не сохранён"), shown.prompt.c_str());
+    QVERIFY2(contains(shown.prompt, "Результаты.txt"), shown.prompt.c_str());
+    QCOMPARE(stageDifferences(form, Stage::Finished), QString());
+    QVERIFY(control<QLineEdit>(form, "R_1").text().startsWith("Тест закончен, оценка - "));
+
+    click(form, "Command5");
+    QCOMPARE(stageDifferences(form, Stage::NotRegistered), QString());
+}
+
+void FailuresTest::journalNotWritableOnClearKeepsTheList() {
+    Setting& s = *setting_;
+    s.folder.writeJournal({"Иванов : вопросов - 3"});
+    Form1 form(s.folder.path(), &s.dialogs, s.clock);
+    QVERIFY(showWindow(form));
+    click(form, "Command2");
+    QVERIFY(QFile::remove(s.folder.journalPath()));
+    QVERIFY(QDir(s.folder.file("")).mkdir("Результаты.txt"));
+    click(form, "Command10");
+
+    QCOMPARE(s.dialogs.messages.size(), std::size_t{1});
+    QCOMPARE(s.dialogs.messages[0].icon, quiz::MessageIcon::Exclamation);
+    QVERIFY(contains(s.dialogs.messages[0].prompt, "Результаты.txt"));
+    QVERIFY(control(form, "Picture3").isVisibleTo(&form));
+    QCOMPARE(control<QPlainTextEdit>(form, "Text6").toPlainText(),
+             QStringLiteral("Иванов : вопросов - 3\n"));
+}
+
+void FailuresTest::unexpectedFailureInAHandlerIsShown_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("journalIsFolder");
+    QTest::addColumn<std::string>("named");
+    // The scripted prompt has no reply: the dialogs throw a plain std::exception.
+    QTest::newRow("prompt fails") << "Command1" << false << std::string("no reply");
+    QTest::newRow("journal unreadable") << "Command2" << true << std::string("Результаты.txt");
+}
+
+void FailuresTest::unexpectedFailureInAHandlerIsShown() {
+    QFETCH(QString, button);
+    QFETCH(bool, journalIsFolder);
+    QFETCH(std::string, named);
+    Setting& s = *setting_;
+    if (journalIsFolder) {
+        QVERIFY(QDir(s.folder.file("")).mkdir("Результаты.txt"));
+    }
+    Form1 form(s.folder.path(), &s.dialogs, s.clock);
+    QVERIFY(showWindow(form));
+    typeInto(form, "R_0", "Смирнов");
+    click(form, button);
+
+    QCOMPARE(s.dialogs.messages.size(), std::size_t{1});
+    const ShownMessage& shown = s.dialogs.messages[0];
+    QCOMPARE(shown.icon, quiz::MessageIcon::Exclamation);
+    QCOMPARE(shown.title, std::string("Ошибка"));
+    QVERIFY2(contains(shown.prompt, named), shown.prompt.c_str());
+    QCOMPARE(stageDifferences(form, Stage::NotRegistered), QString());
+    QVERIFY(!control(form, "Picture3").isVisibleTo(&form));
+}
+
+void FailuresTest::answerButtonsExistOnlyFromOneToFour_data() {
+    QTest::addColumn<int>("k");
+    QTest::addColumn<QString>("element");  // empty: no such element
+    QTest::newRow("0") << 0 << QString();
+    QTest::newRow("1") << 1 << "Label9_1";
+    QTest::newRow("4") << 4 << "Label9_4";
+    QTest::newRow("5") << 5 << QString();
+    QTest::newRow("-1") << -1 << QString();
+}
+
+void FailuresTest::answerButtonsExistOnlyFromOneToFour() {
+    QFETCH(int, k);
+    QFETCH(QString, element);
+    Setting& s = *setting_;
+    Form1 form(s.folder.path(), &s.dialogs, s.clock);
+    try {
+        const QString name = form.answerButton(k).objectName();
+        QCOMPARE(name, element);
+    } catch (const quiz::QuizError& error) {
+        QVERIFY2(element.isEmpty(), error.what());
+        QCOMPARE(error.kind(), quiz::ErrorKind::SubscriptOutOfRange);
+    }
+}
+
+QTEST_MAIN(FailuresTest)
 #include "failures_test.moc"

@@ -88,17 +88,15 @@ class LayoutTest : public QObject {
     void largePictureCoversOnlyControlsBelowIt();
 
   private:
-    QuestionFolder folder_;
-    ScriptedDialogs dialogs_;
-    FixedClock clock_;
+    std::unique_ptr<Setting> setting_;
 };
 
 void LayoutTest::init() {
-    writeThreeQuestions(folder_);
+    setting_ = std::make_unique<Setting>();
 }
 
 void LayoutTest::windowFrame() {
-    Form1 form(folder_.path(), &dialogs_, clock_);
+    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
     QCOMPARE(form.windowTitle(), QStringLiteral("Тестолёт"));
     QCOMPARE(form.size(), QSize(724, 538));
@@ -113,7 +111,7 @@ void LayoutTest::windowFrame() {
 }
 
 void LayoutTest::everyControlHasItsDesignAndAccessibleName() {
-    Form1 form(folder_.path(), &dialogs_, clock_);
+    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     const QRegularExpression russian(QStringLiteral("^[А-Яа-яЁё][А-Яа-яЁё ,0-9]+$"));
     QStringList accessibleNames;
     for (const QString& name : kDesignNames) {
@@ -152,7 +150,7 @@ void LayoutTest::placesInTheirContainers() {
     QFETCH(QString, name);
     QFETCH(QString, container);
     QFETCH(QRect, geometry);
-    Form1 form(folder_.path(), &dialogs_, clock_);
+    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QWidget& widget = control(form, name);
     QWidget* parent = widget.parentWidget();
     QCOMPARE(parent == &form ? QString() : parent->objectName(), container);
@@ -182,7 +180,7 @@ void LayoutTest::fontsFallBackToTheSameKindWithCyrillic() {
     QFETCH(bool, serif);
     QFETCH(double, points);
     QFETCH(bool, bold);
-    Form1 form(folder_.path(), &dialogs_, clock_);
+    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     const QFont font = control(form, name).font();
     QCOMPARE(font.pointSizeF(), points);
     QCOMPARE(font.weight(), bold ? QFont::Bold : QFont::Normal);
@@ -195,7 +193,7 @@ void LayoutTest::fontsFallBackToTheSameKindWithCyrillic() {
 }
 
 void LayoutTest::firstState() {
-    Form1 form(folder_.path(), &dialogs_, clock_);
+    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
     QCOMPARE(stageDifferences(form, Stage::NotRegistered), QString());
     QVERIFY(!control(form, "Command6").isEnabled());
@@ -215,7 +213,7 @@ void LayoutTest::firstState() {
 }
 
 void LayoutTest::focusStartsInTheNameFieldAndTabFollowsTheDesign() {
-    Form1 form(folder_.path(), &dialogs_, clock_);
+    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(QApplication::focusWidget(), &control(form, "R_0"));
@@ -234,7 +232,7 @@ void LayoutTest::focusStartsInTheNameFieldAndTabFollowsTheDesign() {
 }
 
 void LayoutTest::resultLineOverPanelOverPicture() {
-    Form1 form(folder_.path(), &dialogs_, clock_);
+    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
     const QPoint pictureArea = centreOf(form, "Picture1");
     QCOMPARE(controlAt(form, pictureArea), QStringLiteral("Picture1"));

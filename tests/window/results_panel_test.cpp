@@ -1,6 +1,120 @@
+// The results panel: "Результаты", "Закрыть" and "Очистить" over the journal.
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
-class T : public QObject {
+
+#include "question_folder.h"
+#include "scripted_dialogs.h"
+#include "three_questions.h"
+#include "window/form1.h"
+#include "window_driver.h"
+
+using namespace testolet;
+using namespace testolet::testing;
+
+namespace {
+
+QString listed(QWidget& form) {
+    return control<QPlainTextEdit>(form, "Text6").toPlainText();
+}
+bool panelShown(QWidget& form) {
+    return control(form, "Picture3").isVisibleTo(&form);
+}
+
+}  // namespace
+
+class ResultsPanelTest : public QObject {
     Q_OBJECT
+
+  private slots:
+    void init();
+    void listsTheJournal_data();
+    void listsTheJournal();
+    void closeEmptiesTheList();
+    void clearEmptiesJournalAndListAndKeepsThePanel();
+    void openingHidesTheResultLineForGood();
+
+  private:
+    std::unique_ptr<Setting> setting_;
 };
-QTEST_MAIN(T)
+
+void ResultsPanelTest::init() {
+    setting_ = std::make_unique<Setting>();
+}
+
+void ResultsPanelTest::listsTheJournal_data() {
+    QTest::addColumn<bool>("journalExists");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("list");
+    const QString twoLines = QStringLiteral("Иванов : вопросов - 3\nПетрова, 11Б : вопросов - 5\n");
+    QTest::newRow("no journal yet: an empty list") << false << 1 << QString();
+    QTest::newRow("two entries, comma kept") << true << 1 << twoLines;
+    QTest::newRow("pressed twice: listed twice") << true << 2 << twoLines + twoLines;
+}
+
+void ResultsPanelTest::listsTheJournal() {
+    QFETCH(bool, journalExists);
+    QFETCH(int, presses);
+    QFETCH(QString, list);
+    if (journalExists) {
+        setting_->folder.writeJournal({"Иванов : вопросов - 3", "Петрова, 11Б : вопросов - 5"});
+    }
+    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
+    QVERIFY(showWindow(form));
+    for (int i = 0; i < presses; ++i) {
+        click(form, "Command2");
+    }
+    QVERIFY(panelShown(form));
+    QCOMPARE(listed(form), list);
+    QVERIFY(setting_->dialogs.messages.empty());
+}
+
+void ResultsPanelTest::closeEmptiesTheList() {
+    setting_->folder.writeJournal({"Иванов : вопросов - 3"});
+    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
+    QVERIFY(showWindow(form));
+    click(form, "Command2");
+    click(form, "Command9");
+    QVERIFY(!panelShown(form));
+    QCOMPARE(listed(form), QString());
+    click(form, "Command2");
+    QCOMPARE(listed(form), QStringLiteral("Иванов : вопросов - 3\n"));
+}
+
+void ResultsPanelTest::clearEmptiesJournalAndListAndKeepsThePanel() {
+    setting_->folder.writeJournal({"Иванов : вопросов - 3"});
+    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
+    QVERIFY(showWindow(form));
+    click(form, "Command2");
+    click(form, "Command10");
+    QVERIFY(panelShown(form));
+    QCOMPARE(listed(form), QString());
+    QCOMPARE(setting_->folder.journalText(), std::string("\"\"\r\n"));
+    click(form, "Command2");  // the emptied journal holds one empty entry
+    QCOMPARE(listed(form), QStringLiteral("\n"));
+}
+
+void ResultsPanelTest::openingHidesTheResultLineForGood() {
+    setting_->dialogs.replies = {"1"};
+    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
+    QVERIFY(showWindow(form));
+    typeInto(form, "R_0", "Иванов");
+    click(form, "Command1");
+    click(form, "Command4");
+    click(form, "Label9_1");
+    click(form, "Command4");
+    QCOMPARE(stageDifferences(form, Stage::Finished), QString());
+    const QStringList counted = counters(form);
+
+    click(form, "Command2");
+    QVERIFY(!control(form, "R_1").isVisibleTo(&form));
+    QCOMPARE(control<QLineEdit>(form, "R_1").text(), QString());
+    QVERIFY(listed(form).startsWith(QStringLiteral("Иванов : вопросов - 1(верно -")));
+    click(form, "Command9");
+    QVERIFY(!control(form, "R_1").isVisibleTo(&form));
+    QCOMPARE(counters(form), counted);
+    QVERIFY(control(form, "Command5").isEnabled());
+}
+
+QTEST_MAIN(ResultsPanelTest)
 #include "results_panel_test.moc"

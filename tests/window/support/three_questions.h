@@ -4,6 +4,7 @@
 #include <map>
 
 #include "question_folder.h"
+#include "scripted_dialogs.h"
 #include "window_driver.h"
 
 namespace testolet::testing {
@@ -34,5 +35,19 @@ inline QStringList coloursWith(int k, const QString& colour) {
     colours[k - 1] = colour;
     return colours;
 }
+
+}  // namespace testolet::testing
+
+namespace testolet::testing {
+
+// What every window under test needs, fresh for each test: a working folder holding the three
+// questions, dialogs that answer from a script, and the clock that stands still.
+struct Setting {
+    QuestionFolder folder;
+    ScriptedDialogs dialogs;
+    FixedClock clock;
+
+    Setting() { writeThreeQuestions(folder); }
+};
 
 }  // namespace testolet::testing
