@@ -6,9 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build/demo}
 "$root/scripts/install-deps.sh"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
-fi
+# Configuring again is quick and repairs a build folder whose last configure failed.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target make-demo-pictures -j"$(nproc)"
 # Pictures of questions that were removed from the description must not stay behind.
 find "$root/demo" -maxdepth 1 -name '*.png' -delete

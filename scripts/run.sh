@@ -28,9 +28,8 @@ if [ $# -eq 1 ]; then
 fi
 
 "$root/scripts/install-deps.sh"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
-fi
+# Configuring again is quick and repairs a build folder whose last configure failed.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target testolet -j"$(nproc)"
 program="$build/app/testolet"
 
