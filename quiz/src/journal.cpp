@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "quiz/error.h"
@@ -23,6 +24,8 @@ std::string reasonOf(int error) {
         case ENOSPC:
         case EDQUOT:
             return "на диске нет места";
+        case EFBIG:
+            return "файл журнала слишком велик";
         case EISDIR:
             return "на месте файла находится папка";
         case ENOENT:
@@ -75,9 +78,12 @@ void writeBytes(const std::filesystem::path& path, const char* mode, const std::
     const int writeError = errno;
     const bool closed = std::fclose(file.release()) == 0;
     if (!written || !closed) {
-        if (!sizeError) {
+        // An append gives back what it added; a clearing has given up the old lines already,
+        // and growing the file back would fill it with zero bytes.
+        const bool appending = std::string_view(mode) == "ab";
+        if (!sizeError || !appending) {
             std::error_code ignored;  // the write error is the one to report
-            std::filesystem::resize_file(path, sizeBefore, ignored);
+            std::filesystem::resize_file(path, appending ? sizeBefore : 0, ignored);
         }
         failWrite(path, reasonOf(writeError != 0 ? writeError : EIO));
     }

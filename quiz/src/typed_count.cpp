@@ -1,5 +1,6 @@
 #include "quiz/typed_count.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -72,10 +73,14 @@ bool isHuge(const NumberPrefix& number) {
     }
     if (!number.exponent.empty()) {
         const bool negative = number.exponent.front() == '-';
-        const std::string digits = number.exponent.substr(
+        std::string digits = number.exponent.substr(
             number.exponent.front() == '+' || number.exponent.front() == '-' ? 1 : 0);
-        // Long exponents saturate; they are out of range either way.
-        const long long exponent = digits.size() > 6 ? 1000000 : std::stoll(digits);
+        digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+        // Long exponents saturate far beyond the length of any typed mantissa, so that the
+        // sign of the sum still tells huge from tiny.
+        const long long exponent = digits.empty()       ? 0
+                                   : digits.size() > 15 ? 1'000'000'000'000'000
+                                                        : std::stoll(digits);
         magnitude += negative ? -exponent : exponent;
     }
     return magnitude > 0;

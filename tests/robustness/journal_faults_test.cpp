@@ -1,0 +1,241 @@
+// The results journal under faults of the disk and odd names: each graded test either adds
+// exactly its line or leaves the journal byte for byte as it was, with a clear message.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quiz/error.h"
+#include "quiz/quiz.h"
+#include "test_support.h"
+
+namespace quiz {
+namespace {
+
+using testing::FixedClock;
+using testing::ScriptedDialogs;
+using testing::TempFolder;
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kEarlierLines = {
+    "Первый : вопросов - 2(верно -1) - оценка 3  (18.12.2024  8:00:00)",
+    "Второй : вопросов - 1(верно -1) - оценка 5  (18.12.2024  8:10:00)"};
+
+const char* const kRootIgnoresPermissions =
+    "file permissions do not hold for this user (root); the unprivileged run covers this test";
+
+class JournalFaults : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder.write("Коды.txt", "Т\r\na.png,1\r\nb.png,2\r\nc.png,3\r\n");
+        quiz.loadQuestionFile();
+    }
+    // A journal that already holds two graded tests.
+    void writeEarlierLines() {
+        for (const std::string& line : kEarlierLines) {
+            quiz.appendJournal(line);
+        }
+    }
+    // A whole test of two questions answered with button 1; returns its record line, which the
+    // caller appends.
+    std::string gradeATest(const std::string& name) {
+        quiz.startNewTest();
+        dialogs.answers = {"2"};
+        EXPECT_TRUE(quiz.registerUser(name));
+        for (int i = 0; i < 2; ++i) {
+            quiz.nextQuestion();
+            quiz.submitAnswer(1);
+        }
+        return quiz.finishTest(name).recordLine;
+    }
+    std::string journalBytes() const { return folder.read("Результаты.txt"); }
+    // The append fails with a journal error that names the file and says why.
+    void expectAppendRefused(const std::string& line, const std::string& reason) {
+        try {
+            quiz.appendJournal(line);
+            ADD_FAILURE() << "the append succeeded";
+        } catch (const QuizError& error) {
+            EXPECT_EQ(error.kind(), ErrorKind::JournalNotWritable);
+            EXPECT_NE(std::string(error.what()).find("Результаты.txt"), std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
+        }
+    }
+    bool permissionsHold() const { return testing::permissionsAreEnforced(folder); }
+
+    TempFolder folder;
+    ScriptedDialogs dialogs;
+    FixedClock clock;
+    Quiz quiz{dialogs, folder.path(), clock};
+};
+
+TEST_F(JournalFaults, AReadOnlyJournalPermissionKeepsItsLinesAndTakesTheNextTestLater) {
+    if (!permissionsHold()) {
+        GTEST_SKIP() << kRootIgnoresPermissions;
+    }
+    writeEarlierLines();
+    const std::string before = journalBytes();
+    fs::permissions(quiz.journalPath(), fs::perms::owner_read | fs::perms::group_read);
+    expectAppendRefused(gradeATest("Лишний"), "нет права на запись");
+    EXPECT_EQ(journalBytes(), before);
+
+    fs::permissions(quiz.journalPath(), fs::perms::owner_read | fs::perms::owner_write);
+    const std::string later = gradeATest("Позже");
+    quiz.appendJournal(later);
+    std::vector<std::string> expected = kEarlierLines;
+    expected.push_back(later);
+    EXPECT_EQ(quiz.readJournal(), expected);
+}
+
+TEST_F(JournalFaults, AFolderWithoutWritePermissionCreatesNoJournal) {
+    if (!permissionsHold()) {
+        GTEST_SKIP() << kRootIgnoresPermissions;
+    }
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    expectAppendRefused(gradeATest("Ученик"), "нет права на запись");
+    EXPECT_THROW(quiz.clearJournal(), QuizError);
+    EXPECT_FALSE(fs::exists(quiz.journalPath()));
+    EXPECT_TRUE(quiz.readJournal().empty());
+}
+
+// A school folder that pupils may not write in, with a journal they may: grading still records.
+TEST_F(JournalFaults, AFolderWithoutWritePermissionStillTakesLinesInAWritableJournal) {
+    if (!permissionsHold()) {
+        GTEST_SKIP() << kRootIgnoresPermissions;
+    }
+    writeEarlierLines();
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string line = gradeATest("Ученик");
+    quiz.appendJournal(line);
+    std::vector<std::string> expected = kEarlierLines;
+    expected.push_back(line);
+    EXPECT_EQ(quiz.readJournal(), expected);
+    quiz.clearJournal();
+    EXPECT_EQ(quiz.readJournal(), std::vector<std::string>{""});
+}
+
+TEST_F(JournalFaults, AFolderInPlaceOfTheJournalCannotBeReadAndSaysSo) {
+    fs::create_directory(quiz.journalPath());
+    try {
+        quiz.readJournal();
+        FAIL() << "a folder was read as the journal";
+    } catch (const QuizError& error) {
+        EXPECT_NE(std::string(error.what()).find("Результаты.txt"), std::string::npos)
+            << error.what();
+        EXPECT_NE(std::string(error.what()).find("папка"), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(JournalFaults, AFullDiskRefusesTheLineWithAClearReason) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full on this system";
+    }
+    fs::create_symlink("/dev/full", quiz.journalPath());
+    expectAppendRefused(gradeATest("Ученик"), "на диске нет места");
+    try {
+        quiz.clearJournal();
+        ADD_FAILURE() << "clearing a full disk succeeded";
+    } catch (const QuizError& error) {
+        EXPECT_NE(std::string(error.what()).find("на диске нет места"), std::string::npos)
+            << error.what();
+    }
+}
+
+// The disk fills up in the middle of a line: only part of it reaches the file.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit previous_{};
+    void (*previousHandler_)(int);
+};
+
+TEST_F(JournalFaults, ALineCutShortByAFullDiskIsTakenBackWhole) {
+    writeEarlierLines();
+    const std::string before = journalBytes();
+    const std::string line = gradeATest("Ученик");
+    {
+        const FileSizeLimit limit(before.size() + 10);
+        expectAppendRefused(line, "слишком велик");
+    }
+    EXPECT_EQ(journalBytes(), before);
+    quiz.appendJournal(line);
+    std::vector<std::string> expected = kEarlierLines;
+    expected.push_back(line);
+    EXPECT_EQ(quiz.readJournal(), expected);
+}
+
+TEST_F(JournalFaults, AClearingCutShortLeavesNoGarbage) {
+    writeEarlierLines();
+    {
+        const FileSizeLimit limit(2);
+        EXPECT_THROW(quiz.clearJournal(), QuizError);
+    }
+    // The old lines were given up by the clearing; no part of an entry is left behind.
+    EXPECT_EQ(journalBytes(), "");
+    const std::string line = gradeATest("Ученик");
+    quiz.appendJournal(line);
+    EXPECT_EQ(quiz.readJournal(), std::vector<std::string>{line});
+}
+
+struct NameCase {
+    const char* label;
+    std::string name;
+};
+
+class OddNames : public JournalFaults, public ::testing::WithParamInterface<NameCase> {};
+
+// Whatever the pupil typed as a name comes back from the journal whole, after the earlier lines.
+TEST_P(OddNames, ComeBackWholeAfterTheEarlierLines) {
+    writeEarlierLines();
+    const std::string before = journalBytes();
+    const std::string line = gradeATest(GetParam().name);
+    ASSERT_EQ(line.substr(0, GetParam().name.size()), GetParam().name);
+    quiz.appendJournal(line);
+    EXPECT_EQ(journalBytes().substr(0, before.size()), before);
+    std::vector<std::string> expected = kEarlierLines;
+    expected.push_back(line);
+    EXPECT_EQ(quiz.readJournal(), expected);
+    quiz.appendJournal(gradeATest("Следующий"));
+    EXPECT_EQ(quiz.readJournal().size(), kEarlierLines.size() + 2);
+}
+
+std::string tenThousandCharacters() {
+    std::string name;
+    for (int i = 0; i < 10000; ++i) {
+        name += i % 3 == 0 ? "Ж" : i % 3 == 1 ? "," : "\"";
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OddNames,
+    ::testing::Values(NameCase{"Quotes", "Иван \"Ваня\" Петров"}, NameCase{"QuoteFirst", "\"Ваня"},
+                      NameCase{"QuoteLast", "Ваня\""}, NameCase{"OnlyAQuote", "\""},
+                      NameCase{"TwoQuotes", "\"\""}, NameCase{"Commas", "Петров, Иван, 11А"},
+                      NameCase{"Tabs", "\tИван\tПетров\t"}, NameCase{"SpacesAround", "  Иван  "},
+                      NameCase{"LineBreakInside", "Иван\r\nПетров"},
+                      NameCase{"Windows1251Signs", "№ ё Ё € ‰ « » — Ґ"},
+                      NameCase{"TenThousandCharacters", tenThousandCharacters()}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace quiz

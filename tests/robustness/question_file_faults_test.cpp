@@ -1,0 +1,121 @@
+// Question files of 10 MB, as a teacher's editor or a wrong file renamed can leave them: each
+// loads exactly what it holds or fails with a short message that names the file and the line.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "quiz/error.h"
+#include "quiz/quiz.h"
+#include "test_support.h"
+
+namespace quiz {
+namespace {
+
+using testing::FixedClock;
+using testing::ScriptedDialogs;
+using testing::TempFolder;
+
+constexpr std::size_t kTenMegabytes = 10 * 1024 * 1024;
+
+// Enough copies of piece to fill 10 MB.
+std::size_t copiesFor(const std::string& piece) {
+    return kTenMegabytes / piece.size() + 1;
+}
+std::string times(const std::string& piece, std::size_t copies) {
+    std::string text;
+    text.reserve(piece.size() * copies);
+    for (std::size_t i = 0; i < copies; ++i) {
+        text += piece;
+    }
+    return text;
+}
+std::string repeated(const std::string& piece) {
+    return times(piece, copiesFor(piece));
+}
+
+const std::string kWindows1251Word = "\xD4\xE8\xE7\xE8\xEA\xE0 ";  // "Физика "
+
+std::string hundredQuestions() {
+    std::string text = "Т\r\n";
+    for (int k = 1; k <= 100; ++k) {
+        text += "p" + std::to_string(k) + ".png," + std::to_string(k % 4 + 1) + "\r\n";
+    }
+    return text;
+}
+
+struct HugeCase {
+    const char* label;
+    std::function<std::string()> bytes;
+    // Loads: the title's size in bytes, the question count and the first picture name's size.
+    std::size_t titleSize = 0;
+    int questions = 0;
+    std::size_t pictureSize = 0;
+    // Fails: the kind and a part of the message.
+    std::optional<ErrorKind> failure = std::nullopt;
+    std::string messagePart = {};
+};
+
+class HugeQuestionFile : public ::testing::TestWithParam<HugeCase> {
+  protected:
+    TempFolder folder;
+    ScriptedDialogs dialogs;
+    FixedClock clock;
+    Quiz quiz{dialogs, folder.path(), clock};
+};
+
+TEST_P(HugeQuestionFile, LoadsWhatItHoldsOrFailsBriefly) {
+    const HugeCase& c = GetParam();
+    const std::string bytes = c.bytes();
+    ASSERT_GE(bytes.size(), kTenMegabytes);
+    folder.write("Коды.txt", bytes);
+    if (!c.failure) {
+        const std::string title = quiz.loadQuestionFile();
+        EXPECT_EQ(title.size(), c.titleSize);
+        EXPECT_EQ(quiz.questionTotal(), c.questions);
+        if (c.questions > 0) {
+            EXPECT_EQ(quiz.pictureFile(1).size(), c.pictureSize);
+        }
+        return;
+    }
+    try {
+        quiz.loadQuestionFile();
+        FAIL() << "loaded " << quiz.questionTotal() << " questions";
+    } catch (const QuizError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(error.kind(), *c.failure) << message;
+        EXPECT_NE(message.find("«Коды.txt»"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.messagePart), std::string::npos) << message;
+        EXPECT_LT(message.size(), 600u) << "a message a pupil can read";
+    }
+    EXPECT_EQ(quiz.questionTotal(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HugeQuestionFile,
+    ::testing::Values(
+        HugeCase{"BlankLinesAfterTheLastAnswer",
+                 [] { return hundredQuestions() + repeated(" \t\r\n\n\r"); }, 2, 100, 6},
+        HugeCase{"QuotedTitle", [] { return "\"" + repeated("Физика, ") + "\"\r\na.png,1\r\n"; },
+                 repeated("Физика, ").size(), 1, 5},
+        HugeCase{"Windows1251Title", [] { return repeated(kWindows1251Word) + "\r\na,1"; },
+                 std::string("Физика ").size() * copiesFor(kWindows1251Word) - 1, 1, 1},
+        HugeCase{"PictureName", [] { return "T\r\n" + repeated("рисунок") + ",2\r\n"; }, 1, 1,
+                 repeated("рисунок").size()},
+        HugeCase{"QuestionAfterQuestion", [] { return "T\r\n" + repeated("a.png,1\r\n"); }, 0, 0, 0,
+                 ErrorKind::SubscriptOutOfRange, "больше 100 вопросов"},
+        HugeCase{"AnswerValue", [] { return "T\r\na.png," + repeated("7"); }, 0, 0, 0,
+                 ErrorKind::BadQuestionFile, "строка 2"},
+        HugeCase{"UnclosedQuoteSwallowsTheRest",
+                 [] { return "T\r\n\"a.png,1\r\n" + repeated("b.png,2\r\n"); }, 0, 0, 0,
+                 ErrorKind::InputPastEnd, "нет номера верного ответа"},
+        HugeCase{"BlanksBeforeAPictureWithoutAnswer",
+                 [] { return "T\r\n" + repeated(" ") + "a.png\r\n"; }, 0, 0, 0,
+                 ErrorKind::InputPastEnd, "строка 2"},
+        HugeCase{"CommasOnly", [] { return repeated(","); }, 0, 0, 0, ErrorKind::BadQuestionFile,
+                 "пустой номер верного ответа"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace quiz
