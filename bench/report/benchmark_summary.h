@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace bench {
+
+// Runs the registered Google Benchmarks with their usual console output, then prints the
+// median of each as a figure against its goal. A benchmark states its goal in milliseconds
+// with the counter "goal_ms"; every other counter is shown beside the figure.
+int runBenchmarks(int argc, char** argv, const std::string& title);
+
+}  // namespace bench

@@ -1,0 +1,89 @@
+#include "trainer_session.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <stdexcept>
+
+#include "window/form1.h"
+
+namespace bench {
+
+class PaintCounter final : public QObject {
+  public:
+    long count = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TrainerSession::TrainerSession(std::shared_ptr<TempFolder> folder)
+    : folder_(std::move(folder)), paints_(std::make_unique<PaintCounter>()) {
+    qApp->installEventFilter(paints_.get());
+}
+
+TrainerSession::~TrainerSession() {
+    window_.reset();
+    qApp->removeEventFilter(paints_.get());
+}
+
+void TrainerSession::openWindow() {
+    window_.reset();
+    window_ = std::make_unique<testolet::Form1>(folder_->path(), &dialogs_);
+    window_->showCentred();
+    static_cast<QLineEdit&>(named("R_0")).setText("Иванова Мария, 11 Б");
+    settle();
+}
+
+QWidget& TrainerSession::named(const char* name) const {
+    auto* widget = window_->findChild<QWidget*>(QString::fromLatin1(name));
+    if (widget == nullptr) {
+        throw std::runtime_error(std::string("the window has no control ") + name);
+    }
+    return *widget;
+}
+
+void TrainerSession::press(const char* button) {
+    static_cast<QPushButton&>(named(button)).click();
+}
+
+void TrainerSession::clickAnswer(int k) {
+    QWidget& answer = named(("Label9_" + std::to_string(k)).c_str());
+    const QPointF inside(answer.width() / 2.0, answer.height() / 2.0);
+    const QPointF global = answer.mapToGlobal(inside);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&answer, &press);
+    QApplication::sendEvent(&answer, &release);
+}
+
+void TrainerSession::hoverAnswer(int k) {
+    QWidget& answer = named(("Label9_" + std::to_string(k)).c_str());
+    const QPointF inside(answer.width() / 3.0, answer.height() / 3.0);
+    QMouseEvent move(QEvent::MouseMove, inside, answer.mapToGlobal(inside), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&answer, &move);
+}
+
+bool TrainerSession::gradeIsNext() const {
+    return static_cast<QPushButton&>(named("Command4")).text() == QString::fromUtf8("Оценка");
+}
+
+void TrainerSession::settle() {
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+}
+
+long TrainerSession::paintEvents() const {
+    return paints_->count;
+}
+
+}  // namespace bench

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "scripted_dialogs.h"
+#include "temp_folder.h"
+
+class QWidget;
+
+namespace testolet {
+class Form1;
+}
+
+namespace bench {
+
+// The real trainer window on a question set of its own, driven the way a pupil drives it.
+// Every action returns once its handler has run; settle() then lets the window draw the
+// resulting frame.
+class TrainerSession {
+  public:
+    // folder holds the question set (and the results journal) the window works on.
+    explicit TrainerSession(std::shared_ptr<TempFolder> folder);
+    ~TrainerSession();
+
+    // Builds and shows a fresh window (the old one is closed), the name field filled in.
+    void openWindow();
+    testolet::Form1& window() const { return *window_; }
+    ScriptedDialogs& dialogs() { return dialogs_; }
+
+    void press(const char* button);  // a push button by its design name
+    void clickAnswer(int k);
+    void hoverAnswer(int k);
+    bool gradeIsNext() const;  // "Вопрос" has become "Оценка"
+
+    // Handles what the last action left waiting, up to and including the repaint.
+    void settle();
+    // Paint events since the session began.
+    long paintEvents() const;
+
+  private:
+    QWidget& named(const char* name) const;
+
+    std::shared_ptr<TempFolder> folder_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<testolet::Form1> window_;
+    std::unique_ptr<class PaintCounter> paints_;
+};
+
+}  // namespace bench

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release (build/bench, or BUILD_DIR) and reports, as medians over
+# repeated runs, every figure beside its goal:
+#   - start-up to the first frame and peak resident memory of the trainer on the demo set,
+#     against a bare Qt window of the same size measured in the same run, runs taking turns;
+#   - the time of each handler of the window, against one frame (16 ms at 60 Hz);
+#   - the quiz core alone.
+# ROUNDS (whole-process runs of each program, default 40) and REPETITIONS (of each in-process
+# benchmark, default 10) trade time for steadier figures. Figures are not checked anywhere:
+# benchmarks are not tests.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build/bench}
+rounds=${ROUNDS:-40}
+repetitions=${REPETITIONS:-10}
+
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)" --target testolet_bench_core testolet_bench_bare_window \
+  testolet_bench_trainer testolet_bench_startup testolet_bench_response
+
+# Qt wants a private runtime folder; without one it warns on every start.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="$build/runtime"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+fi
+export QT_QPA_PLATFORM=offscreen
+
+# The trainer starts on a copy of the demo set, so that nothing lands in the repository.
+demo="$build/demo-set"
+rm -rf "$demo" && mkdir -p "$demo" && cp "$root"/demo/*.png "$root/demo/Коды.txt" "$demo"/
+
+logs="$build/logs"
+mkdir -p "$logs"
+repeated=(--benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true)
+
+echo "== The quiz core"
+"$build/bench/core/testolet_bench_core" "${repeated[@]}" | tee "$logs/core.txt"
+echo "== The window's handlers"
+"$build/bench/response/testolet_bench_response" "${repeated[@]}" | tee "$logs/response.txt"
+echo "== Start-up"
+"$build/bench/startup/testolet_bench_startup" --rounds "$rounds" --folder "$demo" \
+  --baseline "$build/bench/startup/testolet_bench_bare_window" \
+  --trainer "$build/bench/startup/testolet_bench_trainer" | tee "$logs/startup.txt"
+
+echo
+echo "######## Summary ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+for part in startup response core; do
+  sed -n '/^== /,$p' "$logs/$part.txt"
+done
