@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Packaging stage: validates the launcher and the AppStream metainfo, builds a Release Debian
+# package, unpacks it into a scratch root, starts the installed trainer offscreen on a copy of
+# the installed demo set and runs the installed checker on it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${PKG_BUILD_DIR:-$root/build/pkg}
+app_id=io.github.testolet.Testolet
+started=$(date +%s)
+step() { echo "-- $* ($(($(date +%s) - started)) s)"; }
+
+step "validating the launcher and the metainfo"
+desktop-file-validate "$root/packaging/$app_id.desktop"
+appstreamcli validate --no-net "$root/packaging/$app_id.metainfo.xml"
+
+step "building Release"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target testolet testolet-check
+
+step "making the Debian package"
+rm -f "$build"/testolet_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/testolet_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "   $(basename "$deb"): Depends: $depends"
+for needed in libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+  grep -q "$needed" <<<"$depends" || { echo "the package does not depend on $needed" >&2; exit 1; }
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+step "unpacking into a scratch root"
+dpkg-deb -x "$deb" "$scratch/root"
+usr=$scratch/root/usr
+for file in bin/testolet bin/testolet-check share/applications/$app_id.desktop \
+  share/metainfo/$app_id.metainfo.xml share/icons/hicolor/scalable/apps/$app_id.svg \
+  share/testolet/demo/Коды.txt; do
+  [ -e "$usr/$file" ] || { echo "the package lacks /usr/$file" >&2; exit 1; }
+done
+for size in 48 64 128 256; do
+  file "$usr/share/icons/hicolor/${size}x$size/apps/$app_id.png" | grep -q "PNG image data, $size x $size" ||
+    { echo "the ${size}x$size icon is missing or of another size" >&2; exit 1; }
+done
+desktop-file-validate "$usr/share/applications/$app_id.desktop"
+appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml" >/dev/null
+
+step "running the installed checker on the installed demo set"
+cp -r "$usr/share/testolet/demo" "$scratch/demo"
+report=$(cd "$scratch/demo" && "$usr/bin/testolet-check") || {
+  echo "$report"
+  echo "the installed checker does not pass the installed demo set" >&2
+  exit 1
+}
+echo "   ${report##*$'\n'}"
+
+step "starting the installed trainer offscreen in a copy of the demo set"
+status=0
+(cd "$scratch/demo" && QT_QPA_PLATFORM=offscreen timeout 5 "$usr/bin/testolet") || status=$?
+if [ "$status" -ne 124 ]; then
+  echo "the installed trainer stopped by itself within 5 s (exit status $status)" >&2
+  exit 1
+fi
+
+# Offscreen a failed start (a modal error box) keeps running too; on a virtual X screen the main
+# window tells itself apart by its size, larger than its picture area of 649 x 257.
+window_size() {
+  (cd "$1" && xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+    "$0" & pid=$!
+    sleep 3
+    xwininfo -root -tree | sed -n "s/.*\"Тестолёт\": .* \([0-9]*\)x\([0-9]*\)+.*/\1 \2/p"
+    kill $pid' "$usr/bin/testolet" 2>/dev/null) | sort -n | tail -n 1
+}
+step "checking that the installed trainer opens its main window on the demo set (Xvfb)"
+read -r width height < <(window_size "$scratch/demo") || true
+echo "   window: ${width:-none} x ${height:-none}"
+if [ "${width:-0}" -le 649 ] || [ "${height:-0}" -le 257 ]; then
+  echo "the installed trainer did not open its main window on the demo set" >&2
+  exit 1
+fi
+mkdir "$scratch/empty"
+read -r width height < <(window_size "$scratch/empty") || true
+echo "   without a question file only a message shows: ${width:-none} x ${height:-none}"
+if [ "${width:-0}" -gt 649 ]; then
+  echo "the window check cannot tell a failed start from a good one" >&2
+  exit 1
+fi
+step "done"
