@@ -37,6 +37,12 @@ std::string place(const Problem& problem) {
     return text.empty() ? "" : text + ": ";
 }
 
+// "q01.png 2": an answer written after the name with a blank in place of the comma.
+bool answerAfterBlank(const std::string& name) {
+    return name.size() > 2 && name.back() >= '1' && name.back() <= '4' &&
+           (name[name.size() - 2] == ' ' || name[name.size() - 2] == '\t');
+}
+
 std::string encodingText(const Problem& problem) {
     const std::string advice =
         " Сохраните файл в кодировке Windows-1251 (в Блокноте — «ANSI») или UTF-8.";
@@ -88,7 +94,10 @@ std::string describe(const Problem& p) {
         case ProblemKind::EmptyPictureName:
             return "пустое имя картинки.";
         case ProblemKind::PictureMissing:
-            return "картинки " + value + " нет в папке.";
+            return "картинки " + value + " нет в папке" +
+                   (answerAfterBlank(p.value)
+                        ? " (номер ответа отделяют от имени картинки запятой, а не пробелом)."
+                        : ".");
         case ProblemKind::PictureNameCase:
             return "картинка " + value + " на диске называется " + shown(p.detail) +
                    ": под Windows это сработает, а под Linux картинка не откроется.";

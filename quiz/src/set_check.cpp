@@ -116,11 +116,11 @@ void SetChecker::run(std::string_view bytes) {
             carried = answer;
             continue;
         }
+        question(picture, right);
         checkField(answer, number);
         if (!right) {
             add(ProblemKind::BadAnswer, answer.line, number, answer.text);
         }
-        question(picture, right);
     }
     if (check_.questionCount == 0) {
         add(ProblemKind::NoQuestions, title.line, 0, title.text);

@@ -48,6 +48,9 @@ TEST(ProblemText, NamesTheLineTheQuestionAndTheValue) {
          "картинки «z.png» начинается лишний 101-й."},
         {{ProblemKind::PictureMissing, 5, 4, "нет.png", {}},
          "строка 5, вопрос 4: картинки «нет.png» нет в папке."},
+        {{ProblemKind::PictureMissing, 2, 1, "q01.png 2", {}},
+         "строка 2, вопрос 1: картинки «q01.png 2» нет в папке (номер ответа отделяют от имени "
+         "картинки запятой, а не пробелом)."},
         {{ProblemKind::PictureNameCase, 6, 5, "Q05.PNG", "q05.png"},
          "строка 6, вопрос 5: картинка «Q05.PNG» на диске называется «q05.png»: под Windows это "
          "сработает, а под Linux картинка не откроется."},
