@@ -8,6 +8,9 @@ namespace testolet::check {
 // show is found here too. Needs no display.
 class QtImageProbe : public quiz::ImageProbe {
   public:
+    // The image plugins' warnings about broken files are not printed: the report says it.
+    QtImageProbe();
+
     std::optional<quiz::PictureSize> sizeOf(const std::filesystem::path& file) override;
 };
 

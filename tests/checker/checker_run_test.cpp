@@ -28,9 +28,13 @@ std::string quoted(const std::string& text) {
     return "'" + text + "'";
 }
 
+enum class Streams { Both, ErrorOnly };
+
 // Runs the checker with args, in folder when one is given.
-CheckerRun runChecker(const std::string& args, const fs::path& folder = {}) {
-    std::string command = quoted(TESTOLET_CHECK_PROGRAM) + " " + args + " 2>&1";
+CheckerRun runChecker(const std::string& args, const fs::path& folder = {},
+                      Streams streams = Streams::Both) {
+    std::string command = quoted(TESTOLET_CHECK_PROGRAM) + " " + args +
+                          (streams == Streams::Both ? " 2>&1" : " 2>&1 >/dev/null");
     if (!folder.empty()) {
         command = "cd " + quoted(folder.string()) + " && " + command;
     }
@@ -111,6 +115,8 @@ TEST(CheckerProgram, ListsEveryProblemOfABrokenSetAndExitsWithOne) {
         from = at == std::string::npos ? from : at;
     }
     EXPECT_NE(run.output.find("Ошибки (6):"), std::string::npos) << run.output;
+    // The image library's own complaints about broken.png stay out of the report.
+    EXPECT_EQ(runChecker(quoted(folder.path().string()), {}, Streams::ErrorOnly).output, "");
     EXPECT_TRUE(run.output.ends_with(
         "\nИтог: тест «Электричество», 6 вопросов — набор не годится: 6 ошибок.\n"))
         << run.output;
