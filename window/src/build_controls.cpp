@@ -11,6 +11,7 @@
 
 #include "answer_button.h"
 #include "fonts.h"
+#include "frame_box.h"
 #include "layout.h"
 #include "picture_box.h"
 
@@ -50,7 +51,7 @@ QWidget* createWidget(const Control& control, QWidget* container, int& answerInd
         case Kind::PictureBox:
             return new PictureBox(container);
         case Kind::Frame:
-            return new QGroupBox(caption, container);
+            return new FrameBox(caption, container);
         case Kind::OptionButton:
             return new QRadioButton(caption, container);
         case Kind::AnswerButton: {
