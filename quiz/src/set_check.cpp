@@ -90,6 +90,10 @@ void SetChecker::run(std::string_view bytes) {
         }
     }
     FieldReader reader(decodeText(bytes), kQuestionFileName);
+    if (reader.atEnd()) {  // a byte-order mark and nothing after it
+        add(ProblemKind::QuestionFileEmpty, 0, 0, "");
+        return;
+    }
     const Field title = reader.readField();
     check_.title = title.text;
     checkField(title, 0);

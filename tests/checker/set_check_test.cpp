@@ -153,6 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
              kPictures,
              {{ProblemKind::NoQuestions, 1, 0, "Только название"}}},
         Case{"empty_file", "", kPictures, {{ProblemKind::QuestionFileEmpty, 0, 0, ""}}},
+        Case{"byte_order_mark_alone",
+             "\xEF\xBB\xBF",
+             kPictures,
+             {{ProblemKind::QuestionFileEmpty, 0, 0, ""}}},
+        Case{"blanks_alone", " \r\n\r\n", kPictures, {{ProblemKind::NoQuestions, 1, 0, ""}}},
         Case{"empty_picture_name",
              "Тест\n,1\n",
              kPictures,
@@ -380,6 +385,7 @@ TEST(SetCheck, FindsAFileFaultExactlyWhenTheTrainerRefusesTheFile) {
         questions(101),
         "Тест\n,1\n",
         "\"Т,1\"\na,+0\n",
+        "\xEF\xBB\xBF",
         "Т,x\na.png,1\n",
     };
     for (const std::string& file : files) {
