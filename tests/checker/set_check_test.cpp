@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -405,6 +406,39 @@ TEST(SetCheck, FindsAFileFaultExactlyWhenTheTrainerRefusesTheFile) {
                         p.kind == ProblemKind::QuestionFileEmpty;
         }
         EXPECT_EQ(fileFault, refused) << "file: " << file;
+    }
+}
+
+}  // namespace
+}  // namespace quiz
+
+namespace quiz {
+namespace {
+
+// Whatever bytes a teacher's editor leaves, the check reports and never throws; its problems
+// come in the order of the file and point at lines the file has.
+TEST(SetCheck, TakesAnyBytesAndKeepsItsProblemsInFileOrder) {
+    const std::string alphabet =
+        std::string(",,\"\r\n\n  \t12345aa..png\x98\xD0\xB0\xFF\xFE", 26) + std::string(1, '\0');
+    std::mt19937 random(20261220);
+    testing::TempFolder folder;
+    folder.write("a.png", testing::fakeImage(10, 10));
+    testing::FakeImageProbe probe;
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes;
+        const auto length = random() % 40;
+        for (std::size_t i = 0; i < length; ++i) {
+            bytes += alphabet[random() % alphabet.size()];
+        }
+        SetCheck check;
+        ASSERT_NO_THROW(check = checkQuestionBytes(bytes, folder.path(), probe)) << bytes;
+        const auto lines = static_cast<int>(bytes.size()) + 1;
+        for (std::size_t i = 0; i < check.problems.size(); ++i) {
+            EXPECT_LE(check.problems[i].line, lines) << bytes;
+            if (i > 0) {
+                EXPECT_LE(check.problems[i - 1].line, check.problems[i].line) << bytes;
+            }
+        }
     }
 }
 
