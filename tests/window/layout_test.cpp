@@ -81,6 +81,7 @@ class LayoutTest : public QObject {
     void fontsFallBackToTheSameKindWithCyrillic_data();
     void fontsFallBackToTheSameKindWithCyrillic();
     void firstState();
+    void focusStartsInTheNameFieldAndTabFollowsTheDesign_data();
     void focusStartsInTheNameFieldAndTabFollowsTheDesign();
     void resultLineOverPanelOverPicture();
     void pictureBoxTakesThePictureSize_data();
@@ -212,23 +213,40 @@ void LayoutTest::firstState() {
     QCOMPARE(pictureWidth(form), 0);
 }
 
+void LayoutTest::focusStartsInTheNameFieldAndTabFollowsTheDesign_data() {
+    QTest::addColumn<bool>("panelOpen");
+    QTest::addColumn<QStringList>("visits");
+    // Disabled and hidden controls are skipped: Command4, Command6, Command5, R_1 and, while it
+    // is hidden, the results panel with its controls.
+    QTest::newRow("as the window opens")
+        << false << QStringList{"Command1", "Command2", "Picture1", "Text1",    "Text2", "Text3",
+                                "Text4",    "Command3", "Option1",  "Command7", "R_0"};
+    QTest::newRow("results panel open")
+        << true << QStringList{"Command1", "Command2", "Picture1", "Text1",     "Text2",
+                               "Text3",    "Text4",    "Command3", "Picture3",  "Command9",
+                               "Text6",    "Option1",  "Command7", "Command10", "R_0"};
+}
+
 void LayoutTest::focusStartsInTheNameFieldAndTabFollowsTheDesign() {
+    QFETCH(bool, panelOpen);
+    QFETCH(QStringList, visits);
     Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(QApplication::focusWidget(), &control(form, "R_0"));
     QTest::keyClicks(QApplication::focusWidget(), "Ivanov");
     QCOMPARE(control<QLineEdit>(form, "R_0").text(), QStringLiteral("Ivanov"));
+    if (panelOpen) {
+        click(form, "Command2");
+        click(form, "R_0");
+    }
 
-    // Disabled and hidden controls are skipped: Command4, Command6, Command5, the panel, R_1.
-    const QStringList expected{"Command1", "Command2", "Picture1", "Text1",    "Text2", "Text3",
-                               "Text4",    "Command3", "Option1",  "Command7", "R_0"};
     QStringList visited;
-    for (qsizetype i = 0; i < expected.size(); ++i) {
+    for (qsizetype i = 0; i < visits.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, expected);
+    QCOMPARE(visited, visits);
 }
 
 void LayoutTest::resultLineOverPanelOverPicture() {

@@ -46,6 +46,7 @@ QWidget* createWidget(const Control& control, QWidget* container, int& answerInd
             list->setLineWrapMode(QPlainTextEdit::NoWrap);
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            list->setTabChangesFocus(true);  // Tab goes on to the next control
             return list;
         }
         case Kind::PictureBox:
