@@ -2,7 +2,8 @@
 # Builds the benchmarks in Release (build/bench, or BUILD_DIR) and reports, as medians over
 # repeated runs, every figure beside its goal:
 #   - start-up to the first frame and peak resident memory of the trainer on the demo set,
-#     against a bare Qt window of the same size measured in the same run, runs taking turns;
+#     against a bare Qt window of the same size measured in the same run, runs taking turns
+#     (beside them, for reference, the bare window with one line of text);
 #   - the time of each handler of the window, against one frame (16 ms at 60 Hz);
 #   - the quiz core alone.
 # ROUNDS (whole-process runs of each program, default 40) and REPETITIONS (of each in-process
@@ -17,7 +18,7 @@ repetitions=${REPETITIONS:-10}
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target testolet_bench_core testolet_bench_bare_window \
-  testolet_bench_trainer testolet_bench_startup testolet_bench_response
+  testolet_bench_text_window testolet_bench_trainer testolet_bench_startup testolet_bench_response
 
 # Qt wants a private runtime folder; without one it warns on every start.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
@@ -41,7 +42,8 @@ echo "== The window's handlers"
 echo "== Start-up"
 "$build/bench/startup/testolet_bench_startup" --rounds "$rounds" --folder "$demo" \
   --baseline "$build/bench/startup/testolet_bench_bare_window" \
-  --trainer "$build/bench/startup/testolet_bench_trainer" | tee "$logs/startup.txt"
+  --trainer "$build/bench/startup/testolet_bench_trainer" \
+  --reference "$build/bench/startup/testolet_bench_text_window" | tee "$logs/startup.txt"
 
 echo
 echo "######## Summary ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"

@@ -2,6 +2,7 @@
 // against the 16 ms of one frame at 60 Hz.
 #include <benchmark/benchmark.h>
 
+#include <QImageReader>
 #include <chrono>
 
 #include "question_folder.h"
@@ -74,13 +75,26 @@ void registration(benchmark::State& state) {
     timer.finish(kFrameMs);
 }
 
+// How long the picture alone takes to decode, outside the window: the floor of "Вопрос".
+double decodeSeconds(const QString& path) {
+    const auto start = Clock::now();
+    const QImage image = QImageReader(path).read();
+    benchmark::DoNotOptimize(image.constBits());
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 void nextQuestion(benchmark::State& state, QSize picture) {
-    bench::TrainerSession session(bench::questionFolder(picture));
+    const auto folder = bench::questionFolder(picture);
+    const QString picturePath =
+        QString::fromStdString((folder->path() / bench::kPictureFile).string());
+    bench::TrainerSession session(folder);
     session.openWindow();
     session.press("Command1");
     session.settle();
     HandlerTimer timer(state, session);
+    double decoding = 0;
     for (auto _ : state) {
+        decoding += decodeSeconds(picturePath);
         if (session.gradeIsNext()) {
             session.press("Command4");
             session.press("Command5");
@@ -92,6 +106,8 @@ void nextQuestion(benchmark::State& state, QSize picture) {
         session.settle();
     }
     timer.finish(kFrameMs);
+    state.counters["decode_ms"] =
+        benchmark::Counter(decoding * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 void answerClick(benchmark::State& state) {

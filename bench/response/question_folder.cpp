@@ -10,9 +10,8 @@ namespace bench {
 
 std::shared_ptr<TempFolder> questionFolder(QSize picture, int journalLines) {
     auto folder = std::make_shared<TempFolder>("testolet-bench-window");
-    const std::string pictureFile = "Вопрос.png";
-    writeQuestionPicture(QString::fromStdString((folder->path() / pictureFile).string()), picture);
-    writeQuestionFile(folder->path(), 100, pictureFile);
+    writeQuestionPicture(QString::fromStdString((folder->path() / kPictureFile).string()), picture);
+    writeQuestionFile(folder->path(), 100, kPictureFile);
     if (journalLines > 0) {
         writeJournal(folder->path(), journalLines);
     }

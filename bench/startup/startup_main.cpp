@@ -1,5 +1,5 @@
 // Start-up and peak memory of the trainer against the bare window, in whole-process runs that
-// take turns, so that the noise of a busy machine falls on both alike.
+// take turns, so that the noise of a busy machine falls on all programs alike.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,6 +17,7 @@ constexpr double kMemoryGoal = 1.25;
 struct Options {
     std::filesystem::path baseline;
     std::filesystem::path trainer;
+    std::filesystem::path reference;  // optional: the bare window with one line of text
     std::filesystem::path folder = ".";
     int rounds = 30;
     int warmups = 3;
@@ -30,6 +31,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.baseline = value;
         } else if (key == "--trainer") {
             options.trainer = value;
+        } else if (key == "--reference") {
+            options.reference = value;
         } else if (key == "--folder") {
             options.folder = value;
         } else if (key == "--rounds") {
@@ -45,6 +48,9 @@ bool parse(int argc, char** argv, Options& options) {
 }
 
 struct Series {
+    explicit Series(std::filesystem::path path) : program(std::move(path)) {}
+
+    std::filesystem::path program;
     std::vector<double> firstFrame;
     std::vector<double> whole;
     std::vector<double> peak;
@@ -57,15 +63,15 @@ struct Series {
 };
 
 bench::Figure versus(const std::string& name, const std::string& unit,
-                     const std::vector<double>& trainer, const std::vector<double>& baseline,
+                     const std::vector<double>& measured, const std::vector<double>& baseline,
                      std::optional<double> goal) {
     bench::Figure figure;
     figure.name = name;
     figure.unit = unit;
-    figure.value = bench::median(trainer);
+    figure.value = bench::median(measured);
     figure.baseline = bench::median(baseline);
     figure.limit = goal;
-    figure.limitIsRatio = true;
+    figure.limitIsRatio = goal.has_value();
     return figure;
 }
 
@@ -75,37 +81,48 @@ int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: %s --baseline PROGRAM --trainer PROGRAM [--folder DIR] "
-                     "[--rounds N] [--warmups N]\n",
+                     "usage: %s --baseline PROGRAM --trainer PROGRAM [--reference PROGRAM] "
+                     "[--folder DIR] [--rounds N] [--warmups N]\n",
                      argv[0]);
         return 2;
     }
-    Series baseline;
-    Series trainer;
+    std::vector<Series> series{Series(options.baseline), Series(options.trainer)};
+    if (!options.reference.empty()) {
+        series.emplace_back(options.reference);
+    }
+    // Each round runs every program once, starting one further along each time.
     for (int round = -options.warmups; round < options.rounds; ++round) {
-        const bool baselineFirst = round % 2 == 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool isBaseline = (turn == 0) == baselineFirst;
-            const auto run =
-                bench::runOnce(isBaseline ? options.baseline : options.trainer, options.folder);
+        for (std::size_t turn = 0; turn < series.size(); ++turn) {
+            const auto first = static_cast<std::size_t>(round + options.warmups);
+            Series& next = series[(first + turn) % series.size()];
+            const auto run = bench::runOnce(next.program, options.folder);
             if (!run) {
                 return 1;
             }
             if (round >= 0) {
-                (isBaseline ? baseline : trainer).add(*run);
+                next.add(*run);
             }
         }
     }
+    const Series& bare = series[0];
+    const Series& trainer = series[1];
     std::vector<bench::Figure> figures = {
-        versus("start-up to the first frame", "ms", trainer.firstFrame, baseline.firstFrame,
+        versus("start-up to the first frame", "ms", trainer.firstFrame, bare.firstFrame,
                kStartupGoal),
-        versus("peak resident memory", "MiB", trainer.peak, baseline.peak, kMemoryGoal),
-        versus("whole process (start to exit)", "ms", trainer.whole, baseline.whole, std::nullopt),
+        versus("peak resident memory", "MiB", trainer.peak, bare.peak, kMemoryGoal),
+        versus("whole process (start to exit)", "ms", trainer.whole, bare.whole, std::nullopt),
     };
-    figures[2].limitIsRatio = false;
-    const std::string title = "Start-up, trainer on the demo set against the bare window (" +
-                              std::to_string(options.rounds) +
-                              " interleaved whole-process runs each, offscreen)";
+    if (series.size() > 2) {
+        const Series& text = series[2];
+        figures.push_back(versus("one line of text: start-up to the first frame", "ms",
+                                 text.firstFrame, bare.firstFrame, std::nullopt));
+        figures.push_back(versus("one line of text: peak resident memory", "MiB", text.peak,
+                                 bare.peak, std::nullopt));
+    }
+    const std::string title =
+        "Start-up, the trainer on the demo set against the bare window (" +
+        std::to_string(options.rounds) +
+        " whole-process runs of each, taking turns, offscreen; baseline: the bare window)";
     bench::printFigures(title, figures);
     return 0;
 }
