@@ -8,7 +8,6 @@ namespace testolet {
 AnswerButton::AnswerButton(int index, QWidget* parent) : QLabel(parent), index_(index) {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
-    setAlignment(Qt::AlignCenter);
 }
 
 void AnswerButton::setBackground(const QColor& colour) {

@@ -41,7 +41,7 @@ QWidget* createWidget(const Control& control, QWidget* container, int& answerInd
             return new QLabel(caption, container);
         case Kind::TextBox:
             return new QLineEdit(caption, container);
-        case Kind::ListBox: {
+        case Kind::TextArea: {
             auto* list = new QPlainTextEdit(caption, container);
             list->setLineWrapMode(QPlainTextEdit::NoWrap);
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -70,7 +70,7 @@ void applyColours(QWidget& widget, const Control& control) {
     if (control.kind == Kind::AnswerButton) {
         return;  // the answer button keeps its own colours
     }
-    const bool textBox = control.kind == Kind::TextBox || control.kind == Kind::ListBox;
+    const bool textBox = control.kind == Kind::TextBox || control.kind == Kind::TextArea;
     QPalette colours = widget.palette();
     if (control.text.use == Colour::Use::Rgb) {
         colours.setColor(textBox ? QPalette::Text : QPalette::WindowText, qcolor(control.text));
@@ -101,17 +101,19 @@ Qt::Alignment horizontal(Align align) {
     return Qt::AlignHCenter;
 }
 
+// A single border is drawn sunken; the toolkit draws the borders of buttons and frames.
 void applyAlignmentAndBorder(QWidget& widget, const Control& control) {
+    const bool single = control.border == Border::Single;
     if (auto* line = qobject_cast<QLineEdit*>(&widget)) {
         line->setAlignment(horizontal(control.align) | Qt::AlignVCenter);
-        line->setFrame(control.border == Border::Single);
-    } else if (auto* button = qobject_cast<AnswerButton*>(&widget)) {
-        button->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    } else if (auto* picture = qobject_cast<PictureBox*>(&widget)) {
-        picture->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    } else if (auto* label = qobject_cast<QLabel*>(&widget)) {
-        label->setAlignment(horizontal(control.align) | Qt::AlignTop);
-        label->setFrameStyle(QFrame::NoFrame);
+        line->setFrame(single);
+    } else if (auto* label = qobject_cast<QLabel*>(&widget)) {  // also answer buttons, pictures
+        if (control.align != Align::None) {
+            const bool answer = control.kind == Kind::AnswerButton;
+            label->setAlignment(horizontal(control.align) |
+                                (answer ? Qt::AlignVCenter : Qt::AlignTop));
+        }
+        label->setFrameStyle(single ? QFrame::WinPanel | QFrame::Sunken : QFrame::NoFrame);
     }
 }
 

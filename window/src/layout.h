@@ -7,7 +7,8 @@
 // The fixed design of the main window: every control with its place, look and first state.
 namespace testolet::layout {
 
-enum class Kind { Button, Label, TextBox, ListBox, PictureBox, Frame, OptionButton, AnswerButton };
+// TextArea is a multi-line text box.
+enum class Kind { Button, Label, TextBox, TextArea, PictureBox, Frame, OptionButton, AnswerButton };
 
 // The design's faces; fonts.h says what stands in for a face that is missing.
 enum class Face { None, MsSansSerif, MsSerif, TimesNewRoman };
