@@ -15,3 +15,4 @@ export QT_QPA_PLATFORM=offscreen
 # The long run of the window drives fewer tests here; the ordinary stage drives all 2 000.
 export TESTOLET_LONG_RUN_TESTS=${TESTOLET_LONG_RUN_TESTS:-400}
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
+echo "sanitizer stage: ${SECONDS}s"

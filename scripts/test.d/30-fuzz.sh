@@ -2,4 +2,5 @@
 # CI stage: fuzzes each core target for a bounded time (FUZZ_SECONDS, default 45).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-exec "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-45}"
+"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-45}"
+echo "fuzz stage: ${SECONDS}s"
