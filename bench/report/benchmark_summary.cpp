@@ -75,7 +75,7 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-int runBenchmarks(int argc, char** argv, const std::string& title) {
+int runBenchmarks(int argc, char** argv, const std::string& title, const std::string& legend) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
@@ -83,7 +83,7 @@ int runBenchmarks(int argc, char** argv, const std::string& title) {
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    printFigures(title, reporter.figures());
+    printFigures(title, reporter.figures(), legend);
     for (const std::string& failure : reporter.failed()) {
         std::printf("FAILED %s\n", failure.c_str());
     }

@@ -55,7 +55,8 @@ bool meetsGoal(const Figure& figure) {
     return figure.value < *figure.limit;
 }
 
-void printFigures(const std::string& title, const std::vector<Figure>& figures) {
+void printFigures(const std::string& title, const std::vector<Figure>& figures,
+                  const std::string& legend) {
     std::size_t nameWidth = 6;
     for (const Figure& figure : figures) {
         nameWidth = std::max(nameWidth, shownWidth(figure.name));
@@ -77,6 +78,9 @@ void printFigures(const std::string& title, const std::vector<Figure>& figures) 
                     withUnit(figure.value, figure.unit).c_str(), baseline.c_str(), ratio.c_str(),
                     goalText(figure).c_str(), result, figure.note.empty() ? "" : "  ",
                     figure.note.c_str());
+    }
+    if (!legend.empty()) {
+        std::printf("%s\n", legend.c_str());
     }
     std::fflush(stdout);
 }

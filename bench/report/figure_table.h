@@ -18,7 +18,10 @@ struct Figure {
 };
 
 // Prints the figures as an aligned table: value, baseline, ratio, goal and whether it is met.
-void printFigures(const std::string& title, const std::vector<Figure>& figures);
+// The ratio is value / baseline, or value / goal for a figure without a baseline; legend, when
+// given, is printed below the table.
+void printFigures(const std::string& title, const std::vector<Figure>& figures,
+                  const std::string& legend = "");
 
 // Whether a figure meets its goal; a figure without a goal always does.
 bool meetsGoal(const Figure& figure);

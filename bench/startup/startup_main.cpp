@@ -123,6 +123,9 @@ int main(int argc, char** argv) {
         "Start-up, the trainer on the demo set against the bare window (" +
         std::to_string(options.rounds) +
         " whole-process runs of each, taking turns, offscreen; baseline: the bare window)";
-    bench::printFigures(title, figures);
+    bench::printFigures(
+        title, figures,
+        "ratio: median / the bare window's median. Start-up: from spawning the process to the end\n"
+        "of its window's first painted frame. Memory: peak resident set (getrusage of the child).");
     return 0;
 }
