@@ -84,6 +84,7 @@ class WindowFaultsTest : public QObject {
     void namesTheJournalCannotHoldAreRefusedBeforeTheTest();
     void oddCountsGetTheirMessageOrTheirValue_data();
     void oddCountsGetTheirMessageOrTheirValue();
+    void aQuestionFileOfTenMegabytesOpensAsItsQuestions();
 
   private:
     // The questions (by default a.png to d.png, each answered right by button 1) and the
@@ -442,6 +443,26 @@ void WindowFaultsTest::oddCountsGetTheirMessageOrTheirValue() {
     grade();
     std::vector<std::string> expected = kEarlier;
     expected.push_back(recordLine("Считающий", count, count, 5));
+    expectJournal(expected);
+}
+
+// An editor that saved 10 MB of blank lines after the last answer: the window opens on the
+// questions and the test runs as usual.
+void WindowFaultsTest::aQuestionFileOfTenMegabytesOpensAsItsQuestions() {
+    writeQuestionSet();
+    QFile file(folder_->file("Коды.txt"));
+    QVERIFY(file.open(QIODevice::Append));
+    const QByteArray blanks = QByteArray(" \t\r\n").repeated(10 * 1024 * 1024 / 4 + 1);
+    QCOMPARE(file.write(blanks), blanks.size());
+    file.close();
+    Form1& form = openWindow();
+    QCOMPARE(dialogs_->messages.size(), std::size_t{0});
+    QCOMPARE(control<QLabel>(form, "Label1").text(), QStringLiteral("Неполадки"));
+    QCOMPARE(control<QLineEdit>(form, "Text4").text(), QStringLiteral("4"));
+    answerAll("Ученик", "4", 4);
+    grade();
+    std::vector<std::string> expected = kEarlier;
+    expected.push_back(recordLine("Ученик", 4, 4, 5));
     expectJournal(expected);
 }
 
