@@ -90,13 +90,18 @@ void FailuresTest::questionFileThatCannotLoadStopsBeforeAnyWindow() {
 
 void FailuresTest::pictureThatCannotBeShownLeavesTheQuestionAnswerable_data() {
     QTest::addColumn<QByteArray>("pictureBytes");  // "-" : no picture file
-    QTest::newRow("missing") << QByteArray("-");
-    QTest::newRow("not an image") << QByteArray("this is no picture");
-    QTest::newRow("empty file") << QByteArray();
+    QTest::addColumn<std::string>("reason");
+    QTest::newRow("missing") << QByteArray("-") << std::string("файл не найден");
+    QTest::newRow("not an image") << QByteArray("this is no picture")
+                                  << std::string("формат не поддерживается");
+    QTest::newRow("empty file") << QByteArray() << std::string("формат не поддерживается");
+    QTest::newRow("broken PNG") << QByteArray::fromHex("89504e470d0a1a0a0000000d49484452")
+                                << std::string("повреждён");
 }
 
 void FailuresTest::pictureThatCannotBeShownLeavesTheQuestionAnswerable() {
     QFETCH(QByteArray, pictureBytes);
+    QFETCH(std::string, reason);
     Setting& s = *setting_;
     s.folder.writeQuestions("Один вопрос", {{"рисунок.png", 1}});
     if (pictureBytes != "-") {
@@ -110,6 +115,7 @@ void FailuresTest::pictureThatCannotBeShownLeavesTheQuestionAnswerable() {
     const ShownMessage& shown = s.dialogs.messages[0];
     QCOMPARE(shown.icon, quiz::MessageIcon::Exclamation);
     QVERIFY2(contains(shown.prompt, "рисунок.png"), shown.prompt.c_str());
+    QVERIFY2(contains(shown.prompt, reason), shown.prompt.c_str());
     QCOMPARE(pictureWidth(form), 0);
     QCOMPARE(stageDifferences(form, Stage::Asking), QString());
 

@@ -4,6 +4,25 @@
 #include <QPixmap>
 
 namespace testolet {
+namespace {
+
+QString reasonFor(QImageReader::ImageReaderError error) {
+    switch (error) {
+        case QImageReader::FileNotFoundError:
+            return QStringLiteral("файл не найден");
+        case QImageReader::DeviceError:
+            return QStringLiteral("файл не удаётся прочитать");
+        case QImageReader::UnsupportedFormatError:
+            return QStringLiteral("это не рисунок или его формат не поддерживается");
+        case QImageReader::InvalidDataError:
+            return QStringLiteral("рисунок повреждён");
+        case QImageReader::UnknownError:
+            break;
+    }
+    return QStringLiteral("рисунок не удаётся прочитать");
+}
+
+}  // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -15,7 +34,7 @@ std::optional<QString> PictureBox::showPicture(const QString& path) {
     const QImage image = reader.read();
     if (image.isNull()) {
         removePicture();
-        return reader.errorString();
+        return reasonFor(reader.error());
     }
     setPixmap(QPixmap::fromImage(image));
     const int border = 2 * frameWidth();

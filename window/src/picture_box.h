@@ -13,7 +13,8 @@ class PictureBox : public QLabel {
   public:
     explicit PictureBox(QWidget* parent);
 
-    // Loads and shows the image file; on failure shows no picture and returns the reason.
+    // Loads and shows the image file; on failure shows no picture and returns the reason, in
+    // Russian.
     std::optional<QString> showPicture(const QString& path);
     void removePicture();
     bool hasPicture() const;
