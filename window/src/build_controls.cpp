@@ -1,6 +1,5 @@
 #include "build_controls.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -74,9 +73,6 @@ void applyColours(QWidget& widget, const Control& control) {
     QPalette colours = widget.palette();
     if (control.text.use == Colour::Use::Rgb) {
         colours.setColor(textBox ? QPalette::Text : QPalette::WindowText, qcolor(control.text));
-        if (control.kind == Kind::Frame) {
-            colours.setColor(QPalette::Text, qcolor(control.text));
-        }
     }
     if (control.background.use == Colour::Use::Rgb) {
         colours.setColor(textBox ? QPalette::Base : QPalette::Window, qcolor(control.background));
