@@ -60,6 +60,12 @@ std::string journalFileText(const std::vector<std::string>& entries) {
     return text;
 }
 
+// The random choices repeat from run to run; TESTOLET_LONG_RUN_SEED picks other ones.
+unsigned seed() {
+    const char* wanted = std::getenv("TESTOLET_LONG_RUN_SEED");
+    return wanted ? static_cast<unsigned>(std::strtoul(wanted, nullptr, 10)) : 20241219u;
+}
+
 int testsToRun() {
     const char* wanted = std::getenv("TESTOLET_LONG_RUN_TESTS");
     const int count = wanted ? std::atoi(wanted) : 0;
@@ -86,7 +92,8 @@ class LongRunTest : public QObject {
     void newTest();
     void expectColours(const QStringList& colours, const char* when);
 
-    std::mt19937 random_{20241219};
+    unsigned seed_ = seed();
+    std::mt19937 random_{seed_};
     QuestionFolder folder_;
     ScriptedDialogs dialogs_;
     FixedClock clock_;
@@ -256,7 +263,7 @@ void LongRunTest::manyCompleteTestsAgreeWithAnIndependentCount() {
         for (int position = 1; position <= count_; ++position) {
             answerQuestion(position, count_);
             if (QTest::currentTestFailed()) {
-                qWarning("failed in test %d at question %d", test, position);
+                qWarning("failed in test %d at question %d (seed %u)", test, position, seed_);
                 return;
             }
         }
@@ -266,12 +273,12 @@ void LongRunTest::manyCompleteTestsAgreeWithAnIndependentCount() {
         }
         newTest();
         if (QTest::currentTestFailed()) {
-            qWarning("failed in test %d", test);
+            qWarning("failed in test %d (seed %u)", test, seed_);
             return;
         }
     }
-    qInfo("%d tests: %lld answers, %lld reveals, %lld panel openings, %lld clearings", tests,
-          answers_, reveals_, openings_, clearings_);
+    qInfo("seed %u, %d tests: %lld answers, %lld reveals, %lld panel openings, %lld clearings",
+          seed_, tests, answers_, reveals_, openings_, clearings_);
     form_.reset();
 }
 
