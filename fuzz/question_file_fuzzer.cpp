@@ -66,6 +66,8 @@ void checkError(const quiz::QuizError& error) {
     require(message.find("«" + kFileName + "»") != std::string_view::npos,
             "a message names the file", message);
     require(message.size() < 1000, "a message stays short", message);
+    // what() is a C string: a zero byte from the file would cut the sentence short.
+    require(message.ends_with("."), "a message ends with its full stop", message);
 }
 
 void checkLoad(std::string_view bytes, const std::optional<quiz::QuestionSet>& parsed) {

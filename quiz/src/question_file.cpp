@@ -11,16 +11,34 @@ namespace {
 constexpr std::size_t kQuestionLimit = 100;
 constexpr std::size_t kShownValueLength = 40;
 
+// Control characters as their visible pictures (␀, ␉, ␍, ␊ …): a zero byte would otherwise end
+// the message early, since what() is read up to the first one.
+std::string visible(const std::string& text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20) {
+            shown += utf8Of(0x2400 + byte);
+        } else if (byte == 0x7F) {
+            shown += utf8Of(0x2421);
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 // A value from the file as a message shows it: quoted, and cut when long.
 std::string shownValue(const std::string& value) {
     if (value.size() <= kShownValueLength) {
-        return inQuotes(value);
+        return inQuotes(visible(value));
     }
     std::size_t cut = kShownValueLength;
     while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) {
         --cut;  // keep whole UTF-8 characters
     }
-    return inQuotes(value.substr(0, cut) + "…");
+    return inQuotes(visible(value.substr(0, cut)) + "…");
 }
 
 // "1" to "4", an optional plus sign and leading zeros allowed; anything else is no answer.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "quiz/error.h"
+#include "quiz/question_file.h"
 #include "quiz/quiz.h"
 #include "test_support.h"
 
@@ -115,6 +116,44 @@ INSTANTIATE_TEST_SUITE_P(
                  ErrorKind::InputPastEnd, "строка 2"},
         HugeCase{"CommasOnly", [] { return repeated(","); }, 0, 0, 0, ErrorKind::BadQuestionFile,
                  "пустой номер верного ответа"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace quiz
+
+namespace quiz {
+namespace {
+
+using namespace std::string_literals;
+
+struct ControlCase {
+    const char* label;
+    std::string bytes;
+    std::string shown;  // how the offending value appears in the message
+};
+
+class ControlCharacters : public ::testing::TestWithParam<ControlCase> {};
+
+// A file saved as UTF-16, or a stray zero byte, puts control characters into a value; the
+// message shows them and still says what is wrong, to its last word.
+TEST_P(ControlCharacters, AreShownAndLeaveTheMessageWhole) {
+    try {
+        parseQuestionFile(GetParam().bytes, "Коды.txt");
+        FAIL() << "loaded";
+    } catch (const QuizError& error) {
+        const std::string message = error.what();  // what() ends at the first zero byte
+        EXPECT_NE(message.find(GetParam().shown), std::string::npos) << message;
+        EXPECT_TRUE(message.ends_with(".")) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ControlCharacters,
+    ::testing::Values(ControlCase{"ZeroByteInAnswer", "T\r\na.png,\0001\r\n"s, "«␀1»"},
+                      ControlCase{"ZeroByteInPictureWithoutAnswer", "T\r\n\"a\000.png\""s,
+                                  "«a␀.png»"},
+                      ControlCase{"LineBreakInQuotedAnswer", "T\r\na.png,\"1\r\n2\"", "«1␍␊2»"},
+                      ControlCase{"Utf16", "\xFF\xFET\000\r\000\n\000a\000,\0001\000"s, "␀"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
