@@ -117,11 +117,15 @@ void Form1::newTest() {
 void Form1::openResults() {
     r1_->setVisible(false);
     r1_->clear();
+    // Each field with its line break goes after the text already there. One insertion for all
+    // of them spares the text box a relayout per field, which made a long journal slow to open.
+    QString fields;
     for (const std::string& field : quiz_.readJournal()) {
-        QTextCursor end(text6_->document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(withToolkitLineBreaks(QString::fromStdString(field)) + u'\n');
+        fields += withToolkitLineBreaks(QString::fromStdString(field)) + u'\n';
     }
+    QTextCursor end(text6_->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(fields);
     picture3_->setVisible(true);
 }
 
