@@ -41,8 +41,9 @@ std::string shownValue(const std::string& value) {
     return inQuotes(visible(value.substr(0, cut)) + "…");
 }
 
-// "1" to "4", an optional plus sign and leading zeros allowed; anything else is no answer.
-std::optional<std::int16_t> answerNumber(std::string_view text) {
+}  // namespace
+
+std::optional<std::int16_t> rightAnswerNumber(std::string_view text) {
     if (text.starts_with('+')) {
         text.remove_prefix(1);
     }
@@ -54,8 +55,6 @@ std::optional<std::int16_t> answerNumber(std::string_view text) {
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 QuestionSet parseQuestionFile(std::string_view bytes, const std::string& fileName) {
     const std::string where = "в файле " + inQuotes(fileName);
@@ -84,7 +83,7 @@ QuestionSet parseQuestionFile(std::string_view bytes, const std::string& fileNam
                                 ") нет номера верного ответа — файл кончается раньше.");
         }
         const Field answer = reader.readField();
-        const auto right = answerNumber(answer.text);
+        const auto right = rightAnswerNumber(answer.text);
         if (!right) {
             const std::string value = answer.text.empty()
                                           ? "пустой номер верного ответа"

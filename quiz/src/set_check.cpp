@@ -7,6 +7,7 @@
 #include "picture_lookup.h"
 #include "quiz/error.h"
 #include "quiz/field_reader.h"
+#include "quiz/question_file.h"
 #include "quiz/quiz.h"
 #include "quiz/text_file.h"
 
@@ -14,20 +15,6 @@ namespace quiz {
 namespace {
 
 namespace fs = std::filesystem;
-
-// As the trainer reads a right answer: "1" to "4", a plus sign and leading zeros allowed.
-std::optional<int> answerNumber(std::string_view text) {
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);
-    }
-    while (text.size() > 1 && text.front() == '0') {
-        text.remove_prefix(1);
-    }
-    if (text.size() == 1 && text.front() >= '1' && text.front() <= '4') {
-        return text.front() - '0';
-    }
-    return std::nullopt;
-}
 
 // A text that reads as a file name, "q01.png": letters or digits after its last dot.
 bool looksLikeFileName(const std::string& text) {
@@ -112,7 +99,7 @@ void SetChecker::run(std::string_view bytes) {
             break;
         }
         const Field answer = reader.readField();
-        const auto right = answerNumber(answer.text);
+        const auto right = rightAnswerNumber(answer.text);
         if (!right && answer.line > picture.line && looksLikeFileName(answer.text)) {
             // One question a line and its answer forgotten: the next line is the next question.
             add(ProblemKind::MissingAnswer, picture.line, number, picture.text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,10 @@ struct QuestionSet {
     std::string title;
     std::vector<Question> questions;
 };
+
+// A right answer as the question file gives it: "1" to "4", an optional plus sign and leading
+// zeros allowed; anything else is none.
+std::optional<std::int16_t> rightAnswerNumber(std::string_view text);
 
 // Parses the bytes of a question file: the title, then a picture file name and a right answer
 // (1 to 4) per question, at most 100 questions. Blanks and line ends after the last answer are
