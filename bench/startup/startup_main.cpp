@@ -118,6 +118,10 @@ int main(int argc, char** argv) {
                                  text.firstFrame, bare.firstFrame, std::nullopt));
         figures.push_back(versus("one line of text: peak resident memory", "MiB", text.peak,
                                  bare.peak, std::nullopt));
+        figures.push_back(versus("trainer against one line of text: start-up", "ms",
+                                 trainer.firstFrame, text.firstFrame, std::nullopt));
+        figures.push_back(versus("trainer against one line of text: memory", "MiB", trainer.peak,
+                                 text.peak, std::nullopt));
     }
     const std::string title =
         "Start-up, the trainer on the demo set against the bare window (" +
@@ -125,7 +129,8 @@ int main(int argc, char** argv) {
         " whole-process runs of each, taking turns, offscreen; baseline: the bare window)";
     bench::printFigures(
         title, figures,
-        "ratio: median / the bare window's median. Start-up: from spawning the process to the end\n"
-        "of its window's first painted frame. Memory: peak resident set (getrusage of the child).");
+        "ratio: median / the bare window's median (in the last two rows: / one line of text's).\n"
+        "Start-up: from spawning the process to the end of its window's first painted frame.\n"
+        "Memory: peak resident set (getrusage of the child).");
     return 0;
 }
