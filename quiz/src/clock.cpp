@@ -29,16 +29,23 @@ class SystemClock final : public Clock {
     float secondsSinceMidnight() override {
         const auto now = std::chrono::system_clock::now();
         const std::time_t whole = std::chrono::system_clock::to_time_t(now);
-        const std::tm local = localTime(whole);
+        // The shuffle asks hundreds of times in a row; the local time changes once a second.
+        if (whole != cachedSecond_) {
+            const std::tm local = localTime(whole);
+            cachedSecond_ = whole;
+            cachedSecondOfDay_ = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+        }
         const std::chrono::duration<double> fraction =
             now - std::chrono::system_clock::from_time_t(whole);
-        return static_cast<float>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec +
-                                  fraction.count());
+        return static_cast<float>(cachedSecondOfDay_ + fraction.count());
     }
     std::string dateText() override { return format("%x"); }
     std::string timeText() override { return format("%X"); }
 
   private:
+    std::time_t cachedSecond_ = -1;
+    int cachedSecondOfDay_ = 0;
+
     static std::string format(const char* pattern) {
         const std::time_t whole = std::time(nullptr);
         const std::tm local = localTime(whole);
