@@ -220,9 +220,6 @@ void WindowFaultsTest::brokenPicturesLeaveTheTestGoingOn() {
             QCOMPARE(message.icon, quiz::MessageIcon::Exclamation);
             const std::string named = picture.left(20).toStdString();
             QVERIFY2(contains(message.prompt, named), message.prompt.c_str());
-            // Known fault of the window, reported: the whole name goes into the message.
-            QEXPECT_FAIL("a name of 10 000 characters",
-                         "the picture message holds the whole file name, however long", Continue);
             QVERIFY2(message.prompt.size() < 1000,
                      qPrintable(QStringLiteral("a message of %1 bytes")
                                     .arg(static_cast<qsizetype>(message.prompt.size()))));
