@@ -8,14 +8,10 @@
 #include <cstdio>
 #include <ctime>
 
+#include "monotonic_clock.h"
+
 namespace bench {
 namespace {
-
-long long monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
 
 class FirstFrameWatch final : public QObject {
   public:

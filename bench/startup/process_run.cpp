@@ -10,16 +10,12 @@
 #include <ctime>
 #include <sstream>
 
+#include "monotonic_clock.h"
+
 extern char** environ;
 
 namespace bench {
 namespace {
-
-long long monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
 
 std::vector<std::string> offscreenEnvironment() {
     std::vector<std::string> entries;
