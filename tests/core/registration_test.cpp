@@ -44,12 +44,15 @@ class Registration : public ::testing::Test {
             EXPECT_EQ(quiz.order(quiz.questionTotal() + 1), 0);
         }
     }
-    std::vector<std::string> messageTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& m : dialogs.messages) {
-            texts.push_back(m.prompt);
-        }
-        return texts;
+    // One Exclamation message titled "Регистрация" holding part, no prompt, nothing registered.
+    void expectRefused(const std::string& part) const {
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_NE(dialogs.messages[0].prompt.find(part), std::string::npos)
+            << dialogs.messages[0].prompt;
+        EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(dialogs.messages[0].title, "Регистрация");
+        EXPECT_TRUE(dialogs.asked.empty());
+        EXPECT_EQ(quiz.plannedCount(), 0);
     }
 
     TempFolder folder;
@@ -61,12 +64,8 @@ class Registration : public ::testing::Test {
 TEST_F(Registration, AnEmptyNameShowsTheMessageAndAsksNothing) {
     load(5);
     EXPECT_FALSE(quiz.registerUser(""));
-    ASSERT_EQ(dialogs.messages.size(), 1u);
+    expectRefused("Заполните поле регистрации");
     EXPECT_EQ(dialogs.messages[0].prompt, "Заполните поле регистрации");
-    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Exclamation);
-    EXPECT_EQ(dialogs.messages[0].title, "Регистрация");
-    EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_EQ(quiz.plannedCount(), 0);
 }
 
 TEST_F(Registration, ThePromptCarriesTheCountAndALoneCarriageReturn) {
@@ -124,23 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Registration, AnEmptyQuestionSetRefusesRegistrationWithoutAPrompt) {
     load(0);
     EXPECT_FALSE(quiz.registerUser("Петров"));
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Exclamation);
-    EXPECT_EQ(dialogs.messages[0].title, "Регистрация");
-    EXPECT_NE(dialogs.messages[0].prompt.find("нет ни одного вопроса"), std::string::npos);
-    EXPECT_TRUE(dialogs.asked.empty());
+    expectRefused("нет ни одного вопроса");
 }
 
 TEST_F(Registration, ANameThatTheJournalCannotHoldIsRefusedNamingTheCharacter) {
     load(3);
     EXPECT_FALSE(quiz.registerUser("Анна 😀"));
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].title, "Регистрация");
-    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Exclamation);
-    EXPECT_NE(dialogs.messages[0].prompt.find("«😀» (U+1F600)"), std::string::npos)
-        << dialogs.messages[0].prompt;
-    EXPECT_TRUE(dialogs.asked.empty());
-    EXPECT_EQ(quiz.plannedCount(), 0);
+    expectRefused("«😀» (U+1F600)");
 }
 
 TEST_F(Registration, EveryRegistrationShufflesAFreshPermutationUnderAStillClock) {
