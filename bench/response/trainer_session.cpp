@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <stdexcept>
 
-#include "window/form1.h"
+#include "window/trainer_window.h"
 
 namespace bench {
 
@@ -35,7 +35,7 @@ TrainerSession::~TrainerSession() {
 
 void TrainerSession::openWindow() {
     window_.reset();
-    window_ = std::make_unique<testolet::Form1>(folder_->path(), &dialogs_);
+    window_ = std::make_unique<testolet::TrainerWindow>(folder_->path(), &dialogs_);
     window_->showCentred();
     static_cast<QLineEdit&>(named("R_0")).setText("Иванова Мария, 11 Б");
     settle();

@@ -9,7 +9,7 @@
 class QWidget;
 
 namespace testolet {
-class Form1;
+class TrainerWindow;
 }
 
 namespace bench {
@@ -25,7 +25,7 @@ class TrainerSession {
 
     // Builds and shows a fresh window (the old one is closed), the name field filled in.
     void openWindow();
-    testolet::Form1& window() const { return *window_; }
+    testolet::TrainerWindow& window() const { return *window_; }
     ScriptedDialogs& dialogs() { return dialogs_; }
 
     void press(const char* button);  // a push button by its design name
@@ -43,7 +43,7 @@ class TrainerSession {
 
     std::shared_ptr<TempFolder> folder_;
     ScriptedDialogs dialogs_;
-    std::unique_ptr<testolet::Form1> window_;
+    std::unique_ptr<testolet::TrainerWindow> window_;
     std::unique_ptr<class PaintCounter> paints_;
 };
 

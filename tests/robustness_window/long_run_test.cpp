@@ -15,7 +15,7 @@
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
-#include "window/form1.h"
+#include "window/trainer_window.h"
 #include "window_driver.h"
 
 using namespace testolet;
@@ -97,7 +97,7 @@ class LongRunTest : public QObject {
     QuestionFolder folder_;
     ScriptedDialogs dialogs_;
     FixedClock clock_;
-    std::unique_ptr<Form1> form_;
+    std::unique_ptr<TrainerWindow> form_;
 
     // The independent count.
     std::vector<std::string> journal_;
@@ -127,7 +127,7 @@ void LongRunTest::expectColours(const QStringList& colours, const char* when) {
 }
 
 void LongRunTest::registration(const std::string& name, int count) {
-    Form1& form = *form_;
+    TrainerWindow& form = *form_;
     name_ = name;
     count_ = count;
     right_ = 0;
@@ -146,7 +146,7 @@ void LongRunTest::registration(const std::string& name, int count) {
 }
 
 void LongRunTest::answerQuestion(int position, int count) {
-    Form1& form = *form_;
+    TrainerWindow& form = *form_;
     click(form, "Command4");
     QCOMPARE(stageDifferences(form, Stage::Asking), QString());
     expectColours({neutral, neutral, neutral, neutral}, "a new question");
@@ -193,7 +193,7 @@ void LongRunTest::answerQuestion(int position, int count) {
 }
 
 void LongRunTest::grading() {
-    Form1& form = *form_;
+    TrainerWindow& form = *form_;
     click(form, "Command4");
     QCOMPARE(stageDifferences(form, Stage::Finished), QString());
     QCOMPARE(dialogs_.messages.size(), std::size_t{0});
@@ -207,7 +207,7 @@ void LongRunTest::grading() {
 }
 
 void LongRunTest::resultsPanel() {
-    Form1& form = *form_;
+    TrainerWindow& form = *form_;
     ++openings_;
     click(form, "Command2");
     for (const std::string& entry : journal_) {
@@ -235,7 +235,7 @@ void LongRunTest::resultsPanel() {
 }
 
 void LongRunTest::newTest() {
-    Form1& form = *form_;
+    TrainerWindow& form = *form_;
     click(form, "Command5");
     QCOMPARE(stageDifferences(form, Stage::NotRegistered), QString());
     QCOMPARE(counters(form), QStringList({"0", "0", "0", QString::number(kQuestions)}));
@@ -253,7 +253,7 @@ void LongRunTest::manyCompleteTestsAgreeWithAnIndependentCount() {
     journal_ = {"Раньше : вопросов - 5(верно -5) - оценка 5  (18.12.2024  8:00:00)"};
     folder_.writeJournal(journal_);
 
-    form_ = std::make_unique<Form1>(folder_.path(), &dialogs_, clock_);
+    form_ = std::make_unique<TrainerWindow>(folder_.path(), &dialogs_, clock_);
     QVERIFY(showWindow(*form_));
     const int tests = testsToRun();
     for (int test = 1; test <= tests; ++test) {

@@ -14,7 +14,7 @@
 
 #include "question_folder.h"
 #include "scripted_dialogs.h"
-#include "window/form1.h"
+#include "window/trainer_window.h"
 #include "window_driver.h"
 
 using namespace testolet;
@@ -90,7 +90,7 @@ class WindowFaultsTest : public QObject {
     // The questions (by default a.png to d.png, each answered right by button 1) and the
     // journal with its earlier lines.
     void writeQuestionSet(const std::vector<QuestionLine>& questions = {});
-    Form1& openWindow();
+    TrainerWindow& openWindow();
     // Registers with the name and the typed count; answers count questions with button 1.
     void answerAll(const QString& name, const std::string& typed, int count);
     void grade();
@@ -99,7 +99,7 @@ class WindowFaultsTest : public QObject {
     std::unique_ptr<QuestionFolder> folder_;
     std::unique_ptr<ScriptedDialogs> dialogs_;
     FixedClock clock_;
-    std::unique_ptr<Form1> form_;
+    std::unique_ptr<TrainerWindow> form_;
 };
 
 void WindowFaultsTest::init() {
@@ -126,8 +126,8 @@ void WindowFaultsTest::writeQuestionSet(const std::vector<QuestionLine>& questio
     folder_->writeJournal(kEarlier);
 }
 
-Form1& WindowFaultsTest::openWindow() {
-    form_ = std::make_unique<Form1>(folder_->path(), dialogs_.get(), clock_);
+TrainerWindow& WindowFaultsTest::openWindow() {
+    form_ = std::make_unique<TrainerWindow>(folder_->path(), dialogs_.get(), clock_);
     if (!showWindow(*form_)) {
         qWarning("the window was not exposed");
     }
@@ -135,7 +135,7 @@ Form1& WindowFaultsTest::openWindow() {
 }
 
 void WindowFaultsTest::answerAll(const QString& name, const std::string& typed, int count) {
-    Form1& form = *form_;
+    TrainerWindow& form = *form_;
     control<QLineEdit>(form, "R_0").setText(name);
     dialogs_->replies = {typed};
     click(form, "Command1");
@@ -195,7 +195,7 @@ void WindowFaultsTest::brokenPicturesLeaveTheTestGoingOn() {
         QVERIFY(QDir(folder_->file("")).mkdir(picture));
     }
     writeQuestionSet({{picture.toStdString(), 2}, {"a.png", 1}});
-    Form1& form = openWindow();
+    TrainerWindow& form = openWindow();
     answerAll("Ученик", "2", 0);
 
     // Both questions come in the shuffled order; the broken one is told apart by its message.
@@ -254,7 +254,7 @@ void WindowFaultsTest::aJournalThatCannotBeWrittenLosesNoEarlierLine() {
     writeQuestionSet();
     makeReadOnly(folder_->journalPath(), journalReadOnly);
     makeReadOnly(folder_->file(""), folderReadOnly);
-    Form1& form = openWindow();
+    TrainerWindow& form = openWindow();
     answerAll("Первый", "3", 3);
     grade();
     std::vector<std::string> expected = kEarlier;
@@ -296,7 +296,7 @@ void WindowFaultsTest::aFolderWithoutWriteAccessStillOpensAndClearsNothing() {
     writeQuestionSet();
     QVERIFY(QFile::remove(folder_->journalPath()));
     makeReadOnly(folder_->file(""), true);
-    Form1& form = openWindow();
+    TrainerWindow& form = openWindow();
     click(form, "Command2");
     QVERIFY(control(form, "Picture3").isVisibleTo(&form));
     QCOMPARE(control<QPlainTextEdit>(form, "Text6").toPlainText(), QString());
@@ -328,7 +328,7 @@ void WindowFaultsTest::oddNamesReachTheJournalWhole() {
     QFETCH(QString, name);
     QFETCH(bool, typed);
     writeQuestionSet();
-    Form1& form = openWindow();
+    TrainerWindow& form = openWindow();
     if (typed) {
         typeInto(form, "R_0", name);
         QCOMPARE(control<QLineEdit>(form, "R_0").text(), name);
@@ -372,7 +372,7 @@ void WindowFaultsTest::namesTheJournalCannotHoldAreRefusedBeforeTheTest() {
     QFETCH(QString, name);
     QFETCH(QString, character);
     writeQuestionSet();
-    Form1& form = openWindow();
+    TrainerWindow& form = openWindow();
     control<QLineEdit>(form, "R_0").setText(name);
     click(form, "Command1");
     QCOMPARE(dialogs_->asked.size(), std::size_t{0});
@@ -417,7 +417,7 @@ void WindowFaultsTest::oddCountsGetTheirMessageOrTheirValue() {
         questions.push_back({picture.toStdString(), 1});
     }
     writeQuestionSet(questions);
-    Form1& form = openWindow();
+    TrainerWindow& form = openWindow();
     control<QLineEdit>(form, "R_0").setText("Считающий");
     dialogs_->replies = {typed.toStdString(), "2"};
     click(form, "Command1");
@@ -452,7 +452,7 @@ void WindowFaultsTest::aQuestionFileOfTenMegabytesOpensAsItsQuestions() {
     const QByteArray blanks = QByteArray(" \t\r\n").repeated(10 * 1024 * 1024 / 4 + 1);
     QCOMPARE(file.write(blanks), blanks.size());
     file.close();
-    Form1& form = openWindow();
+    TrainerWindow& form = openWindow();
     QCOMPARE(dialogs_->messages.size(), std::size_t{0});
     QCOMPARE(control<QLabel>(form, "Label1").text(), QStringLiteral("Неполадки"));
     QCOMPARE(control<QLineEdit>(form, "Text4").text(), QStringLiteral("4"));

@@ -6,7 +6,7 @@
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
-#include "window/form1.h"
+#include "window/trainer_window.h"
 #include "window_driver.h"
 
 using namespace testolet;
@@ -19,12 +19,12 @@ struct RegisteredWindow {
     QuestionFolder folder;
     ScriptedDialogs dialogs;
     FixedClock clock;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<TrainerWindow> form;
 
     RegisteredWindow() {
         writeThreeQuestions(folder);
         dialogs.replies = {"3"};
-        form = std::make_unique<Form1>(folder.path(), &dialogs, clock);
+        form = std::make_unique<TrainerWindow>(folder.path(), &dialogs, clock);
         form->showCentred();
         typeInto(*form, "R_0", "Кузнецов");
         click(*form, "Command1");
@@ -56,7 +56,7 @@ class AnswerButtonsTest : public QObject {
 
 void AnswerButtonsTest::hoverHighlightsTheLastButtonPassedOver() {
     RegisteredWindow window;
-    Form1& form = *window.form;
+    TrainerWindow& form = *window.form;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     click(form, "Command4");
     moveOver(form, "Label9_2");
@@ -78,7 +78,7 @@ void AnswerButtonsTest::disabledFramePassesNeitherClickNorMovement_data() {
 void AnswerButtonsTest::disabledFramePassesNeitherClickNorMovement() {
     QFETCH(bool, answerFirst);
     RegisteredWindow window;
-    Form1& form = *window.form;
+    TrainerWindow& form = *window.form;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     if (answerFirst) {
         click(form, "Command4");
@@ -99,7 +99,7 @@ void AnswerButtonsTest::disabledFramePassesNeitherClickNorMovement() {
 // While the frame is disabled the buttons keep their colour and their black captions.
 void AnswerButtonsTest::disabledButtonsLookLikeEnabledOnes() {
     RegisteredWindow window;
-    Form1& form = *window.form;
+    TrainerWindow& form = *window.form;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget& button = control(form, "Label9_1");
     QVERIFY(!button.isEnabled());
@@ -115,7 +115,7 @@ void AnswerButtonsTest::disabledButtonsLookLikeEnabledOnes() {
 
 void AnswerButtonsTest::answerButtonsNeverTakeTheFocus() {
     RegisteredWindow window;
-    Form1& form = *window.form;
+    TrainerWindow& form = *window.form;
     QVERIFY(QTest::qWaitForWindowActive(&form));
     click(form, "Command4");
     QWidget* focused = QApplication::focusWidget();

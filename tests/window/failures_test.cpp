@@ -10,7 +10,7 @@
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
-#include "window/form1.h"
+#include "window/trainer_window.h"
 #include "window_driver.h"
 
 using namespace testolet;
@@ -25,7 +25,7 @@ bool contains(const std::string& text, const std::string& piece) {
 }
 
 // Registers for all questions and shows the first one.
-void startTest(Form1& form, ScriptedDialogs& dialogs, const std::string& count) {
+void startTest(TrainerWindow& form, ScriptedDialogs& dialogs, const std::string& count) {
     dialogs.replies = {count};
     typeInto(form, "R_0", "Смирнов");
     click(form, "Command1");
@@ -78,7 +78,7 @@ void FailuresTest::questionFileThatCannotLoadStopsBeforeAnyWindow() {
         s.folder.writeBytes("Коды.txt", questionFile);
     }
     try {
-        Form1 form(s.folder.path(), &s.dialogs, s.clock);
+        TrainerWindow form(s.folder.path(), &s.dialogs, s.clock);
         QFAIL("the window was built on a question file that cannot load");
     } catch (const quiz::QuizError& error) {
         QCOMPARE(error.kind(), kind);
@@ -107,7 +107,7 @@ void FailuresTest::pictureThatCannotBeShownLeavesTheQuestionAnswerable() {
     if (pictureBytes != "-") {
         s.folder.writeBytes("рисунок.png", pictureBytes);
     }
-    Form1 form(s.folder.path(), &s.dialogs, s.clock);
+    TrainerWindow form(s.folder.path(), &s.dialogs, s.clock);
     QVERIFY(showWindow(form));
     startTest(form, s.dialogs, "1");
 
@@ -129,7 +129,7 @@ void FailuresTest::pictureThatCannotBeShownLeavesTheQuestionAnswerable() {
 void FailuresTest::journalNotWritableAtGradingKeepsTheResult() {
     Setting& s = *setting_;
     QVERIFY(QDir(s.folder.file("")).mkdir("Результаты.txt"));  // a folder where the file goes
-    Form1 form(s.folder.path(), &s.dialogs, s.clock);
+    TrainerWindow form(s.folder.path(), &s.dialogs, s.clock);
     QVERIFY(showWindow(form));
     startTest(form, s.dialogs, "1");
     click(form, "Label9_1");
@@ -150,7 +150,7 @@ void FailuresTest::journalNotWritableAtGradingKeepsTheResult() {
 void FailuresTest::journalNotWritableOnClearKeepsTheList() {
     Setting& s = *setting_;
     s.folder.writeJournal({"Иванов : вопросов - 3"});
-    Form1 form(s.folder.path(), &s.dialogs, s.clock);
+    TrainerWindow form(s.folder.path(), &s.dialogs, s.clock);
     QVERIFY(showWindow(form));
     click(form, "Command2");
     QVERIFY(QFile::remove(s.folder.journalPath()));
@@ -182,7 +182,7 @@ void FailuresTest::unexpectedFailureInAHandlerIsShown() {
     if (journalIsFolder) {
         QVERIFY(QDir(s.folder.file("")).mkdir("Результаты.txt"));
     }
-    Form1 form(s.folder.path(), &s.dialogs, s.clock);
+    TrainerWindow form(s.folder.path(), &s.dialogs, s.clock);
     QVERIFY(showWindow(form));
     typeInto(form, "R_0", "Смирнов");
     click(form, button);
@@ -210,7 +210,7 @@ void FailuresTest::answerButtonsExistOnlyFromOneToFour() {
     QFETCH(int, k);
     QFETCH(QString, element);
     Setting& s = *setting_;
-    Form1 form(s.folder.path(), &s.dialogs, s.clock);
+    TrainerWindow form(s.folder.path(), &s.dialogs, s.clock);
     try {
         const QString name = form.answerButton(k).objectName();
         QCOMPARE(name, element);

@@ -5,8 +5,8 @@
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
-#include "window/form1.h"
 #include "window/texts.h"
+#include "window/trainer_window.h"
 #include "window_driver.h"
 
 using namespace testolet;
@@ -80,7 +80,7 @@ void HelpTextsTest::helpButtonsChangeNothingAtAnyStage() {
     QFETCH(Stage, stage);
     Setting s;
     s.dialogs.replies = {"3"};
-    Form1 form(s.folder.path(), &s.dialogs, s.clock);
+    TrainerWindow form(s.folder.path(), &s.dialogs, s.clock);
     QVERIFY(showWindow(form));
     if (stage != Stage::NotRegistered) {
         typeInto(form, "R_0", "Волкова");

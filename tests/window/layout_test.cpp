@@ -13,7 +13,7 @@
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
-#include "window/form1.h"
+#include "window/trainer_window.h"
 #include "window_driver.h"
 
 using namespace testolet;
@@ -49,14 +49,14 @@ struct WindowWithPicture {
     QuestionFolder folder;
     ScriptedDialogs dialogs;
     FixedClock clock;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<TrainerWindow> form;
 
     explicit WindowWithPicture(const QString& picture) {
         folder.writeQuestions("Рисунки", {{picture.toStdString(), 1}});
         dialogs.replies = {"1"};
     }
     bool openFirstQuestion() {
-        form = std::make_unique<Form1>(folder.path(), &dialogs, clock);
+        form = std::make_unique<TrainerWindow>(folder.path(), &dialogs, clock);
         if (!showWindow(*form)) {
             return false;
         }
@@ -97,7 +97,7 @@ void LayoutTest::init() {
 }
 
 void LayoutTest::windowFrame() {
-    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
+    TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
     QCOMPARE(form.windowTitle(), QStringLiteral("Тестолёт"));
     QCOMPARE(form.size(), QSize(724, 538));
@@ -112,7 +112,7 @@ void LayoutTest::windowFrame() {
 }
 
 void LayoutTest::everyControlHasItsDesignAndAccessibleName() {
-    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
+    TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     const QRegularExpression russian(QStringLiteral("^[А-Яа-яЁё][А-Яа-яЁё ,0-9]+$"));
     QStringList accessibleNames;
     for (const QString& name : kDesignNames) {
@@ -151,7 +151,7 @@ void LayoutTest::placesInTheirContainers() {
     QFETCH(QString, name);
     QFETCH(QString, container);
     QFETCH(QRect, geometry);
-    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
+    TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QWidget& widget = control(form, name);
     QWidget* parent = widget.parentWidget();
     QCOMPARE(parent == &form ? QString() : parent->objectName(), container);
@@ -181,7 +181,7 @@ void LayoutTest::fontsFallBackToTheSameKindWithCyrillic() {
     QFETCH(bool, serif);
     QFETCH(double, points);
     QFETCH(bool, bold);
-    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
+    TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     const QFont font = control(form, name).font();
     QCOMPARE(font.pointSizeF(), points);
     QCOMPARE(font.weight(), bold ? QFont::Bold : QFont::Normal);
@@ -194,7 +194,7 @@ void LayoutTest::fontsFallBackToTheSameKindWithCyrillic() {
 }
 
 void LayoutTest::firstState() {
-    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
+    TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
     QCOMPARE(stageDifferences(form, Stage::NotRegistered), QString());
     QVERIFY(!control(form, "Command6").isEnabled());
@@ -230,7 +230,7 @@ void LayoutTest::focusStartsInTheNameFieldAndTabFollowsTheDesign_data() {
 void LayoutTest::focusStartsInTheNameFieldAndTabFollowsTheDesign() {
     QFETCH(bool, panelOpen);
     QFETCH(QStringList, visits);
-    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
+    TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(QApplication::focusWidget(), &control(form, "R_0"));
@@ -250,7 +250,7 @@ void LayoutTest::focusStartsInTheNameFieldAndTabFollowsTheDesign() {
 }
 
 void LayoutTest::resultLineOverPanelOverPicture() {
-    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
+    TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
     const QPoint pictureArea = centreOf(form, "Picture1");
     QCOMPARE(controlAt(form, pictureArea), QStringLiteral("Picture1"));
@@ -299,7 +299,7 @@ void LayoutTest::largePictureCoversOnlyControlsBelowIt() {
     WindowWithPicture window("big.png");
     window.folder.writePicture("big.png", {700, 420});
     QVERIFY(window.openFirstQuestion());
-    Form1& form = *window.form;
+    TrainerWindow& form = *window.form;
     QCOMPARE(controlAt(form, centreOf(form, "Command2")), QStringLiteral("Picture1"));
     QCOMPARE(controlAt(form, centreOf(form, "Label5")), QStringLiteral("Picture1"));
     for (const char* onTop : {"Command4", "Command6", "Frame1", "Text1", "Text4"}) {

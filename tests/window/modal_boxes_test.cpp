@@ -12,9 +12,9 @@
 
 #include "question_folder.h"
 #include "three_questions.h"
-#include "window/form1.h"
 #include "window/start.h"
 #include "window/texts.h"
+#include "window/trainer_window.h"
 #include "window/window_dialogs.h"
 #include "window_driver.h"
 
@@ -67,7 +67,7 @@ void readAndPressOk(QWidget& widget, SeenBox& seen) {
     seen.wraps = box->findChild<QLabel*>("qt_msgbox_label")->wordWrap();
     seen.width = box->width();
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        seen.windowVisible |= qobject_cast<Form1*>(top) && top->isVisible();
+        seen.windowVisible |= qobject_cast<TrainerWindow*>(top) && top->isVisible();
     }
     QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
 }
@@ -203,7 +203,7 @@ void ModalBoxesTest::registrationThroughTheRealBoxes() {
     QuestionFolder folder;
     writeThreeQuestions(folder);
     FixedClock clock;
-    Form1 form(folder.path(), nullptr, clock);
+    TrainerWindow form(folder.path(), nullptr, clock);
     QVERIFY(showWindow(form));
 
     SeenBox emptyName;
@@ -248,7 +248,7 @@ void ModalBoxesTest::helpButtonsOpenTheirBoxes() {
     QuestionFolder folder;
     writeThreeQuestions(folder);
     FixedClock clock;
-    Form1 form(folder.path(), nullptr, clock);
+    TrainerWindow form(folder.path(), nullptr, clock);
     QVERIFY(showWindow(form));
     SeenBox seen;
     whenModalOpens([&](QWidget& box) { readAndPressOk(box, seen); });
@@ -280,7 +280,7 @@ void ModalBoxesTest::trainerOpensCentredAndEndsWithItsWindow() {
     QRect screen;
     QTimer::singleShot(50, [&] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (qobject_cast<Form1*>(top) && top->isVisible()) {
+            if (qobject_cast<TrainerWindow*>(top) && top->isVisible()) {
                 opened = top->geometry();
                 screen = top->screen()->availableGeometry();
                 top->close();

@@ -6,7 +6,7 @@
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
-#include "window/form1.h"
+#include "window/trainer_window.h"
 #include "window_driver.h"
 
 using namespace testolet;
@@ -59,7 +59,7 @@ void ResultsPanelTest::listsTheJournal() {
     if (journalExists) {
         setting_->folder.writeJournal({"Иванов : вопросов - 3", "Петрова, 11Б : вопросов - 5"});
     }
-    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
+    TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
     for (int i = 0; i < presses; ++i) {
         click(form, "Command2");
@@ -71,7 +71,7 @@ void ResultsPanelTest::listsTheJournal() {
 
 void ResultsPanelTest::closeEmptiesTheList() {
     setting_->folder.writeJournal({"Иванов : вопросов - 3"});
-    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
+    TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
     click(form, "Command2");
     click(form, "Command9");
@@ -83,7 +83,7 @@ void ResultsPanelTest::closeEmptiesTheList() {
 
 void ResultsPanelTest::clearEmptiesJournalAndListAndKeepsThePanel() {
     setting_->folder.writeJournal({"Иванов : вопросов - 3"});
-    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
+    TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
     click(form, "Command2");
     click(form, "Command10");
@@ -96,7 +96,7 @@ void ResultsPanelTest::clearEmptiesJournalAndListAndKeepsThePanel() {
 
 void ResultsPanelTest::openingHidesTheResultLineForGood() {
     setting_->dialogs.replies = {"1"};
-    Form1 form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
+    TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
     typeInto(form, "R_0", "Иванов");
     click(form, "Command1");

@@ -7,7 +7,7 @@
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
-#include "window/form1.h"
+#include "window/trainer_window.h"
 #include "window_driver.h"
 
 using namespace testolet;
@@ -31,7 +31,7 @@ void TestRunTest::rightWrongRightThroughEveryStage() {
     ScriptedDialogs dialogs;
     dialogs.replies = {"3"};
     FixedClock clock;
-    Form1 form(folder.path(), &dialogs, clock);
+    TrainerWindow form(folder.path(), &dialogs, clock);
     QVERIFY(showWindow(form));
 
     QCOMPARE(control<QLabel>(form, "Label1").text(), QStringLiteral("Механика"));
@@ -128,7 +128,7 @@ void TestRunTest::singleQuestionGradesAfterTheFirstAnswer() {
     ScriptedDialogs dialogs;
     dialogs.replies = {"1"};
     FixedClock clock;
-    Form1 form(folder.path(), &dialogs, clock);
+    TrainerWindow form(folder.path(), &dialogs, clock);
     QVERIFY(showWindow(form));
     typeInto(form, "R_0", "Петрова Анна 11Б");
     click(form, "Command1");
@@ -149,7 +149,7 @@ void TestRunTest::emptyNameChangesNoControl() {
     writeThreeQuestions(folder);
     ScriptedDialogs dialogs;
     FixedClock clock;
-    Form1 form(folder.path(), &dialogs, clock);
+    TrainerWindow form(folder.path(), &dialogs, clock);
     QVERIFY(showWindow(form));
     click(form, "Command1");
     QCOMPARE(dialogs.messages.size(), std::size_t{1});
@@ -177,7 +177,7 @@ void TestRunTest::captionsAreOnlyLabels() {
     ScriptedDialogs dialogs;
     dialogs.replies = {"2"};
     FixedClock clock;
-    Form1 form(folder.path(), &dialogs, clock);
+    TrainerWindow form(folder.path(), &dialogs, clock);
     QVERIFY(showWindow(form));
     QCOMPARE(answerCaptions(form), QStringList({"А", "Б", "В", "Г"}));
     typeInto(form, "R_0", "Сидоров");

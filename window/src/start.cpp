@@ -3,14 +3,14 @@
 #include <QApplication>
 #include <exception>
 
-#include "window/form1.h"
+#include "window/trainer_window.h"
 #include "window/window_dialogs.h"
 
 namespace testolet {
 
 int startTrainer(const std::filesystem::path& folder) {
     try {
-        Form1 window(folder);
+        TrainerWindow window(folder);
         window.showCentred();
         return QApplication::exec();
     } catch (const std::exception& failure) {

@@ -10,7 +10,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "window/form1.h"
+#include "window/trainer_window.h"
 
 namespace testolet::testing {
 namespace {
@@ -59,7 +59,7 @@ QWidget& control(QWidget& form, const QString& name) {
     return *found;
 }
 
-bool showWindow(Form1& form) {
+bool showWindow(TrainerWindow& form) {
     form.showCentred();
     return QTest::qWaitForWindowExposed(&form);
 }

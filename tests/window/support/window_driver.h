@@ -6,7 +6,7 @@
 #include <QWidget>
 
 namespace testolet {
-class Form1;
+class TrainerWindow;
 }
 
 // Drives the real window as a pupil would: mouse clicks and moves go through the window system
@@ -21,7 +21,7 @@ Control& control(QWidget& form, const QString& name) {
 }
 
 // Shows the window and waits until it is on screen.
-bool showWindow(Form1& form);
+bool showWindow(TrainerWindow& form);
 
 void click(QWidget& form, const QString& name);
 void moveOver(QWidget& form, const QString& name);

@@ -12,8 +12,8 @@
 #include "layout.h"
 #include "line_breaks.h"
 #include "picture_box.h"
-#include "window/form1.h"
 #include "window/texts.h"
+#include "window/trainer_window.h"
 
 namespace testolet {
 namespace {
@@ -30,23 +30,23 @@ QColor colour(layout::Colour c) {
 
 }  // namespace
 
-void Form1::startUp() {
+void TrainerWindow::startUp() {
     const std::string title = quiz_.loadQuestionFile();
-    label1_->setText(qt(title));
-    text4_->setText(number(quiz_.questionTotal()));
+    titleLabel_->setText(qt(title));
+    totalCount_->setText(number(quiz_.questionTotal()));
 }
 
-void Form1::registration() {
-    if (!quiz_.registerUser(r0_->text().toStdString())) {
+void TrainerWindow::registration() {
+    if (!quiz_.registerUser(nameField_->text().toStdString())) {
         return;
     }
-    text4_->setText(number(quiz_.plannedCount()));
-    command4_->setEnabled(true);
-    command1_->setEnabled(false);
-    r0_->setReadOnly(true);
+    totalCount_->setText(number(quiz_.plannedCount()));
+    nextButton_->setEnabled(true);
+    registerButton_->setEnabled(false);
+    nameField_->setReadOnly(true);
 }
 
-void Form1::nextQuestionOrGrading() {
+void TrainerWindow::nextQuestionOrGrading() {
     paintAllAnswers(colour(layout::answerNeutral));
     if (quiz_.position() != quiz_.plannedCount()) {
         nextQuestion();
@@ -55,127 +55,127 @@ void Form1::nextQuestionOrGrading() {
     }
 }
 
-void Form1::nextQuestion() {
-    command4_->setEnabled(false);
-    command6_->setEnabled(false);
+void TrainerWindow::nextQuestion() {
+    nextButton_->setEnabled(false);
+    revealButton_->setEnabled(false);
     const std::string picture = quiz_.nextQuestion();
     showQuestionPicture(picture);
-    frame1_->setEnabled(true);
+    answerFrame_->setEnabled(true);
 }
 
-void Form1::grading() {
-    picture1_->removePicture();
-    command4_->setEnabled(false);
-    command6_->setEnabled(false);
-    const quiz::TestResult result = quiz_.finishTest(r0_->text().toStdString());
-    r1_->setVisible(true);
-    r1_->setText(qt(result.resultText));
-    command5_->setEnabled(true);
+void TrainerWindow::grading() {
+    questionPicture_->removePicture();
+    nextButton_->setEnabled(false);
+    revealButton_->setEnabled(false);
+    const quiz::TestResult result = quiz_.finishTest(nameField_->text().toStdString());
+    resultLine_->setVisible(true);
+    resultLine_->setText(qt(result.resultText));
+    newTestButton_->setEnabled(true);
     quiz_.appendJournal(result.recordLine);
 }
 
-void Form1::answer(int k) {
-    command4_->setEnabled(true);
-    command6_->setEnabled(true);
+void TrainerWindow::answer(int k) {
+    nextButton_->setEnabled(true);
+    revealButton_->setEnabled(true);
     const quiz::AnswerResult result = quiz_.submitAnswer(static_cast<std::int16_t>(k));
     answerButton(k).setBackground(
         colour(result.isRight ? layout::answerRight : layout::answerWrong));
-    text1_->setText(number(result.given));
-    text2_->setText(number(result.right));
-    text3_->setText(number(result.wrong));
-    frame1_->setEnabled(false);
+    givenCount_->setText(number(result.given));
+    rightCount_->setText(number(result.right));
+    wrongCount_->setText(number(result.wrong));
+    answerFrame_->setEnabled(false);
     if (result.isLast) {
-        command4_->setText(qt(layout::kGradeCaption));
+        nextButton_->setText(qt(layout::kGradeCaption));
     }
 }
 
-void Form1::hover(int k) {
+void TrainerWindow::hover(int k) {
     paintAllAnswers(colour(layout::answerNeutral));
     answerButton(k).setBackground(colour(layout::answerHover));
 }
 
-void Form1::showRightAnswer() {
+void TrainerWindow::showRightAnswer() {
     answerButton(quiz_.currentRightAnswer()).setBackground(colour(layout::answerRight));
 }
 
-void Form1::newTest() {
+void TrainerWindow::newTest() {
     quiz_.startNewTest();
-    command4_->setText(qt(layout::kQuestionCaption));
-    command1_->setEnabled(true);
-    command5_->setEnabled(false);
-    command6_->setEnabled(false);
-    r0_->setReadOnly(false);
-    frame1_->setEnabled(false);
-    text1_->setText("0");
-    text2_->setText("0");
-    text3_->setText("0");
-    text4_->setText(number(quiz_.questionTotal()));
-    r1_->setVisible(false);
-    r1_->clear();
+    nextButton_->setText(qt(layout::kQuestionCaption));
+    registerButton_->setEnabled(true);
+    newTestButton_->setEnabled(false);
+    revealButton_->setEnabled(false);
+    nameField_->setReadOnly(false);
+    answerFrame_->setEnabled(false);
+    givenCount_->setText("0");
+    rightCount_->setText("0");
+    wrongCount_->setText("0");
+    totalCount_->setText(number(quiz_.questionTotal()));
+    resultLine_->setVisible(false);
+    resultLine_->clear();
 }
 
-void Form1::openResults() {
-    r1_->setVisible(false);
-    r1_->clear();
+void TrainerWindow::openResults() {
+    resultLine_->setVisible(false);
+    resultLine_->clear();
     // Each field with its line break goes after the text already there. One insertion for all
     // of them spares the text box a relayout per field, which made a long journal slow to open.
     QString fields;
     for (const std::string& field : quiz_.readJournal()) {
         fields += withToolkitLineBreaks(QString::fromStdString(field)) + u'\n';
     }
-    QTextCursor end(text6_->document());
+    QTextCursor end(resultsText_->document());
     end.movePosition(QTextCursor::End);
     end.insertText(fields);
-    picture3_->setVisible(true);
+    resultsPanel_->setVisible(true);
 }
 
-void Form1::closeResults() {
-    picture3_->setVisible(false);
-    text6_->clear();
+void TrainerWindow::closeResults() {
+    resultsPanel_->setVisible(false);
+    resultsText_->clear();
 }
 
-void Form1::clearJournal() {
+void TrainerWindow::clearJournal() {
     quiz_.clearJournal();
-    text6_->clear();
+    resultsText_->clear();
 }
 
-void Form1::letterCaptions() {
+void TrainerWindow::letterCaptions() {
     setCaptions(layout::kLetterCaptions);
 }
 
-void Form1::digitCaptions() {
+void TrainerWindow::digitCaptions() {
     setCaptions(layout::kDigitCaptions);
 }
 
-void Form1::showInstructions() {
+void TrainerWindow::showInstructions() {
     dialogs_.showMessage(texts::instructionText(), quiz::MessageIcon::Information,
                          texts::kInstructionTitle);
 }
 
-void Form1::showInformation() {
+void TrainerWindow::showInformation() {
     dialogs_.showMessage(texts::informationText(), quiz::MessageIcon::Information,
                          texts::kInformationTitle);
 }
 
-void Form1::paintAllAnswers(const QColor& background) {
-    for (AnswerButton* button : label9_) {
+void TrainerWindow::paintAllAnswers(const QColor& background) {
+    for (AnswerButton* button : answerButtons_) {
         button->setBackground(background);
     }
 }
 
 // A picture that cannot be shown is reported; the question stays and can still be answered.
-void Form1::showQuestionPicture(const std::string& file) {
+void TrainerWindow::showQuestionPicture(const std::string& file) {
     const QDir folder(QString::fromStdString(quiz_.folder().string()));
     if (const auto failure =
-            picture1_->showPicture(folder.filePath(QString::fromStdString(file)))) {
+            questionPicture_->showPicture(folder.filePath(QString::fromStdString(file)))) {
         dialogs_.showMessage(texts::pictureNotShown(file, failure->toStdString()),
                              quiz::MessageIcon::Exclamation, std::string(layout::kCaption));
     }
 }
 
-void Form1::setCaptions(const std::array<std::string_view, 4>& captions) {
+void TrainerWindow::setCaptions(const std::array<std::string_view, 4>& captions) {
     for (std::size_t i = 0; i < captions.size(); ++i) {
-        label9_[i]->setText(qt(captions[i]));
+        answerButtons_[i]->setText(qt(captions[i]));
     }
 }
 

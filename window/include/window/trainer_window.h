@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "quiz/clock.h"
+#include "quiz/dialogs.h"
+#include "quiz/quiz.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace testolet {
+
+class AnswerButton;
+class PictureBox;
+class WindowDialogs;
+
+// The trainer's one window with its Quiz. Each control carries its design name as object name.
+class TrainerWindow : public QWidget {
+    Q_OBJECT
+  public:
+    // Builds the window in its design state and runs the start-up on the question file of
+    // folder. A question file that cannot be loaded throws quiz::QuizError; no window is shown.
+    // Without dialogs the window's own message boxes and prompt are used.
+    explicit TrainerWindow(const std::filesystem::path& folder = ".",
+                           quiz::Dialogs* dialogs = nullptr,
+                           quiz::Clock& clock = quiz::systemClock());
+    ~TrainerWindow() override;
+
+    // Shows the window centred on its screen, the focus in the name field.
+    void showCentred();
+
+    // Element k of the answer buttons, 1 to 4; any other k throws QuizError SubscriptOutOfRange.
+    AnswerButton& answerButton(int k) const;
+
+    void showInstructions();
+    void showInformation();
+
+  private:
+    template <class Control>
+    Control* control(const char* name) const;
+    void wireEvents();
+    template <class Handler>
+    void guarded(Handler&& handler);
+    void reportFailure(const std::exception& failure);
+
+    // The handlers of the window's events, each the steps of its behaviour in order.
+    void startUp();
+    void registration();
+    void nextQuestionOrGrading();
+    void nextQuestion();
+    void grading();
+    void answer(int k);
+    void hover(int k);
+    void showRightAnswer();
+    void newTest();
+    void openResults();
+    void closeResults();
+    void clearJournal();
+    void letterCaptions();
+    void digitCaptions();
+
+    void paintAllAnswers(const QColor& colour);
+    void showQuestionPicture(const std::string& file);
+    void setCaptions(const std::array<std::string_view, 4>& captions);
+
+    std::unique_ptr<WindowDialogs> ownDialogs_;
+    quiz::Dialogs& dialogs_;
+    quiz::Quiz quiz_;
+
+    // Each control by its role; the comment gives its design name, which is its objectName.
+    QLabel* titleLabel_;                          // Label1: the title of the question set
+    QLineEdit* nameField_;                        // R(0), objectName R_0
+    QPushButton* registerButton_;                 // Command1 "Регистрация"
+    QPushButton* nextButton_;                     // Command4 "Вопрос" / "Оценка"
+    QPushButton* revealButton_;                   // Command6 "Верный ответ"
+    QPushButton* newTestButton_;                  // Command5 "Новый тест"
+    QLineEdit* resultLine_;                       // R(1), objectName R_1
+    PictureBox* questionPicture_;                 // Picture1
+    QGroupBox* answerFrame_;                      // Frame1: holds the answer buttons
+    std::array<AnswerButton*, 4> answerButtons_;  // Label9(1) to Label9(4), objectNames Label9_k
+    QRadioButton* letterOption_;                  // Option1 "А Б В Г"
+    QRadioButton* digitOption_;                   // Option2 "1 2 3 4"
+    QLineEdit* givenCount_;                       // Text1: answers given
+    QLineEdit* rightCount_;                       // Text2: right answers
+    QLineEdit* wrongCount_;                       // Text3: wrong answers
+    QLineEdit* totalCount_;                       // Text4: questions in the set, then planned
+    QPushButton* resultsButton_;                  // Command2 "Результаты"
+    QWidget* resultsPanel_;                       // Picture3: the results panel
+    QPlainTextEdit* resultsText_;                 // Text6: the journal inside the panel
+    QPushButton* closeResultsButton_;             // Command9 "Закрыть"
+    QPushButton* clearJournalButton_;             // Command10 "Очистить"
+    QPushButton* instructionsButton_;             // Command3 "Инструкция"
+    QPushButton* informationButton_;              // Command7 "Информация"
+};
+
+}  // namespace testolet

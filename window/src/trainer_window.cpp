@@ -1,0 +1,129 @@
+#include "window/trainer_window.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+
+#include "answer_button.h"
+#include "build_controls.h"
+#include "layout.h"
+#include "picture_box.h"
+#include "window/texts.h"
+#include "window/window_dialogs.h"
+
+namespace testolet {
+
+template <class Control>
+Control* TrainerWindow::control(const char* name) const {
+    auto* found = findChild<Control*>(QString::fromLatin1(name));
+    if (!found) {
+        throw quiz::QuizError(quiz::ErrorKind::SubscriptOutOfRange,
+                              std::string("В окне нет элемента ") + name);
+    }
+    return found;
+}
+
+// Every handler runs inside this guard: a failure is shown to the user, and the program goes on.
+template <class Handler>
+void TrainerWindow::guarded(Handler&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& failure) {
+        reportFailure(failure);
+    }
+}
+
+TrainerWindow::TrainerWindow(const std::filesystem::path& folder, quiz::Dialogs* dialogs,
+                             quiz::Clock& clock)
+    : ownDialogs_(dialogs ? nullptr : std::make_unique<WindowDialogs>(this)),
+      dialogs_(dialogs ? *dialogs : *ownDialogs_),
+      quiz_(dialogs_, folder, clock) {
+    applyWindowDesign(*this);
+    buildControls(*this);
+    titleLabel_ = control<QLabel>("Label1");
+    registerButton_ = control<QPushButton>("Command1");
+    resultsButton_ = control<QPushButton>("Command2");
+    instructionsButton_ = control<QPushButton>("Command3");
+    nextButton_ = control<QPushButton>("Command4");
+    newTestButton_ = control<QPushButton>("Command5");
+    revealButton_ = control<QPushButton>("Command6");
+    informationButton_ = control<QPushButton>("Command7");
+    closeResultsButton_ = control<QPushButton>("Command9");
+    clearJournalButton_ = control<QPushButton>("Command10");
+    nameField_ = control<QLineEdit>("R_0");
+    resultLine_ = control<QLineEdit>("R_1");
+    givenCount_ = control<QLineEdit>("Text1");
+    rightCount_ = control<QLineEdit>("Text2");
+    wrongCount_ = control<QLineEdit>("Text3");
+    totalCount_ = control<QLineEdit>("Text4");
+    resultsText_ = control<QPlainTextEdit>("Text6");
+    questionPicture_ = control<PictureBox>("Picture1");
+    resultsPanel_ = control<PictureBox>("Picture3");
+    answerFrame_ = control<QGroupBox>("Frame1");
+    letterOption_ = control<QRadioButton>("Option1");
+    digitOption_ = control<QRadioButton>("Option2");
+    answerButtons_ = {control<AnswerButton>("Label9_1"), control<AnswerButton>("Label9_2"),
+                      control<AnswerButton>("Label9_3"), control<AnswerButton>("Label9_4")};
+    wireEvents();
+    nameField_->setFocus();
+    startUp();
+}
+
+TrainerWindow::~TrainerWindow() = default;
+
+void TrainerWindow::showCentred() {
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                    screen()->availableGeometry()));
+    show();
+    nameField_->setFocus();
+}
+
+AnswerButton& TrainerWindow::answerButton(int k) const {
+    if (k < 1 || k > layout::kAnswerCount) {
+        throw quiz::QuizError(quiz::ErrorKind::SubscriptOutOfRange,
+                              "Нет кнопки ответа с номером " + std::to_string(k));
+    }
+    return *answerButtons_[static_cast<std::size_t>(k - 1)];
+}
+
+void TrainerWindow::wireEvents() {
+    const auto onClick = [this](QAbstractButton* button, void (TrainerWindow::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    };
+    onClick(registerButton_, &TrainerWindow::registration);
+    onClick(nextButton_, &TrainerWindow::nextQuestionOrGrading);
+    onClick(revealButton_, &TrainerWindow::showRightAnswer);
+    onClick(newTestButton_, &TrainerWindow::newTest);
+    onClick(resultsButton_, &TrainerWindow::openResults);
+    onClick(closeResultsButton_, &TrainerWindow::closeResults);
+    onClick(clearJournalButton_, &TrainerWindow::clearJournal);
+    onClick(letterOption_, &TrainerWindow::letterCaptions);
+    onClick(digitOption_, &TrainerWindow::digitCaptions);
+    onClick(instructionsButton_, &TrainerWindow::showInstructions);
+    onClick(informationButton_, &TrainerWindow::showInformation);
+    for (AnswerButton* button : answerButtons_) {
+        connect(button, &AnswerButton::clicked, this,
+                [this](int k) { guarded([this, k] { answer(k); }); });
+        connect(button, &AnswerButton::hovered, this,
+                [this](int k) { guarded([this, k] { hover(k); }); });
+    }
+}
+
+void TrainerWindow::reportFailure(const std::exception& failure) {
+    const auto* error = dynamic_cast<const quiz::QuizError*>(&failure);
+    if (error && error->kind() == quiz::ErrorKind::JournalNotWritable) {
+        dialogs_.showMessage(texts::resultNotSaved(failure.what()), quiz::MessageIcon::Exclamation,
+                             std::string(layout::kCaption));
+        return;
+    }
+    dialogs_.showMessage(texts::unexpectedFailure(failure.what()), quiz::MessageIcon::Exclamation,
+                         texts::kFailureTitle);
+}
+
+}  // namespace testolet
