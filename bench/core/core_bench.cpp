@@ -13,9 +13,10 @@ constexpr int kQuestions = 100;
 constexpr int kJournalLines = 10000;
 
 void loadQuestionFile(benchmark::State& state) {
-    bench::TempFolder folder("testolet-bench-load");
+    testolet::testing::TempFolder folder("testolet-bench-load");
     bench::writeQuestionFile(folder.path(), kQuestions, "Вопрос 1.png");
-    bench::ScriptedDialogs dialogs;
+    testolet::testing::ScriptedDialogs dialogs;
+    dialogs.preFilledWhenOutOfReplies = true;
     for (auto _ : state) {
         quiz::Quiz quiz(dialogs, folder.path());
         benchmark::DoNotOptimize(quiz.loadQuestionFile());
@@ -23,9 +24,10 @@ void loadQuestionFile(benchmark::State& state) {
 }
 
 void shuffleOrder(benchmark::State& state) {
-    bench::TempFolder folder("testolet-bench-shuffle");
+    testolet::testing::TempFolder folder("testolet-bench-shuffle");
     bench::writeQuestionFile(folder.path(), kQuestions, "Вопрос 1.png");
-    bench::ScriptedDialogs dialogs;
+    testolet::testing::ScriptedDialogs dialogs;
+    dialogs.preFilledWhenOutOfReplies = true;
     quiz::Quiz quiz(dialogs, folder.path());
     quiz.loadQuestionFile();
     for (auto _ : state) {
@@ -35,9 +37,10 @@ void shuffleOrder(benchmark::State& state) {
 }
 
 void readJournal(benchmark::State& state) {
-    bench::TempFolder folder("testolet-bench-journal");
+    testolet::testing::TempFolder folder("testolet-bench-journal");
     bench::writeJournal(folder.path(), kJournalLines);
-    bench::ScriptedDialogs dialogs;
+    testolet::testing::ScriptedDialogs dialogs;
+    dialogs.preFilledWhenOutOfReplies = true;
     quiz::Quiz quiz(dialogs, folder.path());
     for (auto _ : state) {
         const std::vector<std::string> entries = quiz.readJournal();

@@ -41,7 +41,7 @@ class HandlerTimer {
         state_.counters["handler_ms"] = Counter(handlerSeconds_ * 1e3, Counter::kAvgIterations);
         state_.counters["paints"] = Counter(
             static_cast<double>(session_.paintEvents() - paintsBefore_), Counter::kAvgIterations);
-        if (session_.dialogs().messagesShown != 0) {
+        if (!session_.dialogs().messages.empty()) {
             state_.SkipWithError("the window showed a message; the run is not what was meant");
         }
     }

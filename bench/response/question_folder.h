@@ -8,6 +8,8 @@
 
 namespace bench {
 
+using testolet::testing::TempFolder;
+
 // The one picture file that every question of the set shows.
 inline const std::string kPictureFile = "Вопрос.png";
 

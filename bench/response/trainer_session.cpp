@@ -25,6 +25,7 @@ class PaintCounter final : public QObject {
 
 TrainerSession::TrainerSession(std::shared_ptr<TempFolder> folder)
     : folder_(std::move(folder)), paints_(std::make_unique<PaintCounter>()) {
+    dialogs_.preFilledWhenOutOfReplies = true;  // every registration takes all the questions
     qApp->installEventFilter(paints_.get());
 }
 

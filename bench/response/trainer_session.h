@@ -14,6 +14,9 @@ class TrainerWindow;
 
 namespace bench {
 
+using testolet::testing::ScriptedDialogs;
+using testolet::testing::TempFolder;
+
 // The real trainer window on a question set of its own, driven the way a pupil drives it.
 // Every action returns once its handler has run; settle() then lets the window draw the
 // resulting frame.

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "quiz/text_codec.h"
-#include "test_support.h"
+#include "temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using quiz::testing::TempFolder;
+using testolet::testing::TempFolder;
 
 struct CheckerRun {
     int exitCode = -1;

@@ -12,7 +12,7 @@
 #include "fake_probe.h"
 #include "quiz/error.h"
 #include "quiz/question_file.h"
-#include "test_support.h"
+#include "temp_folder.h"
 
 namespace quiz {
 
@@ -31,7 +31,7 @@ namespace {
 
 using testing::fakeImage;
 using testing::FakeImageProbe;
-using testing::TempFolder;
+using testolet::testing::TempFolder;
 
 // What a test expects of one problem.
 struct Seen {
@@ -421,7 +421,7 @@ TEST(SetCheck, TakesAnyBytesAndKeepsItsProblemsInFileOrder) {
     const std::string alphabet =
         std::string(",,\"\r\n\n  \t12345aa..png\x98\xD0\xB0\xFF\xFE", 26) + std::string(1, '\0');
     std::mt19937 random(20261220);
-    testing::TempFolder folder;
+    testolet::testing::TempFolder folder;
     folder.write("a.png", testing::fakeImage(10, 10));
     testing::FakeImageProbe probe;
     for (int round = 0; round < 3000; ++round) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "fixed_clock.h"
 #include "quiz/quiz.h"
-#include "test_support.h"
+#include "scripted_dialogs.h"
+#include "temp_folder.h"
 
 namespace quiz {
 namespace {
@@ -53,9 +55,9 @@ TEST(Grading, NoRowMeansNoGrade) {
 }
 
 TEST(Grading, FinishTestFormsResultAndRecordLine) {
-    testing::TempFolder folder;
-    testing::ScriptedDialogs dialogs;
-    testing::FixedClock clock;
+    testolet::testing::TempFolder folder;
+    testolet::testing::ScriptedDialogs dialogs;
+    testolet::testing::FixedClock clock;
     std::string text = "Т\r\n";
     for (int k = 1; k <= 10; ++k) {
         text += "q.png,1\r\n";
@@ -63,7 +65,7 @@ TEST(Grading, FinishTestFormsResultAndRecordLine) {
     folder.write("Коды.txt", text);
     Quiz quiz(dialogs, folder.path(), clock);
     quiz.loadQuestionFile();
-    dialogs.answers = {"10"};
+    dialogs.replies = {"10"};
     ASSERT_TRUE(quiz.registerUser(" Сидорова Аня 9Б "));
     for (int i = 0; i < 10; ++i) {
         quiz.nextQuestion();

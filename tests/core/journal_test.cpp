@@ -4,16 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "fixed_clock.h"
 #include "quiz/error.h"
 #include "quiz/quiz.h"
-#include "test_support.h"
+#include "scripted_dialogs.h"
+#include "temp_folder.h"
 
 namespace quiz {
 namespace {
 
-using testing::FixedClock;
-using testing::ScriptedDialogs;
-using testing::TempFolder;
+using testolet::testing::FixedClock;
+using testolet::testing::ScriptedDialogs;
+using testolet::testing::TempFolder;
 
 class Journal : public ::testing::Test {
   protected:
@@ -99,7 +101,7 @@ TEST_F(Journal, AMissingFolderFailsToWrite) {
 }
 
 TEST_F(Journal, AReadOnlyJournalKeepsItsLines) {
-    if (!testing::permissionsAreEnforced(folder)) {
+    if (!testolet::testing::permissionsAreEnforced(folder)) {
         GTEST_SKIP() << "running with rights that ignore file permissions";
     }
     quiz.appendJournal("kept");
@@ -116,7 +118,7 @@ TEST_F(Journal, AReadOnlyJournalKeepsItsLines) {
 }
 
 TEST_F(Journal, AReadOnlyFolderCannotTakeANewJournal) {
-    if (!testing::permissionsAreEnforced(folder)) {
+    if (!testolet::testing::permissionsAreEnforced(folder)) {
         GTEST_SKIP() << "running with rights that ignore file permissions";
     }
     std::filesystem::permissions(

@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "fixed_clock.h"
 #include "quiz/quiz.h"
-#include "test_support.h"
+#include "scripted_dialogs.h"
+#include "temp_folder.h"
 
 namespace quiz {
 namespace {
 
-using testing::FixedClock;
-using testing::ScriptedDialogs;
-using testing::TempFolder;
+using testolet::testing::FixedClock;
+using testolet::testing::ScriptedDialogs;
+using testolet::testing::TempFolder;
 
 // A registered test over questions whose right answer is (k % 4) + 1.
 class QuestionCycle : public ::testing::Test {
@@ -22,7 +24,7 @@ class QuestionCycle : public ::testing::Test {
         }
         folder.write("Коды.txt", text);
         quiz.loadQuestionFile();
-        dialogs.answers = {planned};
+        dialogs.replies = {planned};
         ASSERT_TRUE(quiz.registerUser("Ученик"));
     }
     std::int16_t rightOfCurrent() const {

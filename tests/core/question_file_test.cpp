@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "fixed_clock.h"
 #include "quiz/error.h"
 #include "quiz/quiz.h"
-#include "test_support.h"
+#include "scripted_dialogs.h"
+#include "temp_folder.h"
 
 namespace quiz {
 namespace {
 
-using testing::FixedClock;
-using testing::ScriptedDialogs;
-using testing::TempFolder;
+using testolet::testing::FixedClock;
+using testolet::testing::ScriptedDialogs;
+using testolet::testing::TempFolder;
 
 std::string hundredQuestions(int count) {
     std::string text = "Тест\r\n";

@@ -3,15 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "fixed_clock.h"
 #include "quiz/quiz.h"
-#include "test_support.h"
+#include "scripted_dialogs.h"
+#include "temp_folder.h"
 
 namespace quiz {
 namespace {
 
-using testing::FixedClock;
-using testing::ScriptedDialogs;
-using testing::TempFolder;
+using testolet::testing::FixedClock;
+using testolet::testing::ScriptedDialogs;
+using testolet::testing::TempFolder;
 
 const std::string kTooFew = "Заданий должно быть не менее 1";
 const std::string kTooMany = "Заданий должно быть меньше!";
@@ -71,7 +73,7 @@ TEST_F(Registration, AnEmptyNameShowsTheMessageAndAsksNothing) {
 TEST_F(Registration, ThePromptCarriesTheCountAndALoneCarriageReturn) {
     for (const int total : {1, 2, 21}) {
         load(total);
-        dialogs.answers = {"<default>"};
+        dialogs.replies = {"<default>"};
         ASSERT_TRUE(quiz.registerUser("   "));  // spaces are a name
         const auto& asked = dialogs.asked.back();
         EXPECT_EQ(asked.prompt, "Тест содержит " + std::to_string(total) +
@@ -92,7 +94,7 @@ class CountRetry : public Registration, public ::testing::WithParamInterface<Ret
 
 TEST_P(CountRetry, RetriesUntilACountFits) {
     load(10);
-    dialogs.answers = {GetParam().typed, "4"};
+    dialogs.replies = {GetParam().typed, "4"};
     ASSERT_TRUE(quiz.registerUser("Иванов Иван 11А"));
     if (GetParam().message.empty()) {
         EXPECT_TRUE(dialogs.messages.empty());
@@ -136,7 +138,7 @@ TEST_F(Registration, EveryRegistrationShufflesAFreshPermutationUnderAStillClock)
     load(100);
     std::vector<std::vector<std::int16_t>> orders;
     for (int test = 0; test < 3; ++test) {
-        dialogs.answers = {"<default>"};
+        dialogs.replies = {"<default>"};
         ASSERT_TRUE(quiz.registerUser("Ученик"));
         expectPermutation();
         orders.push_back(order());
@@ -152,7 +154,7 @@ TEST_F(Registration, EveryRegistrationShufflesAFreshPermutationUnderAStillClock)
 TEST_F(Registration, OneQuestionAlwaysGivesOrderOne) {
     load(1);
     for (int test = 0; test < 3; ++test) {
-        dialogs.answers = {"1"};
+        dialogs.replies = {"1"};
         ASSERT_TRUE(quiz.registerUser("x"));
         EXPECT_EQ(quiz.order(1), 1);
     }

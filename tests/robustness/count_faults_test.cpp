@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "fixed_clock.h"
 #include "quiz/quiz.h"
 #include "quiz/typed_count.h"
-#include "test_support.h"
+#include "scripted_dialogs.h"
+#include "temp_folder.h"
 
 namespace quiz {
 namespace {
@@ -38,13 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ExponentCase{"5e" + std::string(30, '0'), 5}));
 
 TEST(PaddedExponentRegistration, ATinyCountIsTooFewNotTooMany) {
-    testing::TempFolder folder;
-    testing::ScriptedDialogs dialogs;
-    testing::FixedClock clock;
+    testolet::testing::TempFolder folder;
+    testolet::testing::ScriptedDialogs dialogs;
+    testolet::testing::FixedClock clock;
     Quiz quiz(dialogs, folder.path(), clock);
     folder.write("Коды.txt", "Т\r\na.png,1\r\nb.png,2\r\n");
     quiz.loadQuestionFile();
-    dialogs.answers = {kTiny + "e+0000000010", "1"};
+    dialogs.replies = {kTiny + "e+0000000010", "1"};
     ASSERT_TRUE(quiz.registerUser("Ученик"));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].prompt, "Заданий должно быть не менее 1");

@@ -10,16 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include "fixed_clock.h"
 #include "quiz/error.h"
 #include "quiz/quiz.h"
-#include "test_support.h"
+#include "scripted_dialogs.h"
+#include "temp_folder.h"
 
 namespace quiz {
 namespace {
 
-using testing::FixedClock;
-using testing::ScriptedDialogs;
-using testing::TempFolder;
+using testolet::testing::FixedClock;
+using testolet::testing::ScriptedDialogs;
+using testolet::testing::TempFolder;
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kEarlierLines = {
@@ -45,7 +47,7 @@ class JournalFaults : public ::testing::Test {
     // caller appends.
     std::string gradeATest(const std::string& name) {
         quiz.startNewTest();
-        dialogs.answers = {"2"};
+        dialogs.replies = {"2"};
         EXPECT_TRUE(quiz.registerUser(name));
         for (int i = 0; i < 2; ++i) {
             quiz.nextQuestion();
@@ -66,7 +68,7 @@ class JournalFaults : public ::testing::Test {
             EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
         }
     }
-    bool permissionsHold() const { return testing::permissionsAreEnforced(folder); }
+    bool permissionsHold() const { return testolet::testing::permissionsAreEnforced(folder); }
 
     TempFolder folder;
     ScriptedDialogs dialogs;

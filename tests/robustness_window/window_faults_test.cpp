@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fixed_clock.h"
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "window/trainer_window.h"

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "fixed_clock.h"
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "fixed_clock.h"
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "fixed_clock.h"
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"

@@ -1,6 +1,7 @@
 #include "question_folder.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -19,11 +20,11 @@ QByteArray windows1251(const std::string& utf8) {
 QuestionFolder::QuestionFolder() = default;
 
 std::filesystem::path QuestionFolder::path() const {
-    return dir_.path().toStdString();
+    return dir_.path();
 }
 
 QString QuestionFolder::file(const QString& name) const {
-    return dir_.filePath(name);
+    return QDir(QString::fromStdString(dir_.path().string())).filePath(name);
 }
 
 void QuestionFolder::writeQuestions(const std::string& title,

@@ -3,10 +3,11 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
-#include <QTemporaryDir>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "temp_folder.h"
 
 namespace testolet::testing {
 
@@ -35,7 +36,7 @@ class QuestionFolder {
     QString journalPath() const;
 
   private:
-    QTemporaryDir dir_;
+    TempFolder dir_;
 };
 
 }  // namespace testolet::testing

@@ -3,6 +3,7 @@
 #include <QString>
 #include <map>
 
+#include "fixed_clock.h"
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "window_driver.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "quiz/clock.h"
 #include "quiz/dialogs.h"
 
 namespace testolet::testing {
@@ -21,26 +20,24 @@ struct AskedText {
     std::string defaultText;
 };
 
-// Dialogs that answer prompts from a script and record every message and prompt.
+// Dialogs without a window: prompts are answered from a script, and every message and prompt
+// is recorded.
 class ScriptedDialogs : public quiz::Dialogs {
   public:
+    // A reply that takes the prompt's pre-filled text, as pressing OK at once does.
+    static constexpr const char* kPreFilled = "<default>";
+
     std::deque<std::string> replies;  // the texts "typed" into the prompts, in turn
+    // Once the replies are used up: take the pre-filled text when set, otherwise throw, as a
+    // prompt nobody answers would hang.
+    bool preFilledWhenOutOfReplies = false;
     std::vector<ShownMessage> messages;
     std::vector<AskedText> asked;
 
     void showMessage(const std::string& prompt, quiz::MessageIcon icon,
                      const std::string& title) override;
-    // Runs out of replies: throws, as a stuck prompt would hang.
     std::string askText(const std::string& prompt, const std::string& title,
                         const std::string& defaultText) override;
-};
-
-// A clock that stands still at 19.12.2024 9:05:07.
-class FixedClock : public quiz::Clock {
-  public:
-    float secondsSinceMidnight() override { return 32707.25f; }
-    std::string dateText() override { return "19.12.2024"; }
-    std::string timeText() override { return "9:05:07"; }
 };
 
 }  // namespace testolet::testing

@@ -13,11 +13,14 @@ std::string ScriptedDialogs::askText(const std::string& prompt, const std::strin
                                      const std::string& defaultText) {
     asked.push_back({prompt, title, defaultText});
     if (replies.empty()) {
-        throw std::runtime_error("the script has no reply for the prompt");
+        if (preFilledWhenOutOfReplies) {
+            return defaultText;
+        }
+        throw std::runtime_error("the script has no reply for the prompt: " + prompt);
     }
     std::string reply = replies.front();
     replies.pop_front();
-    return reply;
+    return reply == kPreFilled ? defaultText : reply;
 }
 
 }  // namespace testolet::testing
