@@ -1,5 +1,6 @@
 #include "report_text.h"
 
+#include "quiz/question_file.h"
 #include "quiz/text_file.h"
 
 namespace testolet::check {
@@ -89,8 +90,9 @@ std::string describe(const Problem& p) {
             return "после картинки " + value + " нет номера верного ответа.";
         case ProblemKind::TooManyQuestions:
             return "в файле " + countOf(std::stoi(p.detail), "вопрос", "вопроса", "вопросов") +
-                   ", а тренажёр берёт не больше 100; с картинки " + value +
-                   " начинается лишний 101-й.";
+                   ", а тренажёр берёт не больше " + std::to_string(quiz::kMaxQuestions) +
+                   "; с картинки " + value + " начинается лишний " +
+                   std::to_string(quiz::kMaxQuestions + 1) + "-й.";
         case ProblemKind::EmptyPictureName:
             return "пустое имя картинки.";
         case ProblemKind::PictureMissing:
@@ -106,8 +108,9 @@ std::string describe(const Problem& p) {
                    " — не картинка, которую может показать тренажёр (файл повреждён"
                    " или его формат не поддерживается).";
         case ProblemKind::PictureTooLarge:
-            return "картинка " + value + " размером " + p.detail +
-                   " больше поля картинки 649 × 257 и закроет кнопки окна.";
+            return "картинка " + value + " размером " + p.detail + " больше поля картинки " +
+                   std::to_string(quiz::kPictureAreaWidth) + " × " +
+                   std::to_string(quiz::kPictureAreaHeight) + " и закроет кнопки окна.";
         case ProblemKind::PictureRepeated:
             return "картинка " + value + " уже была у вопроса " +
                    std::to_string(p.earlierQuestion) + " (строка " + std::to_string(p.earlierLine) +

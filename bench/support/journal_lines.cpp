@@ -2,7 +2,6 @@
 
 #include "quiz/grading.h"
 #include "quiz/journal.h"
-#include "quiz/quiz.h"
 
 namespace bench {
 

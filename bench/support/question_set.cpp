@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "quiz/quiz.h"
+#include "quiz/question_file.h"
 #include "quiz/text_codec.h"
 
 namespace bench {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "quiz/error.h"
+#include "quiz/question_file.h"
 
 namespace quiz {
 namespace {
@@ -29,9 +30,10 @@ std::int16_t checkedSubtract(std::int16_t a, std::int16_t b) {
 }
 
 std::size_t checkedSlot(int index) {
-    if (index < 0 || index > 100) {
-        throw QuizError(ErrorKind::SubscriptOutOfRange,
-                        "Индекс " + std::to_string(index) + " вне пределов от 0 до 100.");
+    if (index < 0 || index > kMaxQuestions) {
+        throw QuizError(ErrorKind::SubscriptOutOfRange, "Индекс " + std::to_string(index) +
+                                                            " вне пределов от 0 до " +
+                                                            std::to_string(kMaxQuestions) + ".");
     }
     return static_cast<std::size_t>(index);
 }

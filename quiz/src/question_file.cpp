@@ -8,7 +8,6 @@
 namespace quiz {
 namespace {
 
-constexpr std::size_t kQuestionLimit = 100;
 constexpr std::size_t kShownValueLength = 40;
 
 // Control characters as their visible pictures (␀, ␉, ␍, ␊ …): a zero byte would otherwise end
@@ -69,9 +68,10 @@ QuestionSet parseQuestionFile(std::string_view bytes, const std::string& fileNam
     while (!reader.onlyBlanksLeft()) {
         const std::size_t number = set.questions.size() + 1;
         const Field picture = reader.readField();
-        if (number > kQuestionLimit) {
+        if (number > static_cast<std::size_t>(kMaxQuestions)) {
             throw QuizError(ErrorKind::SubscriptOutOfRange,
-                            "Тест не загружен: " + where + " больше 100 вопросов (" +
+                            "Тест не загружен: " + where + " больше " +
+                                std::to_string(kMaxQuestions) + " вопросов (" +
                                 std::to_string(number) + "-й начинается в строке " +
                                 std::to_string(picture.line) + ").");
         }

@@ -8,7 +8,6 @@
 #include "quiz/error.h"
 #include "quiz/field_reader.h"
 #include "quiz/question_file.h"
-#include "quiz/quiz.h"
 #include "quiz/text_file.h"
 
 namespace quiz {

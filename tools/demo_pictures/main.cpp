@@ -28,7 +28,7 @@
 
 #include "drawing.h"
 #include "figures.h"
-#include "quiz/quiz.h"
+#include "quiz/question_file.h"
 #include "quiz/text_codec.h"
 
 namespace demo {

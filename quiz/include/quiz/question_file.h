@@ -8,6 +8,11 @@
 
 namespace quiz {
 
+// The question file of a folder, and the most questions it may hold: the trainer's records
+// have room for this many.
+inline const std::string kQuestionFileName = "Коды.txt";
+inline constexpr std::int16_t kMaxQuestions = 100;
+
 struct Question {
     std::string pictureFile;
     std::int16_t rightAnswer = 0;
@@ -24,8 +29,8 @@ struct QuestionSet {
 std::optional<std::int16_t> rightAnswerNumber(std::string_view text);
 
 // Parses the bytes of a question file: the title, then a picture file name and a right answer
-// (1 to 4) per question, at most 100 questions. Blanks and line ends after the last answer are
-// ignored. Throws QuizError naming fileName, the line and the offending value.
+// (1 to 4) per question, at most kMaxQuestions questions. Blanks and line ends after the last
+// answer are ignored. Throws QuizError naming fileName, the line and the offending value.
 QuestionSet parseQuestionFile(std::string_view bytes, const std::string& fileName);
 
 }  // namespace quiz

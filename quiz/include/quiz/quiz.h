@@ -9,14 +9,12 @@
 #include "quiz/clock.h"
 #include "quiz/dialogs.h"
 #include "quiz/error.h"
+#include "quiz/journal.h"
+#include "quiz/question_file.h"
 #include "quiz/random_source.h"
 #include "quiz/results.h"
 
 namespace quiz {
-
-inline constexpr std::int16_t kMaxQuestions = 100;
-inline const std::string kQuestionFileName = "Коды.txt";
-inline const std::string kJournalFileName = "Результаты.txt";
 
 // The trainer's whole state: the question set, the order of the current test and its counters.
 // The window calls each operation only in the stage of the test it belongs to.

@@ -37,7 +37,7 @@ enum class ProblemKind {
     UnclosedQuote,           // a quoted field that runs over a line end
     BadAnswer,               // a right answer that is not 1 to 4
     MissingAnswer,           // a picture name without an answer after it
-    TooManyQuestions,        // more than kMaxQuestions (quiz.h)
+    TooManyQuestions,        // more than kMaxQuestions (question_file.h)
     EmptyPictureName,
     PictureMissing,
     PictureNameCase,    // found on disk only when letter case or slashes are ignored
