@@ -44,25 +44,30 @@ bool answerAfterBlank(const std::string& name) {
            (name[name.size() - 2] == ' ' || name[name.size() - 2] == '\t');
 }
 
-std::string encodingText(const Problem& problem) {
+std::string encodingText(const quiz::ForeignEncoding& foreign) {
     const std::string advice =
         " Сохраните файл в кодировке Windows-1251 (в Блокноте — «ANSI») или UTF-8.";
-    if (problem.detail == "UTF-16") {
-        return "файл сохранён в кодировке UTF-16 (в Блокноте — «Юникод»): тренажёр её не читает." +
-               advice;
+    const std::string byte = quiz::hexByte(foreign.byte);
+    switch (foreign.fault) {
+        case quiz::EncodingFault::Utf16:
+            return "файл сохранён в кодировке UTF-16 (в Блокноте — «Юникод»): тренажёр её не "
+                   "читает." +
+                   advice;
+        case quiz::EncodingFault::MixedWithUtf8:
+            return "файл записан в UTF-8, но байт " + byte +
+                   " в этой строке — из другой кодировки: в файле смешаны две кодировки." + advice;
+        case quiz::EncodingFault::UndefinedIn1251:
+            return "байт " + byte +
+                   " не означает ни одной буквы в Windows-1251, а UTF-8 файл не является:"
+                   " его кодировка — ни Windows-1251, ни UTF-8." +
+                   advice;
+        case quiz::EncodingFault::ControlByte:
+            return "управляющий байт " + byte +
+                   (foreign.byte == 0 ? " (так бывает в файлах UTF-16)" : "") +
+                   " — в текстовом файле в кодировке Windows-1251 или UTF-8 его не бывает." +
+                   advice;
     }
-    if (problem.detail == "UTF-8") {
-        return "файл записан в UTF-8, но байт " + problem.value +
-               " в этой строке — из другой кодировки: в файле смешаны две кодировки." + advice;
-    }
-    if (problem.detail == "0x98") {
-        return "байт 0x98 не означает ни одной буквы в Windows-1251, а UTF-8 файл не является:"
-               " его кодировка — ни Windows-1251, ни UTF-8." +
-               advice;
-    }
-    const std::string hint = problem.detail == "0x00" ? " (так бывает в файлах UTF-16)" : "";
-    return "управляющий байт " + problem.detail + hint +
-           " — в текстовом файле в кодировке Windows-1251 или UTF-8 его не бывает." + advice;
+    return {};
 }
 
 std::string describe(const Problem& p) {
@@ -75,7 +80,7 @@ std::string describe(const Problem& p) {
         case ProblemKind::QuestionFileEmpty:
             return "файл вопросов пуст: в нём нет ни названия теста, ни вопросов.";
         case ProblemKind::Encoding:
-            return encodingText(p);
+            return encodingText(p.encoding.value());
         case ProblemKind::NoQuestions:
             return "в файле только название теста " + value + " и ни одного вопроса.";
         case ProblemKind::UnclosedQuote:

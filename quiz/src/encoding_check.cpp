@@ -7,12 +7,6 @@ namespace {
 
 constexpr unsigned char kUndefinedIn1251 = 0x98;
 
-std::string hexByte(unsigned char byte) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", byte);
-    return text;
-}
-
 bool isControl(unsigned char byte) {
     return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F;
 }
@@ -69,22 +63,30 @@ std::size_t firstInvalidUtf8(std::string_view bytes) {
 
 std::optional<ForeignEncoding> findForeignEncoding(std::string_view bytes, TextEncoding detected) {
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-        return ForeignEncoding{1, "UTF-16", ""};
+        return ForeignEncoding{1, EncodingFault::Utf16, 0};
     }
     if (detected == TextEncoding::Windows1251 &&
         (bytes.starts_with("\xEF\xBB\xBF") || holdsUtf8Cyrillic(bytes))) {
         const std::size_t pos = firstInvalidUtf8(bytes);
-        return ForeignEncoding{lineAt(bytes, pos), "UTF-8",
-                               hexByte(static_cast<unsigned char>(bytes[pos]))};
+        return ForeignEncoding{lineAt(bytes, pos), EncodingFault::MixedWithUtf8,
+                               static_cast<unsigned char>(bytes[pos])};
     }
     for (std::size_t pos = 0; pos < bytes.size(); ++pos) {
         const auto byte = static_cast<unsigned char>(bytes[pos]);
         const bool undefined = detected == TextEncoding::Windows1251 && byte == kUndefinedIn1251;
         if (undefined || isControl(byte)) {
-            return ForeignEncoding{lineAt(bytes, pos), hexByte(byte), ""};
+            return ForeignEncoding{
+                lineAt(bytes, pos),
+                undefined ? EncodingFault::UndefinedIn1251 : EncodingFault::ControlByte, byte};
         }
     }
     return std::nullopt;
+}
+
+std::string hexByte(unsigned char byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", byte);
+    return text;
 }
 
 }  // namespace quiz

@@ -70,8 +70,9 @@ void SetChecker::run(std::string_view bytes) {
         return;
     }
     if (const auto foreign = findForeignEncoding(bytes, encoding)) {
-        add(ProblemKind::Encoding, foreign->line, 0, foreign->byte, foreign->what);
-        if (foreign->what == "UTF-16") {
+        check_.problems.push_back({ProblemKind::Encoding, foreign->line, 0, {}, {}});
+        check_.problems.back().encoding = *foreign;
+        if (foreign->fault == EncodingFault::Utf16) {
             return;  // every other byte is a zero: read as 8-bit text it has no fields to check
         }
     }

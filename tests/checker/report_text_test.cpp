@@ -10,6 +10,8 @@
 namespace testolet::check {
 namespace {
 
+using quiz::EncodingFault;
+using quiz::ForeignEncoding;
 using quiz::Problem;
 using quiz::ProblemKind;
 
@@ -68,16 +70,24 @@ TEST(ProblemText, NamesTheLineTheQuestionAndTheValue) {
     }
 }
 
+// An Encoding problem as the check reports it: the line, how, and the offending byte.
+Problem encodingProblem(int line, EncodingFault fault, unsigned char byte = 0) {
+    Problem problem{ProblemKind::Encoding, line, 0, "", {}};
+    problem.encoding = ForeignEncoding{line, fault, byte};
+    return problem;
+}
+
 TEST(ProblemText, TellsEachForeignEncodingApart) {
     const std::vector<std::pair<Problem, std::string>> cases = {
-        {{ProblemKind::Encoding, 1, 0, "", "UTF-16"}, "строка 1: файл сохранён в кодировке UTF-16"},
-        {{ProblemKind::Encoding, 4, 0, "0xEA", "UTF-8"},
+        {encodingProblem(1, EncodingFault::Utf16), "строка 1: файл сохранён в кодировке UTF-16"},
+        {encodingProblem(4, EncodingFault::MixedWithUtf8, 0xEA),
          "строка 4: файл записан в UTF-8, но байт 0xEA в этой строке — из другой кодировки"},
-        {{ProblemKind::Encoding, 3, 0, "", "0x98"},
+        {encodingProblem(3, EncodingFault::UndefinedIn1251, 0x98),
          "строка 3: байт 0x98 не означает ни одной буквы в Windows-1251"},
-        {{ProblemKind::Encoding, 2, 0, "", "0x00"},
+        {encodingProblem(2, EncodingFault::ControlByte, 0x00),
          "строка 2: управляющий байт 0x00 (так бывает в файлах UTF-16)"},
-        {{ProblemKind::Encoding, 2, 0, "", "0x1A"}, "строка 2: управляющий байт 0x1A — в"},
+        {encodingProblem(2, EncodingFault::ControlByte, 0x1A),
+         "строка 2: управляющий байт 0x1A — в"},
     };
     for (const auto& [problem, start] : cases) {
         EXPECT_TRUE(problemText(problem).starts_with(start)) << problemText(problem);

@@ -40,19 +40,29 @@ struct Seen {
     int question;
     std::string value;
     std::string detail = {};
+    std::optional<ForeignEncoding> encoding = {};
     bool operator==(const Seen&) const = default;
 };
+
+// An Encoding problem as the check reports it: the line, how, and the offending byte.
+Seen encodingProblem(int line, EncodingFault fault, unsigned char byte = 0) {
+    return {ProblemKind::Encoding, line, 0, "", "", ForeignEncoding{line, fault, byte}};
+}
 
 void PrintTo(const Seen& seen, std::ostream* out) {
     PrintTo(seen.kind, out);
     *out << " line " << seen.line << " question " << seen.question << " value \"" << seen.value
          << "\" detail \"" << seen.detail << "\"";
+    if (seen.encoding) {
+        *out << " encoding " << static_cast<int>(seen.encoding->fault) << " line "
+             << seen.encoding->line << " byte " << hexByte(seen.encoding->byte);
+    }
 }
 
 std::vector<Seen> seen(const SetCheck& check) {
     std::vector<Seen> result;
     for (const Problem& p : check.problems) {
-        result.push_back({p.kind, p.line, p.question, p.value, p.detail});
+        result.push_back({p.kind, p.line, p.question, p.value, p.detail, p.encoding});
     }
     return result;
 }
@@ -234,21 +244,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"byte_undefined_in_1251",
                            "\xD2\xE5\xF1\xF2\r\na.png,1\r\n\x98\xE1.png,2\r\n",
                            {{"a.png", kPicture}, {"\xC2\x98\xD0\xB1.png", kPicture}},
-                           {{ProblemKind::Encoding, 3, 0, "", "0x98"}}},
+                           {encodingProblem(3, EncodingFault::UndefinedIn1251, 0x98)}},
                       Case{"utf16_with_bom",
                            bytes("\xFF\xFE"
                                  "T\0\n\0a\0.\0p\0n\0g\0,\0001\0"),
                            kPictures,
-                           {{ProblemKind::Encoding, 1, 0, "", "UTF-16"}}},
+                           {encodingProblem(1, EncodingFault::Utf16)}},
                       Case{"nul_byte",
                            bytes("Тест\na.png,1\nb.png\0,2\n"),
                            kPictures,
-                           {{ProblemKind::Encoding, 3, 0, "", "0x00"},
+                           {encodingProblem(3, EncodingFault::ControlByte, 0x00),
                             {ProblemKind::PictureMissing, 3, 2, std::string("b.png\0", 6)}}},
                       Case{"utf8_with_a_1251_word",
                            "Тест\na.png,1\nb.png,2\n\xEA\xE0\xEA,3\n",
                            kPictures,
-                           {{ProblemKind::Encoding, 4, 0, "0xEA", "UTF-8"},
+                           {encodingProblem(4, EncodingFault::MixedWithUtf8, 0xEA),
                             {ProblemKind::PictureMissing, 4, 3, "\xD0\xBA\xD0\xB0\xD0\xBA"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 

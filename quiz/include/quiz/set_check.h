@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "quiz/encoding_fault.h"
 #include "quiz/text_codec.h"
 
 namespace quiz {
@@ -53,13 +54,13 @@ struct Problem {
     int question = 0;   // the question's number; 0 when it concerns no single question
     std::string value;  // the offending text as the file gives it, UTF-8
     // What goes with the value: PictureNameCase the name as it stands on disk; PictureTooLarge
-    // "W × H"; TooManyQuestions how many questions the file holds; Encoding the byte in hex,
-    // or "UTF-16", or "UTF-8" for a file that mixes UTF-8 with another encoding;
-    // QuestionFileMissing and QuestionFileUnreadable the reader's message.
+    // "W × H"; TooManyQuestions how many questions the file holds; QuestionFileMissing and
+    // QuestionFileUnreadable the reader's message.
     std::string detail;
     int earlierLine = 0;      // PictureRepeated: where the picture stood first
     int earlierQuestion = 0;  // PictureRepeated: the question that used it first
     bool sameAnswer = true;   // PictureRepeated: whether both questions have one right answer
+    std::optional<ForeignEncoding> encoding = {};  // Encoding: how and where the file shows it
 };
 
 // The longest stretch of consecutive questions, in file order, with one right answer.
