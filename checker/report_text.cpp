@@ -1,6 +1,7 @@
 #include "report_text.h"
 
 #include "quiz/question_file.h"
+#include "quiz/text_codec.h"
 #include "quiz/text_file.h"
 
 namespace testolet::check {
@@ -9,21 +10,16 @@ namespace {
 using quiz::Problem;
 using quiz::ProblemKind;
 
-constexpr std::size_t kShownLength = 60;
+constexpr std::size_t kShownLength = 60;  // characters
 
 // A value from the file as the report shows it: in quotes, cut at a line end or when long.
 std::string shown(const std::string& value) {
-    std::string text = value.substr(0, value.find_first_of("\r\n"));
-    bool cut = text.size() < value.size();
-    if (text.size() > kShownLength) {
-        std::size_t end = kShownLength;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-            --end;  // keep whole UTF-8 characters
-        }
-        text.resize(end);
-        cut = true;
+    const std::string line = value.substr(0, value.find_first_of("\r\n"));
+    std::string text = quiz::shortened(line, kShownLength);
+    if (text == line && line.size() < value.size()) {
+        text += "…";  // cut at the line end
     }
-    return quiz::inQuotes(cut ? text + "…" : text);
+    return quiz::inQuotes(text);
 }
 
 std::string place(const Problem& problem) {

@@ -26,17 +26,14 @@ int lineAt(std::string_view bytes, std::size_t pos) {
 bool isCyrillicLead(unsigned char byte) {
     return byte == 0xD0 || byte == 0xD1;
 }
-bool isContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
 
 // Two Cyrillic letters in a row as UTF-8 writes them. Windows-1251 text never looks like this:
 // it would need two letters Р or С each followed by a punctuation byte.
 bool holdsUtf8Cyrillic(std::string_view bytes) {
     for (std::size_t i = 0; i + 3 < bytes.size(); ++i) {
         const auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[i + k]); };
-        if (isCyrillicLead(at(0)) && isContinuation(at(1)) && isCyrillicLead(at(2)) &&
-            isContinuation(at(3))) {
+        if (isCyrillicLead(at(0)) && isUtf8Continuation(at(1)) && isCyrillicLead(at(2)) &&
+            isUtf8Continuation(at(3))) {
             return true;
         }
     }
@@ -66,7 +63,7 @@ std::optional<ForeignEncoding> findForeignEncoding(std::string_view bytes, TextE
         return ForeignEncoding{1, EncodingFault::Utf16, 0};
     }
     if (detected == TextEncoding::Windows1251 &&
-        (bytes.starts_with("\xEF\xBB\xBF") || holdsUtf8Cyrillic(bytes))) {
+        (bytes.starts_with(kUtf8Bom) || holdsUtf8Cyrillic(bytes))) {
         const std::size_t pos = firstInvalidUtf8(bytes);
         return ForeignEncoding{lineAt(bytes, pos), EncodingFault::MixedWithUtf8,
                                static_cast<unsigned char>(bytes[pos])};

@@ -92,7 +92,7 @@ std::string foldCase(const std::string& utf8) {
         // Every capital that smallLetter knows takes two bytes in UTF-8.
         if ((lead & 0xE0) == 0xC0 && pos + 1 < utf8.size()) {
             const auto next = static_cast<unsigned char>(utf8[pos + 1]);
-            if ((next & 0xC0) == 0x80) {
+            if (isUtf8Continuation(next)) {
                 const char32_t c = (static_cast<char32_t>(lead & 0x1F) << 6) | (next & 0x3F);
                 out += utf8Of(smallLetter(c));
                 ++pos;

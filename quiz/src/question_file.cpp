@@ -8,7 +8,7 @@
 namespace quiz {
 namespace {
 
-constexpr std::size_t kShownValueLength = 40;
+constexpr std::size_t kShownValueLength = 40;  // characters
 
 // Control characters as their visible pictures (␀, ␉, ␍, ␊ …): a zero byte would otherwise end
 // the message early, since what() is read up to the first one.
@@ -30,14 +30,7 @@ std::string visible(const std::string& text) {
 
 // A value from the file as a message shows it: quoted, and cut when long.
 std::string shownValue(const std::string& value) {
-    if (value.size() <= kShownValueLength) {
-        return inQuotes(visible(value));
-    }
-    std::size_t cut = kShownValueLength;
-    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) {
-        --cut;  // keep whole UTF-8 characters
-    }
-    return inQuotes(visible(value.substr(0, cut)) + "…");
+    return inQuotes(visible(shortened(value, kShownValueLength)));
 }
 
 }  // namespace

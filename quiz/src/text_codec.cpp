@@ -27,10 +27,6 @@ constexpr std::array<char16_t, 128> kHighHalf = {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool isContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
 // Decodes one UTF-8 sequence at bytes[pos]; returns its length, or 0 when it is malformed.
 std::size_t decodeOne(std::string_view bytes, std::size_t pos, char32_t& codePoint) {
     const auto lead = static_cast<unsigned char>(bytes[pos]);
@@ -53,7 +49,7 @@ std::size_t decodeOne(std::string_view bytes, std::size_t pos, char32_t& codePoi
     }
     for (std::size_t i = 1; i < length; ++i) {
         const auto next = static_cast<unsigned char>(bytes[pos + i]);
-        if (!isContinuation(next)) {
+        if (!isUtf8Continuation(next)) {
             return 0;
         }
         codePoint = (codePoint << 6) | (next & 0x3F);
@@ -65,9 +61,17 @@ std::size_t decodeOne(std::string_view bytes, std::size_t pos, char32_t& codePoi
     return length;
 }
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
 }  // namespace
+
+std::string shortened(std::string_view utf8, std::size_t limit) {
+    std::size_t cut = 0;
+    for (std::size_t characters = 0; cut < utf8.size() && characters < limit; ++characters) {
+        do {
+            ++cut;
+        } while (cut < utf8.size() && isUtf8Continuation(static_cast<unsigned char>(utf8[cut])));
+    }
+    return cut < utf8.size() ? std::string(utf8.substr(0, cut)) + "…" : std::string(utf8);
+}
 
 std::string utf8Of(char32_t codePoint) {
     std::string out;
@@ -102,7 +106,7 @@ bool isValidUtf8(std::string_view bytes) {
 }
 
 TextEncoding detectEncoding(std::string_view bytes) {
-    if (bytes.starts_with(kBom) && isValidUtf8(bytes)) {
+    if (bytes.starts_with(kUtf8Bom) && isValidUtf8(bytes)) {
         return TextEncoding::Utf8WithBom;
     }
     bool ascii = true;
@@ -135,7 +139,7 @@ std::string decodeWindows1251(std::string_view bytes) {
 std::string decodeText(std::string_view bytes) {
     switch (detectEncoding(bytes)) {
         case TextEncoding::Utf8WithBom:
-            return std::string(bytes.substr(kBom.size()));
+            return std::string(bytes.substr(kUtf8Bom.size()));
         case TextEncoding::Ascii:
         case TextEncoding::Utf8:
             return std::string(bytes);

@@ -96,7 +96,7 @@ TEST(ProblemText, TellsEachForeignEncodingApart) {
 
 TEST(ProblemText, CutsALongValueOnACharacterBoundaryAndAtItsLineEnd) {
     std::string longName;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 80; ++i) {
         longName += "ж";  // two bytes each: a byte count cut would split one
     }
     const std::string cut = problemText({ProblemKind::PictureMissing, 2, 1, longName, {}});

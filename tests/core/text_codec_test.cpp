@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace quiz {
 namespace {
 
@@ -55,6 +58,23 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"SurrogateIsWindows1251", "\xED\xA0\x80", TextEncoding::Windows1251,
                    "н\xC2\xA0Ђ"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Limits count characters, so a Cyrillic text keeps as many letters as a Latin one, and a
+// two-byte letter is never split.
+TEST(Shortened, KeepsTheFirstCharactersAndMarksTheCut) {
+    struct Case {
+        std::string text;
+        std::size_t limit;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"abc", 3, "abc"}, {"abcd", 3, "abc…"}, {"жзий", 3, "жзи…"},
+        {"жзи", 3, "жзи"}, {"", 3, ""},         {"ж€😀x", 3, "ж€😀…"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shortened(c.text, c.limit), c.expected) << c.text;
+    }
+}
 
 }  // namespace
 }  // namespace quiz

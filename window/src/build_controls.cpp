@@ -13,6 +13,7 @@
 #include "frame_box.h"
 #include "layout.h"
 #include "picture_box.h"
+#include "qt_conversions.h"
 
 namespace testolet {
 namespace {
@@ -23,16 +24,8 @@ using layout::Colour;
 using layout::Control;
 using layout::Kind;
 
-QString qt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QColor qcolor(Colour colour) {
-    return QColor::fromRgb(colour.rgb);
-}
-
 QWidget* createWidget(const Control& control, QWidget* container, int& answerIndex) {
-    const QString caption = qt(control.caption);
+    const QString caption = qtText(control.caption);
     switch (control.kind) {
         case Kind::Button:
             return new QPushButton(caption, container);
@@ -57,7 +50,7 @@ QWidget* createWidget(const Control& control, QWidget* container, int& answerInd
         case Kind::AnswerButton: {
             auto* button = new AnswerButton(++answerIndex, container);
             button->setText(caption);
-            button->setBackground(qcolor(control.background));
+            button->setBackground(qtColour(control.background));
             return button;
         }
     }
@@ -72,10 +65,10 @@ void applyColours(QWidget& widget, const Control& control) {
     const bool textBox = control.kind == Kind::TextBox || control.kind == Kind::TextArea;
     QPalette colours = widget.palette();
     if (control.text.use == Colour::Use::Rgb) {
-        colours.setColor(textBox ? QPalette::Text : QPalette::WindowText, qcolor(control.text));
+        colours.setColor(textBox ? QPalette::Text : QPalette::WindowText, qtColour(control.text));
     }
     if (control.background.use == Colour::Use::Rgb) {
-        colours.setColor(textBox ? QPalette::Base : QPalette::Window, qcolor(control.background));
+        colours.setColor(textBox ? QPalette::Base : QPalette::Window, qtColour(control.background));
         if (!textBox) {
             widget.setBackgroundRole(QPalette::Window);  // buttons would fill with their own role
             widget.setAutoFillBackground(true);
@@ -171,14 +164,14 @@ void chainTabs(std::vector<Placed> placed) {
 }  // namespace
 
 void applyWindowDesign(QWidget& window) {
-    window.setWindowTitle(qt(layout::kCaption));
+    window.setWindowTitle(qtText(layout::kCaption));
     window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint);
     window.setFixedSize(layout::pixels(layout::kClientWidth),
                         layout::pixels(layout::kClientHeight));
     QPalette colours = window.palette();
-    colours.setColor(QPalette::Window, qcolor(layout::kBackground));
+    colours.setColor(QPalette::Window, qtColour(layout::kBackground));
     window.setPalette(colours);
     window.setAutoFillBackground(true);
     window.setFont(fontFor(layout::kDefaultFont));
@@ -190,10 +183,10 @@ void buildControls(QWidget& window) {
     int answerIndex = 0;
     for (const Control& control : layout::kControls) {
         QWidget* container =
-            control.container.empty() ? &window : byName.value(qt(control.container));
+            control.container.empty() ? &window : byName.value(qtText(control.container));
         QWidget* widget = createWidget(control, container, answerIndex);
-        widget->setObjectName(qt(control.name));
-        widget->setAccessibleName(qt(control.accessibleName));
+        widget->setObjectName(qtText(control.name));
+        widget->setAccessibleName(qtText(control.accessibleName));
         if (control.font.face != layout::Face::None) {
             widget->setFont(fontFor(control.font));
         }

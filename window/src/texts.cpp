@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "quiz/text_codec.h"
+
 namespace testolet::texts {
 namespace {
 
@@ -62,16 +64,8 @@ std::string informationText() {
 std::string pictureNotShown(const std::string& file, const std::string& reason) {
     // A name of any length stays readable in the box: at most 100 characters of it are shown.
     constexpr std::size_t kShownCharacters = 100;
-    std::size_t cut = 0;
-    for (std::size_t characters = 0; cut < file.size() && characters < kShownCharacters;
-         ++characters) {
-        do {
-            ++cut;  // a whole UTF-8 character
-        } while (cut < file.size() && (static_cast<unsigned char>(file[cut]) & 0xC0) == 0x80);
-    }
-    const std::string shown = cut < file.size() ? file.substr(0, cut) + "…" : file;
-    return "Рисунок вопроса «" + shown + "» не удалось показать: " + reason +
-           ".\r\nТест продолжается без рисунка.";
+    return "Рисунок вопроса «" + quiz::shortened(file, kShownCharacters) +
+           "» не удалось показать: " + reason + ".\r\nТест продолжается без рисунка.";
 }
 
 std::string resultNotSaved(const std::string& reason) {

@@ -10,29 +10,23 @@
 
 #include "answer_button.h"
 #include "layout.h"
-#include "line_breaks.h"
 #include "picture_box.h"
+#include "qt_conversions.h"
 #include "window/texts.h"
 #include "window/trainer_window.h"
 
 namespace testolet {
 namespace {
 
-QString qt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 QString number(std::int16_t value) {
     return QString::number(value);
-}
-QColor colour(layout::Colour c) {
-    return QColor::fromRgb(c.rgb);
 }
 
 }  // namespace
 
 void TrainerWindow::startUp() {
     const std::string title = quiz_.loadQuestionFile();
-    titleLabel_->setText(qt(title));
+    titleLabel_->setText(qtText(title));
     totalCount_->setText(number(quiz_.questionTotal()));
 }
 
@@ -47,7 +41,7 @@ void TrainerWindow::registration() {
 }
 
 void TrainerWindow::nextQuestionOrGrading() {
-    paintAllAnswers(colour(layout::answerNeutral));
+    paintAllAnswers(qtColour(layout::answerNeutral));
     if (quiz_.position() != quiz_.plannedCount()) {
         nextQuestion();
     } else {
@@ -69,7 +63,7 @@ void TrainerWindow::grading() {
     revealButton_->setEnabled(false);
     const quiz::TestResult result = quiz_.finishTest(nameField_->text().toStdString());
     resultLine_->setVisible(true);
-    resultLine_->setText(qt(result.resultText));
+    resultLine_->setText(qtText(result.resultText));
     newTestButton_->setEnabled(true);
     quiz_.appendJournal(result.recordLine);
 }
@@ -79,28 +73,28 @@ void TrainerWindow::answer(int k) {
     revealButton_->setEnabled(true);
     const quiz::AnswerResult result = quiz_.submitAnswer(static_cast<std::int16_t>(k));
     answerButton(k).setBackground(
-        colour(result.isRight ? layout::answerRight : layout::answerWrong));
+        qtColour(result.isRight ? layout::answerRight : layout::answerWrong));
     givenCount_->setText(number(result.given));
     rightCount_->setText(number(result.right));
     wrongCount_->setText(number(result.wrong));
     answerFrame_->setEnabled(false);
     if (result.isLast) {
-        nextButton_->setText(qt(layout::kGradeCaption));
+        nextButton_->setText(qtText(layout::kGradeCaption));
     }
 }
 
 void TrainerWindow::hover(int k) {
-    paintAllAnswers(colour(layout::answerNeutral));
-    answerButton(k).setBackground(colour(layout::answerHover));
+    paintAllAnswers(qtColour(layout::answerNeutral));
+    answerButton(k).setBackground(qtColour(layout::answerHover));
 }
 
 void TrainerWindow::showRightAnswer() {
-    answerButton(quiz_.currentRightAnswer()).setBackground(colour(layout::answerRight));
+    answerButton(quiz_.currentRightAnswer()).setBackground(qtColour(layout::answerRight));
 }
 
 void TrainerWindow::newTest() {
     quiz_.startNewTest();
-    nextButton_->setText(qt(layout::kQuestionCaption));
+    nextButton_->setText(qtText(layout::kQuestionCaption));
     registerButton_->setEnabled(true);
     newTestButton_->setEnabled(false);
     revealButton_->setEnabled(false);
@@ -121,7 +115,7 @@ void TrainerWindow::openResults() {
     // of them spares the text box a relayout per field, which made a long journal slow to open.
     QString fields;
     for (const std::string& field : quiz_.readJournal()) {
-        fields += withToolkitLineBreaks(QString::fromStdString(field)) + u'\n';
+        fields += qtMultiLineText(field) + u'\n';
     }
     QTextCursor end(resultsText_->document());
     end.movePosition(QTextCursor::End);
@@ -165,9 +159,8 @@ void TrainerWindow::paintAllAnswers(const QColor& background) {
 
 // A picture that cannot be shown is reported; the question stays and can still be answered.
 void TrainerWindow::showQuestionPicture(const std::string& file) {
-    const QDir folder(QString::fromStdString(quiz_.folder().string()));
-    if (const auto failure =
-            questionPicture_->showPicture(folder.filePath(QString::fromStdString(file)))) {
+    const QDir folder(qtText(quiz_.folder().string()));
+    if (const auto failure = questionPicture_->showPicture(folder.filePath(qtText(file)))) {
         dialogs_.showMessage(texts::pictureNotShown(file, failure->toStdString()),
                              quiz::MessageIcon::Exclamation, std::string(layout::kCaption));
     }
@@ -175,7 +168,7 @@ void TrainerWindow::showQuestionPicture(const std::string& file) {
 
 void TrainerWindow::setCaptions(const std::array<std::string_view, 4>& captions) {
     for (std::size_t i = 0; i < captions.size(); ++i) {
-        answerButtons_[i]->setText(qt(captions[i]));
+        answerButtons_[i]->setText(qtText(captions[i]));
     }
 }
 

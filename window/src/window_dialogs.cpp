@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "layout.h"
-#include "line_breaks.h"
+#include "qt_conversions.h"
 
 namespace testolet {
 namespace {
@@ -18,17 +18,13 @@ const QString kOk = QStringLiteral("ОК");
 const QString kCancel = QStringLiteral("Отмена");
 constexpr int kPromptWidth = 360;  // pixels; longer prompt lines wrap
 
-QString qt(const std::string& text) {
-    return withToolkitLineBreaks(QString::fromStdString(text));
-}
-
 QMessageBox::Icon boxIcon(quiz::MessageIcon icon) {
     return icon == quiz::MessageIcon::Information ? QMessageBox::Information : QMessageBox::Warning;
 }
 
 void execMessageBox(QMessageBox::Icon icon, const std::string& title, const std::string& text,
                     QWidget* owner) {
-    QMessageBox box(icon, qt(title), qt(text), QMessageBox::Ok, owner);
+    QMessageBox box(icon, qtMultiLineText(title), qtMultiLineText(text), QMessageBox::Ok, owner);
     box.setObjectName("messageBox");
     box.button(QMessageBox::Ok)->setText(kOk);
     box.exec();
@@ -78,7 +74,8 @@ void WindowDialogs::showMessage(const std::string& prompt, quiz::MessageIcon ico
 
 std::string WindowDialogs::askText(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText) {
-    PromptDialog dialog(qt(prompt), qt(title), QString::fromStdString(defaultText), owner_);
+    PromptDialog dialog(qtMultiLineText(prompt), qtMultiLineText(title), qtText(defaultText),
+                        owner_);
     return dialog.exec() == QDialog::Accepted ? dialog.typed().toStdString() : std::string();
 }
 

@@ -1,11 +1,23 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace quiz {
+
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// A byte that continues a UTF-8 character rather than starting one.
+inline constexpr bool isUtf8Continuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// The first limit characters of a UTF-8 text followed by "…" when it is longer; otherwise the
+// text itself. A character is never split.
+std::string shortened(std::string_view utf8, std::size_t limit);
 
 enum class TextEncoding { Ascii, Utf8, Utf8WithBom, Windows1251 };
 
