@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <stdexcept>
 
 #include "answer_button.h"
 #include "question_folder.h"
@@ -214,9 +215,8 @@ void FailuresTest::answerButtonsExistOnlyFromOneToFour() {
     try {
         const QString name = form.answerButton(k).objectName();
         QCOMPARE(name, element);
-    } catch (const quiz::QuizError& error) {
+    } catch (const std::out_of_range& error) {
         QVERIFY2(element.isEmpty(), error.what());
-        QCOMPARE(error.kind(), quiz::ErrorKind::SubscriptOutOfRange);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <stdexcept>
 
 #include "answer_button.h"
 #include "build_controls.h"
@@ -22,8 +23,7 @@ template <class Control>
 Control* TrainerWindow::control(const char* name) const {
     auto* found = findChild<Control*>(QString::fromLatin1(name));
     if (!found) {
-        throw quiz::QuizError(quiz::ErrorKind::SubscriptOutOfRange,
-                              std::string("В окне нет элемента ") + name);
+        throw std::logic_error(std::string("В окне нет элемента ") + name);
     }
     return found;
 }
@@ -85,8 +85,7 @@ void TrainerWindow::showCentred() {
 
 AnswerButton& TrainerWindow::answerButton(int k) const {
     if (k < 1 || k > layout::kAnswerCount) {
-        throw quiz::QuizError(quiz::ErrorKind::SubscriptOutOfRange,
-                              "Нет кнопки ответа с номером " + std::to_string(k));
+        throw std::out_of_range("Нет кнопки ответа с номером " + std::to_string(k));
     }
     return *answerButtons_[static_cast<std::size_t>(k - 1)];
 }

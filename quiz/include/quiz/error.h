@@ -5,15 +5,21 @@
 
 namespace quiz {
 
-// Every failure of the core is a QuizError; what() is a Russian sentence for the pupil or teacher.
+// Every failure of the core is a QuizError; what() is a Russian sentence for the pupil or teacher
+// that says what happened and where, so callers never need the kind to explain a failure.
+//
+// FileNotFound, InputPastEnd, SubscriptOutOfRange and Overflow keep the names of the run-time
+// faults the trainer stops with (file not found, input past end of file, subscript out of
+// range, overflow): a kind names the fault, not the input that caused it, so one kind covers
+// several causes and a new cause needs no new kind. What each stands for today:
 enum class ErrorKind {
-    FileNotFound,
-    FileUnreadable,
-    InputPastEnd,
-    SubscriptOutOfRange,
-    Overflow,
-    BadQuestionFile,
-    JournalNotWritable,
+    FileNotFound,         // the question file is not in the folder
+    FileUnreadable,       // a folder in its place, or no read access
+    InputPastEnd,         // the file ends early: it is empty, or a picture has no answer after it
+    SubscriptOutOfRange,  // more than kMaxQuestions questions, or a record index outside 0 to it
+    Overflow,             // a number or counter that does not fit 16 bits
+    BadQuestionFile,      // a value the question file may not hold (an answer outside 1 to 4 …)
+    JournalNotWritable,   // the results journal cannot be written or emptied
 };
 
 class QuizError : public std::runtime_error {

@@ -40,7 +40,8 @@ class TrainerWindow : public QWidget {
     // Shows the window centred on its screen, the focus in the name field.
     void showCentred();
 
-    // Element k of the answer buttons, 1 to 4; any other k throws QuizError SubscriptOutOfRange.
+    // Element k of the answer buttons, 1 to 4. Any other k is a fault of the calling code and
+    // throws std::out_of_range.
     AnswerButton& answerButton(int k) const;
 
     void showInstructions();
