@@ -51,6 +51,11 @@ class SetChecker {
             add(ProblemKind::UnclosedQuote, field.line, question, field.text);
         }
     }
+    // Records the encoding and its fault; false when there are no fields to read.
+    bool checkEncoding(std::string_view bytes);
+    // Checks the question that starts with picture; returns a field read as its answer that
+    // is the next question's picture instead.
+    std::optional<Field> readQuestion(FieldReader& reader, const Field& picture);
     void question(const Field& picture, std::optional<int> answer);
     void checkPicture(const Field& picture, int question, std::optional<int> answer);
     void summarizeAnswers();
@@ -63,18 +68,8 @@ class SetChecker {
 };
 
 void SetChecker::run(std::string_view bytes) {
-    const TextEncoding encoding = detectEncoding(bytes);
-    check_.encoding = encoding;
-    if (bytes.empty()) {
-        add(ProblemKind::QuestionFileEmpty, 0, 0, "");
+    if (!checkEncoding(bytes)) {
         return;
-    }
-    if (const auto foreign = findForeignEncoding(bytes, encoding)) {
-        check_.problems.push_back({ProblemKind::Encoding, foreign->line, 0, {}, {}});
-        check_.problems.back().encoding = *foreign;
-        if (foreign->fault == EncodingFault::Utf16) {
-            return;  // every other byte is a zero: read as 8-bit text it has no fields to check
-        }
     }
     FieldReader reader(decodeText(bytes), kQuestionFileName);
     if (reader.atEnd()) {  // a byte-order mark and nothing after it
@@ -87,31 +82,7 @@ void SetChecker::run(std::string_view bytes) {
     std::optional<Field> carried;  // a field read as an answer that begins the next question
     while (carried || !reader.onlyBlanksLeft()) {
         const Field picture = carried ? *carried : reader.readField();
-        carried.reset();
-        const int number = ++check_.questionCount;
-        if (number == kMaxQuestions + 1) {
-            add(ProblemKind::TooManyQuestions, picture.line, number, picture.text);
-        }
-        checkField(picture, number);
-        if (reader.onlyBlanksLeft()) {
-            add(ProblemKind::MissingAnswer, picture.line, number, picture.text);
-            question(picture, std::nullopt);
-            break;
-        }
-        const Field answer = reader.readField();
-        const auto right = rightAnswerNumber(answer.text);
-        if (!right && answer.line > picture.line && looksLikeFileName(answer.text)) {
-            // One question a line and its answer forgotten: the next line is the next question.
-            add(ProblemKind::MissingAnswer, picture.line, number, picture.text);
-            question(picture, std::nullopt);
-            carried = answer;
-            continue;
-        }
-        question(picture, right);
-        checkField(answer, number);
-        if (!right) {
-            add(ProblemKind::BadAnswer, answer.line, number, answer.text);
-        }
+        carried = readQuestion(reader, picture);
     }
     if (check_.questionCount == 0) {
         add(ProblemKind::NoQuestions, title.line, 0, title.text);
@@ -122,6 +93,49 @@ void SetChecker::run(std::string_view bytes) {
         }
     }
     summarizeAnswers();
+}
+
+bool SetChecker::checkEncoding(std::string_view bytes) {
+    const TextEncoding encoding = detectEncoding(bytes);
+    check_.encoding = encoding;
+    if (bytes.empty()) {
+        add(ProblemKind::QuestionFileEmpty, 0, 0, "");
+        return false;
+    }
+    if (const auto foreign = findForeignEncoding(bytes, encoding)) {
+        check_.problems.push_back({ProblemKind::Encoding, foreign->line, 0, {}, {}});
+        check_.problems.back().encoding = *foreign;
+        // UTF-16: every other byte is a zero; read as 8-bit text it has no fields to check.
+        return foreign->fault != EncodingFault::Utf16;
+    }
+    return true;
+}
+
+std::optional<Field> SetChecker::readQuestion(FieldReader& reader, const Field& picture) {
+    const int number = ++check_.questionCount;
+    if (number == kMaxQuestions + 1) {
+        add(ProblemKind::TooManyQuestions, picture.line, number, picture.text);
+    }
+    checkField(picture, number);
+    if (reader.onlyBlanksLeft()) {
+        add(ProblemKind::MissingAnswer, picture.line, number, picture.text);
+        question(picture, std::nullopt);
+        return std::nullopt;
+    }
+    const Field answer = reader.readField();
+    const auto right = rightAnswerNumber(answer.text);
+    if (!right && answer.line > picture.line && looksLikeFileName(answer.text)) {
+        // One question a line and its answer forgotten: the next line is the next question.
+        add(ProblemKind::MissingAnswer, picture.line, number, picture.text);
+        question(picture, std::nullopt);
+        return answer;
+    }
+    question(picture, right);
+    checkField(answer, number);
+    if (!right) {
+        add(ProblemKind::BadAnswer, answer.line, number, answer.text);
+    }
+    return std::nullopt;
 }
 
 void SetChecker::question(const Field& picture, std::optional<int> answer) {
