@@ -80,6 +80,15 @@ std::string Quiz::loadQuestionFile() {
 }
 
 bool Quiz::registerUser(const std::string& name) {
+    if (!acceptsName(name)) {
+        return false;
+    }
+    plannedCount_ = askPlannedCount();
+    shuffleOrder();
+    return true;
+}
+
+bool Quiz::acceptsName(const std::string& name) {
     if (name.empty()) {
         dialogs_.showMessage("Заполните поле регистрации", MessageIcon::Exclamation,
                              kRegistrationTitle);
@@ -100,6 +109,10 @@ bool Quiz::registerUser(const std::string& name) {
                              MessageIcon::Exclamation, kRegistrationTitle);
         return false;
     }
+    return true;
+}
+
+std::int16_t Quiz::askPlannedCount() {
     const std::string total = std::to_string(questionTotal_);
     const std::string prompt =
         "Тест содержит " + total + " вопросов.\rНа какое количество заданий Вы будете отвечать?";
@@ -113,12 +126,9 @@ bool Quiz::registerUser(const std::string& name) {
             dialogs_.showMessage("Заданий должно быть меньше!", MessageIcon::Information,
                                  kRetryTitle);
         } else {
-            plannedCount_ = static_cast<std::int16_t>(count);
-            break;
+            return static_cast<std::int16_t>(count);
         }
     }
-    shuffleOrder();
-    return true;
 }
 
 void Quiz::shuffleOrder() {

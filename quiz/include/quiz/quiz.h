@@ -54,6 +54,11 @@ class Quiz {
     std::filesystem::path questionFilePath() const;
 
   private:
+    // The name checks of registration; a refusal is shown to the user.
+    bool acceptsName(const std::string& name);
+    // Asks for the number of questions until one from 1 to questionTotal is typed.
+    std::int16_t askPlannedCount();
+
     static constexpr std::size_t kSlots = kMaxQuestions + 1;  // element 0 is never used
 
     Dialogs& dialogs_;
