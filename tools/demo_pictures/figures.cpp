@@ -94,132 +94,174 @@ Axis readAxis(const QJsonObject& o) {
     return a;
 }
 
-void drawGraph(QPainter& p, const QJsonObject& fig, const QRectF& box) {
-    const Axis ax = readAxis(fig.value(QLatin1String("x")).toObject());
-    const Axis ay = readAxis(fig.value(QLatin1String("y")).toObject());
-    const QFont tickFont = sansFont(12);
-    const QFont labelFont = sansFont(14);
-    const QFontMetricsF tm(tickFont);
-    const QFontMetricsF lm(labelFont);
+// Where a graph's plot lies in its box, and how its values map to the picture.
+struct GraphFrame {
+    Axis x;
+    Axis y;
+    QRectF box;
+    QFont tickFont = sansFont(12);
+    QFont labelFont = sansFont(14);
+    QFontMetricsF tickMetrics{tickFont};
+    QFontMetricsF labelMetrics{labelFont};
+    double left = 0.0;
+    double right = 0.0;
+    double top = 0.0;
+    double bottom = 0.0;
 
-    double yTickWidth = tm.horizontalAdvance(QStringLiteral("0"));
-    if (ay.ticks) {
-        for (double v : ay.values(ay.labelStep)) {
-            yTickWidth = std::max(yTickWidth, tm.horizontalAdvance(tickText(v)));
+    double screenX(double v) const { return left + (v - x.min) / (x.max - x.min) * (right - left); }
+    double screenY(double v) const {
+        return bottom - (v - y.min) / (y.max - y.min) * (bottom - top);
+    }
+    QPointF screen(QPointF value) const { return {screenX(value.x()), screenY(value.y())}; }
+    // Where the axes cross: at zero, or at the edge of the plot nearest to it.
+    double axisX() const { return screenX(std::clamp(0.0, x.min, x.max)); }
+    double axisY() const { return screenY(std::clamp(0.0, y.min, y.max)); }
+};
+
+// The plot leaves room for the vertical axis's tick labels on its left, the horizontal axis's
+// label on its right, the vertical axis's label above and the tick labels below.
+GraphFrame graphFrame(const QJsonObject& fig, const QRectF& box) {
+    GraphFrame frame{readAxis(fig.value(QLatin1String("x")).toObject()),
+                     readAxis(fig.value(QLatin1String("y")).toObject()), box};
+    double yTickWidth = frame.tickMetrics.horizontalAdvance(QStringLiteral("0"));
+    if (frame.y.ticks) {
+        for (double v : frame.y.values(frame.y.labelStep)) {
+            yTickWidth = std::max(yTickWidth, frame.tickMetrics.horizontalAdvance(tickText(v)));
         }
     }
-    const double left = box.left() + yTickWidth + 8.0;
-    const double right = box.right() - lm.horizontalAdvance(ax.label) - 16.0;
-    const double top = box.top() + lm.height() + 12.0;
-    const double bottom = box.bottom() - tm.height() - 6.0;
-    auto X = [&](double v) { return left + (v - ax.min) / (ax.max - ax.min) * (right - left); };
-    auto Y = [&](double v) { return bottom - (v - ay.min) / (ay.max - ay.min) * (bottom - top); };
-    const double axisX = X(std::clamp(0.0, ax.min, ax.max));
-    const double axisY = Y(std::clamp(0.0, ay.min, ay.max));
+    frame.left = box.left() + yTickWidth + 8.0;
+    frame.right = box.right() - frame.labelMetrics.horizontalAdvance(frame.x.label) - 16.0;
+    frame.top = box.top() + frame.labelMetrics.height() + 12.0;
+    frame.bottom = box.bottom() - frame.tickMetrics.height() - 6.0;
+    return frame;
+}
 
-    p.save();
-    if (ax.ticks && ay.ticks) {
-        p.setPen(pen(kGrid, 1.0));
-        for (double v : ax.values(ax.step)) {
-            p.drawLine(QPointF(X(v), Y(ay.min)), QPointF(X(v), Y(ay.max)));
+void drawGridAndAxes(QPainter& painter, const GraphFrame& frame) {
+    const Axis& x = frame.x;
+    const Axis& y = frame.y;
+    if (x.ticks && y.ticks) {
+        painter.setPen(pen(kGrid, 1.0));
+        for (double v : x.values(x.step)) {
+            painter.drawLine(QPointF(frame.screenX(v), frame.screenY(y.min)),
+                             QPointF(frame.screenX(v), frame.screenY(y.max)));
         }
-        for (double v : ay.values(ay.step)) {
-            p.drawLine(QPointF(X(ax.min), Y(v)), QPointF(X(ax.max), Y(v)));
+        for (double v : y.values(y.step)) {
+            painter.drawLine(QPointF(frame.screenX(x.min), frame.screenY(v)),
+                             QPointF(frame.screenX(x.max), frame.screenY(v)));
         }
     }
+    const double axisX = frame.axisX();
+    const double axisY = frame.axisY();
+    painter.setPen(pen(kInk, 1.5));
+    drawArrow(painter, QPointF(frame.screenX(x.min), axisY), QPointF(frame.right + 13.0, axisY));
+    drawArrow(painter, QPointF(axisX, frame.screenY(y.min)), QPointF(axisX, frame.top - 13.0));
 
-    p.setPen(pen(kInk, 1.5));
-    drawArrow(p, QPointF(X(ax.min), axisY), QPointF(right + 13.0, axisY));
-    drawArrow(p, QPointF(axisX, Y(ay.min)), QPointF(axisX, top - 13.0));
+    const double labelHeight = frame.labelMetrics.height();
+    painter.setFont(frame.labelFont);
+    painter.drawText(
+        QRectF(axisX + 7.0, frame.box.top(), frame.box.right() - axisX - 7.0, labelHeight),
+        Qt::AlignLeft | Qt::AlignVCenter, y.label);
+    painter.drawText(
+        QRectF(frame.right + 4.0, axisY + 3.0, frame.box.right() - frame.right - 4.0, labelHeight),
+        Qt::AlignRight | Qt::AlignTop, x.label);
+}
 
-    p.setFont(labelFont);
-    p.drawText(QRectF(axisX + 7.0, box.top(), box.right() - axisX - 7.0, lm.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, ay.label);
-    p.drawText(QRectF(right + 4.0, axisY + 3.0, box.right() - right - 4.0, lm.height()),
-               Qt::AlignRight | Qt::AlignTop, ax.label);
-
-    // Tick labels: those of t along the bottom of the plot, those of the vertical axis to its left;
-    // a shared zero at the corner is written once.
-    p.setFont(tickFont);
-    const bool cornerZero = ax.min == 0.0 && ay.min == 0.0;
-    if (ax.ticks) {
-        for (double v : ax.values(ax.labelStep)) {
+// Tick labels: those of t along the bottom of the plot, those of the vertical axis to its left;
+// a shared zero at the corner is written once.
+void drawTickLabels(QPainter& painter, const GraphFrame& frame) {
+    const Axis& x = frame.x;
+    const Axis& y = frame.y;
+    const double axisX = frame.axisX();
+    const double axisY = frame.axisY();
+    const double tickHeight = frame.tickMetrics.height();
+    const double boxLeft = frame.box.left();
+    painter.setFont(frame.tickFont);
+    const bool cornerZero = x.min == 0.0 && y.min == 0.0;
+    if (x.ticks) {
+        for (double v : x.values(x.labelStep)) {
             if (cornerZero && v == 0.0) {
                 continue;
             }
-            const double x = X(v);
-            p.drawLine(QPointF(x, axisY - 3.0), QPointF(x, axisY + 3.0));
-            p.drawText(QRectF(x - 30.0, Y(ay.min) + 3.0, 60.0, tm.height()),
-                       Qt::AlignHCenter | Qt::AlignTop, tickText(v));
+            const double at = frame.screenX(v);
+            painter.drawLine(QPointF(at, axisY - 3.0), QPointF(at, axisY + 3.0));
+            painter.drawText(QRectF(at - 30.0, frame.screenY(y.min) + 3.0, 60.0, tickHeight),
+                             Qt::AlignHCenter | Qt::AlignTop, tickText(v));
         }
     }
-    if (ay.ticks) {
-        for (double v : ay.values(ay.labelStep)) {
+    if (y.ticks) {
+        for (double v : y.values(y.labelStep)) {
             if (cornerZero && v == 0.0) {
                 continue;
             }
-            const double y = Y(v);
-            p.drawLine(QPointF(axisX - 3.0, y), QPointF(axisX + 3.0, y));
-            p.drawText(
-                QRectF(box.left(), y - tm.height() / 2.0, axisX - box.left() - 5.0, tm.height()),
+            const double at = frame.screenY(v);
+            painter.drawLine(QPointF(axisX - 3.0, at), QPointF(axisX + 3.0, at));
+            painter.drawText(
+                QRectF(boxLeft, at - tickHeight / 2.0, axisX - boxLeft - 5.0, tickHeight),
                 Qt::AlignRight | Qt::AlignVCenter, tickText(v));
         }
     }
     if (cornerZero) {
-        p.drawText(QRectF(box.left(), axisY + 2.0, axisX - box.left() - 3.0, tm.height()),
-                   Qt::AlignRight | Qt::AlignTop, QStringLiteral("0"));
+        painter.drawText(QRectF(boxLeft, axisY + 2.0, axisX - boxLeft - 3.0, tickHeight),
+                         Qt::AlignRight | Qt::AlignTop, QStringLiteral("0"));
     }
+}
 
-    for (const QJsonValue& cv : fig.value(QLatin1String("curves")).toArray()) {
-        const QJsonObject c = cv.toObject();
-        const bool dashed = c.value(QLatin1String("dashed")).toBool(false);
-        p.setPen(dashed ? pen(kInk, 1.3, Qt::DashLine) : pen(kAccent, 2.4));
-        QPolygonF line;
-        if (c.contains(QLatin1String("sine"))) {
-            const QJsonObject s = c.value(QLatin1String("sine")).toObject();
-            const double amplitude = number(s, "amplitude");
-            const double period = number(s, "period");
-            const double phase = number(s, "phase", 0.0);
-            const double from = number(s, "from");
-            const double to = number(s, "to");
-            const int samples = 240;
-            for (int i = 0; i <= samples; ++i) {
-                const double t = from + (to - from) * i / samples;
-                const double value =
-                    amplitude * std::sin(2.0 * std::numbers::pi * t / period + phase);
-                line << QPointF(X(t), Y(value));
-            }
-        } else {
-            for (const QJsonValue& pv : c.value(QLatin1String("points")).toArray()) {
-                const QPointF g = pointOf(pv);
-                line << QPointF(X(g.x()), Y(g.y()));
-            }
+// A curve's points in the picture: a sampled sine, or the points it lists.
+QPolygonF curveLine(const QJsonObject& curve, const GraphFrame& frame) {
+    QPolygonF line;
+    if (curve.contains(QLatin1String("sine"))) {
+        const QJsonObject sine = curve.value(QLatin1String("sine")).toObject();
+        const double amplitude = number(sine, "amplitude");
+        const double period = number(sine, "period");
+        const double phase = number(sine, "phase", 0.0);
+        const double from = number(sine, "from");
+        const double to = number(sine, "to");
+        const int samples = 240;
+        for (int i = 0; i <= samples; ++i) {
+            const double t = from + (to - from) * i / samples;
+            const double value = amplitude * std::sin(2.0 * std::numbers::pi * t / period + phase);
+            line << QPointF(frame.screenX(t), frame.screenY(value));
         }
-        if (line.size() < 2) {
-            fail(QStringLiteral("a curve needs at least two points or a sine"));
+    } else {
+        for (const QJsonValue& point : curve.value(QLatin1String("points")).toArray()) {
+            line << frame.screen(pointOf(point));
         }
-        p.drawPolyline(line);
-        if (c.value(QLatin1String("arrow")).toBool(false)) {
+    }
+    if (line.size() < 2) {
+        fail(QStringLiteral("a curve needs at least two points or a sine"));
+    }
+    return line;
+}
+
+void drawCurves(QPainter& painter, const QJsonArray& curves, const GraphFrame& frame) {
+    for (const QJsonValue& value : curves) {
+        const QJsonObject curve = value.toObject();
+        const bool dashed = curve.value(QLatin1String("dashed")).toBool(false);
+        painter.setPen(dashed ? pen(kInk, 1.3, Qt::DashLine) : pen(kAccent, 2.4));
+        const QPolygonF line = curveLine(curve, frame);
+        painter.drawPolyline(line);
+        if (curve.value(QLatin1String("arrow")).toBool(false)) {
             for (qsizetype i = 1; i < line.size(); ++i) {
                 const QPointF mid = (line[i - 1] + line[i]) / 2.0;
-                const QPointF d = line[i] - line[i - 1];
-                const double len = std::hypot(d.x(), d.y());
-                drawArrowHead(p, mid + d / len * 6.0, d, 12.0, 5.0);
+                const QPointF direction = line[i] - line[i - 1];
+                const double length = std::hypot(direction.x(), direction.y());
+                drawArrowHead(painter, mid + direction / length * 6.0, direction, 12.0, 5.0);
             }
         }
     }
+}
 
+void drawMarks(QPainter& painter, const QJsonArray& marks, const GraphFrame& frame) {
     const QFont markFont = sansFont(15, true);
-    for (const QJsonValue& mv : fig.value(QLatin1String("marks")).toArray()) {
-        const QJsonObject m = mv.toObject();
-        const QPointF g = pointOf(m.value(QLatin1String("at")));
-        const QPointF at(X(g.x()), Y(g.y()));
-        p.setPen(Qt::NoPen);
-        p.setBrush(kAccent);
-        p.drawEllipse(at, 3.5, 3.5);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(kInk);
-        const QString side = text(m, "side");
+    for (const QJsonValue& value : marks) {
+        const QJsonObject mark = value.toObject();
+        const QPointF at = frame.screen(pointOf(mark.value(QLatin1String("at"))));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kAccent);
+        painter.drawEllipse(at, 3.5, 3.5);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(kInk);
+        const QString side = text(mark, "side");
         QPointF offset(0.0, -13.0);
         if (side == QLatin1String("below")) {
             offset = {0.0, 14.0};
@@ -228,9 +270,18 @@ void drawGraph(QPainter& p, const QJsonObject& fig, const QRectF& box) {
         } else if (side == QLatin1String("right")) {
             offset = {12.0, -4.0};
         }
-        drawLabel(p, at + offset, text(m, "text"), markFont);
+        drawLabel(painter, at + offset, text(mark, "text"), markFont);
     }
-    p.restore();
+}
+
+void drawGraph(QPainter& painter, const QJsonObject& fig, const QRectF& box) {
+    const GraphFrame frame = graphFrame(fig, box);
+    painter.save();
+    drawGridAndAxes(painter, frame);
+    drawTickLabels(painter, frame);
+    drawCurves(painter, fig.value(QLatin1String("curves")).toArray(), frame);
+    drawMarks(painter, fig.value(QLatin1String("marks")).toArray(), frame);
+    painter.restore();
 }
 
 // ---------------------------------------------------------------- incline
