@@ -45,7 +45,9 @@ class FieldReader {
     int line() const { return line_; }
     const std::string& sourceName() const { return sourceName_; }
 
-    // Each throws QuizError InputPastEnd when nothing is left.
+    // Each throws QuizError InputPastEnd when nothing is left. The program reads with readField
+    // and readAny, and of readAny's value only the text; readText, readInteger and
+    // AnyValue::kind complete the reader and are tested and fuzzed, but nothing calls them yet.
     Field readField();
     AnyValue readAny();
     std::string readText();
