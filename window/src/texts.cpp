@@ -62,7 +62,7 @@ std::string informationText() {
 }
 
 std::string pictureNotShown(const std::string& file, const std::string& reason) {
-    // A name of any length stays readable in the box: at most 100 characters of it are shown.
+    // A name of any length stays readable in the box: only its beginning is shown.
     constexpr std::size_t kShownCharacters = 100;
     return "Рисунок вопроса «" + quiz::shortened(file, kShownCharacters) +
            "» не удалось показать: " + reason + ".\r\nТест продолжается без рисунка.";

@@ -1,4 +1,4 @@
-// The fourteen handlers of the window's events. Each performs the steps of its behaviour in order.
+// The handlers of the window's events. Each performs the steps of its behaviour in order.
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>

@@ -9,9 +9,9 @@ inline const std::string kInstructionTitle = "Инструкция";
 inline const std::string kInformationTitle = "Информация";
 inline const std::string kFailureTitle = "Ошибка";
 
-// Fourteen lines, each followed by CR LF: 1013 characters.
+// The instruction lines, each followed by CR LF.
 std::string instructionText();
-// Five lines joined by CR LF, no line break after the last.
+// The information lines joined by CR LF, no line break after the last.
 std::string informationText();
 
 // The sound forms of the program's failures; each names what failed.
