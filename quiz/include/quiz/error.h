@@ -20,6 +20,7 @@ enum class ErrorKind {
     Overflow,             // a number or counter that does not fit 16 bits
     BadQuestionFile,      // a value the question file may not hold (an answer outside 1 to 4 …)
     JournalNotWritable,   // the results journal cannot be written or emptied
+    FileNotWritable,      // a file for the teacher (a CSV table) cannot be written
 };
 
 class QuizError : public std::runtime_error {

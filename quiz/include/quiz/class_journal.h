@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quiz/calendar_date.h"
+#include "quiz/grading.h"
+
+namespace quiz {
+
+// The subfolder of a set's folder where a cleared journal is kept, one file per clearing.
+inline const std::string kJournalArchiveFolderName = "Архив журнала";
+
+// One graded test read back from a journal or an archive.
+struct TestRecord {
+    RecordPieces pieces;
+    std::optional<CalendarDate> date;  // none when the date text is in no known format
+    std::optional<int> seconds;        // the time of day, when readable
+    std::string source;                // the file, as shown to the teacher
+    int line = 0;                      // where the entry begins in it
+};
+
+// An entry that is not the record of a graded test: an empty entry of a cleared journal, a
+// hand edit, a line whose counts cannot be.
+struct OtherLine {
+    std::string source;
+    int line = 0;
+    std::string text;
+};
+
+// A journal or an archive that could not be read, with a Russian sentence saying why.
+struct SourceFailure {
+    std::string source;
+    std::string message;
+};
+
+struct ClassJournal {
+    std::vector<std::string> sources;  // the files read, oldest first
+    std::vector<TestRecord> records;   // in the order of the files and their lines
+    std::vector<OtherLine> others;
+    std::vector<SourceFailure> failures;
+};
+
+// Reads the journal «Результаты.txt» of folder and every archive in its «Архив журнала» (each
+// Windows-1251 or UTF-8), archives first in the order of their names' dates. A missing journal
+// or archive folder is no failure; a folder that does not exist throws QuizError FileNotFound.
+// Only reads.
+ClassJournal readClassJournal(const std::filesystem::path& folder);
+
+// Reads the entries of one text (UTF-8) as from a file named source, adding to journal.
+void readJournalText(const std::string& text, const std::string& source, ClassJournal& journal);
+
+// Whether the pieces can be those of a graded test: at least one question, no more right than
+// asked, a grade from 2 to 5 or none.
+bool isPlausibleRecord(const RecordPieces& pieces);
+
+}  // namespace quiz

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quiz/calendar_date.h"
+#include "quiz/class_journal.h"
+
+namespace quiz {
+
+// Which tests count: a pupil whose name or class holds text (compared as pupilKey compares
+// names), taken between from and to (both days included; a test without a readable date
+// counts only when neither bound is set).
+struct RecordFilter {
+    std::string text;
+    std::optional<CalendarDate> from;
+    std::optional<CalendarDate> to;
+};
+
+struct NameVariant {
+    std::string name;  // exactly as typed
+    int tests = 0;
+};
+
+// One pupil: the tests of every name that pupilKey makes the same.
+struct PupilSummary {
+    std::string key;
+    std::string name;                   // the variant typed most often (the latest on a tie)
+    std::string className;              // «11А», or empty
+    std::vector<NameVariant> variants;  // most often typed first
+    std::vector<std::size_t> tests;     // indices into the records, oldest first
+    int questions = 0;
+    int right = 0;
+    double shareRight = 0;    // right / questions, 0 to 1
+    double averageGrade = 0;  // over the tests that carry a grade; 0 when none does
+    std::optional<int> lastGrade;
+    std::optional<CalendarDate> firstDate;
+    std::optional<CalendarDate> lastDate;
+};
+
+// One summary per pupil over the records that pass the filter, in the order of the pupils'
+// first tests. Tests are ordered by date and time where readable, else as read.
+std::vector<PupilSummary> summarisePupils(const std::vector<TestRecord>& records,
+                                          const RecordFilter& filter = {});
+
+}  // namespace quiz

@@ -1,0 +1,171 @@
+#include "quiz/class_journal.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "quiz/error.h"
+#include "quiz/field_reader.h"
+#include "quiz/quiz.h"
+#include "quiz/text_codec.h"
+#include "quiz/text_file.h"
+
+namespace quiz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// «Результаты до 20.12.2026 09-30-00 (2).txt» sorts by 2026-12-20 09-30-00, then by name.
+std::string archiveOrder(const std::string& name) {
+    const std::string prefix = "Результаты до ";
+    if (name.starts_with(prefix) && name.size() >= prefix.size() + 19) {
+        const std::string stamp = name.substr(prefix.size(), 19);  // ДД.ММ.ГГГГ ЧЧ-ММ-СС
+        return stamp.substr(6, 4) + stamp.substr(3, 2) + stamp.substr(0, 2) + stamp.substr(10) +
+               "|" + name;
+    }
+    return "|" + name;  // a file renamed by hand comes first, by its name
+}
+
+std::vector<fs::path> archiveFiles(const fs::path& folder, ClassJournal& journal) {
+    const fs::path archive = folder / kJournalArchiveFolderName;
+    std::error_code error;
+    if (!fs::exists(archive, error)) {
+        return {};
+    }
+    std::vector<fs::path> files;
+    fs::directory_iterator entries(archive, error);
+    if (error) {
+        journal.failures.push_back(
+            {kJournalArchiveFolderName, "Не удаётся открыть папку архива " +
+                                            inQuotes(kJournalArchiveFolderName) +
+                                            ": нет права на чтение."});
+        return {};
+    }
+    for (const fs::directory_entry& entry : entries) {
+        if (entry.path().extension() == ".txt") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        return archiveOrder(a.filename().string()) < archiveOrder(b.filename().string());
+    });
+    return files;
+}
+
+void readSource(const fs::path& path, const std::string& source, ClassJournal& journal) {
+    std::string text;
+    try {
+        text = decodeText(readFileBytes(path, source));
+    } catch (const QuizError& error) {
+        journal.failures.push_back({source, error.what()});
+        return;
+    }
+    journal.sources.push_back(source);
+    readJournalText(text, source, journal);
+}
+
+// The lines of text without their ends, split as the field reader counts them.
+std::vector<std::string_view> rawLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        if (text[pos] == '\r' || text[pos] == '\n') {
+            lines.push_back(text.substr(start, pos - start));
+            if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') {
+                ++pos;
+            }
+            start = pos + 1;
+        }
+    }
+    if (start < text.size()) {
+        lines.push_back(text.substr(start));
+    }
+    return lines;
+}
+
+std::optional<RecordPieces> plausibleRecord(std::string_view text) {
+    std::optional<RecordPieces> pieces = parseRecordLine(text);
+    if (pieces && !isPlausibleRecord(*pieces)) {
+        return std::nullopt;
+    }
+    return pieces;
+}
+
+void addRecord(RecordPieces pieces, const std::string& source, int line, ClassJournal& journal) {
+    TestRecord record;
+    record.date = parseDateText(pieces.date);
+    record.seconds = parseTimeText(pieces.time);
+    record.pieces = std::move(pieces);
+    record.source = source;
+    record.line = line;
+    journal.records.push_back(std::move(record));
+}
+
+// A line the field reader did not give as one record: an entry whose name holds a double quote
+// written undoubled, as the trainer once wrote them, is still one quoted record line.
+void readRawLine(const std::vector<std::string_view>& lines, int line, const std::string& source,
+                 ClassJournal& journal) {
+    if (line < 1 || static_cast<std::size_t>(line) > lines.size()) {
+        return;
+    }
+    std::string_view text = lines[static_cast<std::size_t>(line) - 1];
+    std::string_view inner = text;
+    while (!inner.empty() && (inner.back() == ' ' || inner.back() == '\t')) {
+        inner.remove_suffix(1);
+    }
+    if (inner.size() >= 2 && inner.front() == '"' && inner.back() == '"') {
+        if (auto pieces = plausibleRecord(inner.substr(1, inner.size() - 2))) {
+            addRecord(std::move(*pieces), source, line, journal);
+            return;
+        }
+    }
+    journal.others.push_back({source, line, std::string(text)});
+}
+
+}  // namespace
+
+bool isPlausibleRecord(const RecordPieces& pieces) {
+    return pieces.given >= 1 && pieces.given <= kMaxQuestions && pieces.right >= 0 &&
+           pieces.right <= pieces.given &&
+           (!pieces.grade || (*pieces.grade >= 2 && *pieces.grade <= 5));
+}
+
+void readJournalText(const std::string& text, const std::string& source, ClassJournal& journal) {
+    const std::vector<std::string_view> lines = rawLines(text);
+    FieldReader reader(text, source);
+    while (!reader.atEnd()) {
+        // The fields of one line, or of several when a quote runs over a line end.
+        const int firstLine = reader.line();
+        std::vector<Field> fields;
+        do {
+            fields.push_back(reader.readField());
+        } while (!reader.atEnd() && reader.line() == firstLine);
+        const int endLine = std::max(reader.line(), firstLine + 1);
+        if (fields.size() == 1 && endLine == firstLine + 1) {
+            if (auto pieces = plausibleRecord(fields[0].text)) {
+                addRecord(std::move(*pieces), source, firstLine, journal);
+                continue;
+            }
+        }
+        for (int line = firstLine; line < endLine; ++line) {
+            readRawLine(lines, line, source, journal);
+        }
+    }
+}
+
+ClassJournal readClassJournal(const fs::path& folder) {
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        throw QuizError(ErrorKind::FileNotFound,
+                        "Не найдена папка набора " + inQuotes(folder.string()) + ".");
+    }
+    ClassJournal journal;
+    for (const fs::path& file : archiveFiles(folder, journal)) {
+        readSource(file, kJournalArchiveFolderName + "/" + file.filename().string(), journal);
+    }
+    if (fs::exists(folder / kJournalFileName, error)) {
+        readSource(folder / kJournalFileName, kJournalFileName, journal);
+    }
+    return journal;
+}
+
+}  // namespace quiz

@@ -1,0 +1,152 @@
+#include "quiz/results_csv.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "quiz/error.h"
+#include "quiz/quiz.h"
+#include "quiz/text_file.h"
+
+namespace quiz {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string decimalComma(double value, int decimals) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string text = buffer;
+    for (char& c : text) {
+        if (c == '.') {
+            c = ',';
+        }
+    }
+    return text;
+}
+
+std::string dateOrText(const std::optional<CalendarDate>& date, const std::string& text) {
+    return date ? russianDateText(*date) : text;
+}
+
+std::string optionalDate(const std::optional<CalendarDate>& date) {
+    return date ? russianDateText(*date) : std::string();
+}
+
+// A text that a spreadsheet would run as a formula is kept as text.
+std::string nameField(const std::string& name) {
+    if (!name.empty() && (name[0] == '=' || name[0] == '+' || name[0] == '-' || name[0] == '@')) {
+        return csvField("'" + name);
+    }
+    return csvField(name);
+}
+
+std::string row(const std::vector<std::string>& fields) {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            line += ';';
+        }
+        line += fields[i];
+    }
+    return line + "\r\n";
+}
+
+std::string variantsText(const PupilSummary& pupil) {
+    std::string text;
+    for (const NameVariant& variant : pupil.variants) {
+        if (!text.empty()) {
+            text += " | ";
+        }
+        text += variant.name;
+    }
+    return text;
+}
+
+bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
+}  // namespace
+
+std::string csvField(std::string_view text) {
+    const bool quoted = text.find_first_of(";\"\r\n") != std::string_view::npos ||
+                        (!text.empty() && (text.front() == ' ' || text.back() == ' ' ||
+                                           text.front() == '\t' || text.back() == '\t'));
+    if (!quoted) {
+        return std::string(text);
+    }
+    std::string field = "\"";
+    for (const char c : text) {
+        field += c;
+        if (c == '"') {
+            field += '"';
+        }
+    }
+    return field + "\"";
+}
+
+std::string pupilsCsv(const std::vector<PupilSummary>& pupils) {
+    std::string csv(kByteOrderMark);
+    csv += row({"Ученик", "Класс", "Варианты имени", "Тестов", "Вопросов", "Верно", "Верно, %",
+                "Средняя оценка", "Последняя оценка", "Первый тест", "Последний тест"});
+    for (const PupilSummary& pupil : pupils) {
+        csv +=
+            row({nameField(pupil.name), csvField(pupil.className), nameField(variantsText(pupil)),
+                 std::to_string(pupil.tests.size()), std::to_string(pupil.questions),
+                 std::to_string(pupil.right), decimalComma(pupil.shareRight * 100, 1),
+                 pupil.averageGrade > 0 ? decimalComma(pupil.averageGrade, 2) : "",
+                 pupil.lastGrade ? std::to_string(*pupil.lastGrade) : "",
+                 optionalDate(pupil.firstDate), optionalDate(pupil.lastDate)});
+    }
+    return csv;
+}
+
+std::string testsCsv(const std::vector<TestRecord>& records,
+                     const std::vector<PupilSummary>& pupils) {
+    std::string csv(kByteOrderMark);
+    csv += row({"Ученик", "Имя в журнале", "Класс", "Дата", "Время", "Вопросов", "Верно",
+                "Верно, %", "Оценка", "Файл", "Строка"});
+    for (const PupilSummary& pupil : pupils) {
+        for (const std::size_t index : pupil.tests) {
+            const TestRecord& record = records[index];
+            const RecordPieces& pieces = record.pieces;
+            csv += row({nameField(pupil.name), nameField(pieces.name), csvField(pupil.className),
+                        csvField(dateOrText(record.date, pieces.date)), csvField(pieces.time),
+                        std::to_string(pieces.given), std::to_string(pieces.right),
+                        decimalComma(100.0 * pieces.right / pieces.given, 1),
+                        pieces.grade ? std::to_string(*pieces.grade) : "", csvField(record.source),
+                        std::to_string(record.line)});
+        }
+    }
+    return csv;
+}
+
+void writeCsvFile(const std::filesystem::path& target, const std::string& bytes,
+                  const std::filesystem::path& setFolder) {
+    const std::string name = inQuotes(target.string());
+    if (isSameFile(target, setFolder / kJournalFileName) ||
+        isSameFile(target.parent_path().empty() ? "." : target.parent_path(),
+                   setFolder / kJournalArchiveFolderName)) {
+        throw QuizError(ErrorKind::FileNotWritable,
+                        "Файл " + name +
+                            " — журнал результатов или его архив; таблица в него не пишется, "
+                            "выберите другое имя.");
+    }
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        throw QuizError(
+            ErrorKind::FileNotWritable,
+            "Не удаётся создать файл " + name + ": нет такой папки или нет права на запись.");
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        throw QuizError(ErrorKind::FileNotWritable, "Не удаётся записать файл " + name +
+                                                        ": ошибка записи (нет места на диске?).");
+    }
+}
+
+}  // namespace quiz
