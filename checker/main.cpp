@@ -1,16 +1,25 @@
 // testolet-check [FOLDER]: checks the question set in FOLDER (the current folder by default) and
 // prints every problem at once; exits 0 when the trainer can run the set, 1 when it cannot, 2
 // for bad usage.
+// testolet-check --results FOLDER [--csv FILE] [--csv-tests FILE]: the class's results from the
+// journal and its archives, one row per pupil, and the same as spreadsheet files; exits 1 when
+// a file could not be read or written.
 #include <QCoreApplication>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "qt_image_probe.h"
+#include "quiz/class_journal.h"
 #include "quiz/error.h"
+#include "quiz/pupil_summary.h"
+#include "quiz/results_csv.h"
 #include "quiz/set_check.h"
 #include "report_text.h"
+#include "results_report.h"
 
 namespace {
 
@@ -20,15 +29,91 @@ constexpr int kBadUsage = 2;
 
 const char* const kUsage =
     "Использование: testolet-check [ПАПКА]\n"
+    "       testolet-check --results ПАПКА [--csv ФАЙЛ] [--csv-tests ФАЙЛ]\n"
     "Проверяет набор вопросов тренажёра «Тестолёт»: файл «Коды.txt» в ПАПКЕ (по умолчанию —\n"
     "в текущей) и картинки, которые он называет. Выводит все найденные ошибки со строками и\n"
     "значениями, распределение верных ответов и итог.\n"
-    "Код выхода: 0 — набор годится, 1 — не годится, 2 — неверный вызов.\n";
+    "Код выхода: 0 — набор годится, 1 — не годится, 2 — неверный вызов.\n"
+    "С --results выводит результаты класса по ученикам из журнала «Результаты.txt» ПАПКИ и\n"
+    "архивов в её папке «Архив журнала»; --csv пишет ту же таблицу в ФАЙЛ для LibreOffice Calc\n"
+    "и Excel, --csv-tests — таблицу по тестам. Журнал и архивы не меняются.\n"
+    "Код выхода: 0 — всё прочитано, 1 — файл не прочитан или не записан, 2 — неверный вызов.\n";
+
+struct ResultsRequest {
+    std::filesystem::path folder;
+    std::filesystem::path pupilsCsv;
+    std::filesystem::path testsCsv;
+};
+
+// Reads --results FOLDER [--csv FILE] [--csv-tests FILE] in any order; none when malformed.
+std::optional<ResultsRequest> resultsRequest(const std::vector<std::string>& args) {
+    ResultsRequest request;
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        if (i + 1 >= args.size() || args[i + 1].empty()) {
+            return std::nullopt;
+        }
+        std::filesystem::path* target = args[i] == "--results"     ? &request.folder
+                                        : args[i] == "--csv"       ? &request.pupilsCsv
+                                        : args[i] == "--csv-tests" ? &request.testsCsv
+                                                                   : nullptr;
+        if (target == nullptr || !target->empty()) {
+            return std::nullopt;  // an unknown option, or one given twice
+        }
+        *target = args[i + 1];
+    }
+    if (request.folder.empty()) {
+        return std::nullopt;
+    }
+    return request;
+}
+
+int writeCsv(const std::filesystem::path& target, const std::string& bytes,
+             const std::filesystem::path& folder) {
+    try {
+        quiz::writeCsvFile(target, bytes, folder);
+        std::cout << "Таблица записана в файл «" << target.string() << "».\n";
+        return kUsable;
+    } catch (const quiz::QuizError& error) {
+        std::cerr << "testolet-check: " << error.what() << "\n";
+        return kNotUsable;
+    }
+}
+
+int runResults(const std::vector<std::string>& args) {
+    const std::optional<ResultsRequest> request = resultsRequest(args);
+    if (!request) {
+        std::cerr << kUsage;
+        return kBadUsage;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(request->folder, error)) {
+        std::cerr << "testolet-check: «" << request->folder.string() << "» — не папка.\n" << kUsage;
+        return kBadUsage;
+    }
+    const quiz::ClassJournal journal = quiz::readClassJournal(request->folder);
+    const std::vector<quiz::PupilSummary> pupils = quiz::summarisePupils(journal.records);
+    std::cout << testolet::check::resultsReportText(journal, pupils);
+    int code = journal.failures.empty() ? kUsable : kNotUsable;
+    if (!request->pupilsCsv.empty() &&
+        writeCsv(request->pupilsCsv, quiz::pupilsCsv(pupils), request->folder) != kUsable) {
+        code = kNotUsable;
+    }
+    if (!request->testsCsv.empty() &&
+        writeCsv(request->testsCsv, quiz::testsCsv(journal.records, pupils), request->folder) !=
+            kUsable) {
+        code = kNotUsable;
+    }
+    return code;
+}
 
 int run(const std::vector<std::string>& args) {
     if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
         std::cout << kUsage;
         return kUsable;
+    }
+    if (!args.empty() && args[0].starts_with("--") &&
+        std::find(args.begin(), args.end(), "--results") != args.end()) {
+        return runResults(args);
     }
     if (args.size() > 1 || (args.size() == 1 && args[0].starts_with('-'))) {
         std::cerr << kUsage;

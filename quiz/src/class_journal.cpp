@@ -118,7 +118,7 @@ void readRawLine(const std::vector<std::string_view>& lines, int line, const std
             return;
         }
     }
-    journal.others.push_back({source, line, std::string(text)});
+    journal.others.push_back({source, line, std::string(text), inner == "\"\""});
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ TEST(ClassJournal, KeepsEveryOtherLineApartWithItsPlace) {
     EXPECT_EQ(journal.others[0].source, kArchiveA);
     EXPECT_EQ(journal.others[0].line, 1);
     EXPECT_EQ(journal.others[0].text, "\"\"");
+    EXPECT_TRUE(journal.others[0].emptyEntry);
+    EXPECT_FALSE(journal.others[2].emptyEntry);
     EXPECT_EQ(journal.others[1].source, "Результаты.txt");
     EXPECT_EQ(journal.others[1].line, 1);
     EXPECT_EQ(journal.others[2].line, 3);

@@ -27,7 +27,8 @@ struct TestRecord {
 struct OtherLine {
     std::string source;
     int line = 0;
-    std::string text;
+    std::string text;         // the line as it stands in the file
+    bool emptyEntry = false;  // «""», the entry a clearing of the journal leaves
 };
 
 // A journal or an archive that could not be read, with a Russian sentence saying why.

@@ -1,0 +1,129 @@
+#include "results_report.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "quiz/text_file.h"
+#include "report_text.h"
+
+namespace testolet::check {
+namespace {
+
+// Characters, not bytes, for aligning columns of Cyrillic text.
+std::size_t widthOf(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string padded(const std::string& text, std::size_t width) {
+    return text + std::string(width > widthOf(text) ? width - widthOf(text) : 0, ' ');
+}
+
+std::string fixed(double value, int decimals) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string text = buffer;
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+std::string dateOf(const std::optional<quiz::CalendarDate>& date) {
+    return date ? quiz::russianDateText(*date) : "—";
+}
+
+using Row = std::vector<std::string>;
+
+Row pupilRow(const quiz::PupilSummary& pupil) {
+    return {pupil.name,
+            pupil.className.empty() ? "—" : pupil.className,
+            std::to_string(pupil.tests.size()),
+            std::to_string(pupil.questions),
+            fixed(pupil.shareRight * 100, 1),
+            pupil.averageGrade > 0 ? fixed(pupil.averageGrade, 2) : "—",
+            pupil.lastGrade ? std::to_string(*pupil.lastGrade) : "—",
+            dateOf(pupil.firstDate),
+            dateOf(pupil.lastDate)};
+}
+
+std::string table(const std::vector<Row>& rows) {
+    std::vector<std::size_t> widths(rows.front().size(), 0);
+    for (const Row& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            widths[i] = std::max(widths[i], widthOf(row[i]));
+        }
+    }
+    std::string text;
+    for (const Row& row : rows) {
+        std::string line = " ";
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            line += " " + padded(row[i], widths[i]);
+        }
+        while (line.ends_with(' ')) {
+            line.pop_back();
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
+std::string filesLine(const quiz::ClassJournal& journal) {
+    std::string text = "Прочитано файлов: " + std::to_string(journal.sources.size());
+    for (const std::string& source : journal.sources) {
+        text += (&source == &journal.sources.front() ? " (" : ", ") + quiz::inQuotes(source);
+    }
+    return text + (journal.sources.empty() ? ".\n" : ").\n");
+}
+
+}  // namespace
+
+std::string resultsReportText(const quiz::ClassJournal& journal,
+                              const std::vector<quiz::PupilSummary>& pupils) {
+    std::string text = filesLine(journal);
+    for (const quiz::SourceFailure& failure : journal.failures) {
+        text +=
+            "Не прочитан файл " + quiz::inQuotes(failure.source) + ": " + failure.message + "\n";
+    }
+    text += "Тестов: " + std::to_string(journal.records.size()) +
+            ", учеников: " + std::to_string(pupils.size()) + ".\n";
+    if (!pupils.empty()) {
+        std::vector<Row> rows = {{"Ученик", "Класс", "Тестов", "Вопросов", "Верно, %", "Средняя",
+                                  "Последняя", "Первый тест", "Последний тест"}};
+        for (const quiz::PupilSummary& pupil : pupils) {
+            rows.push_back(pupilRow(pupil));
+        }
+        text += "\n" + table(rows);
+    }
+    bool variantsShown = false;
+    for (const quiz::PupilSummary& pupil : pupils) {
+        if (pupil.variants.size() < 2) {
+            continue;
+        }
+        if (!variantsShown) {
+            text += "\nИмя записано по-разному:\n";
+            variantsShown = true;
+        }
+        text += "  " + quiz::inQuotes(pupil.name) + ":";
+        for (const quiz::NameVariant& variant : pupil.variants) {
+            text += " " + quiz::inQuotes(variant.name) + " — " +
+                    countOf(variant.tests, "тест", "теста", "тестов") +
+                    (&variant == &pupil.variants.back() ? "." : ";");
+        }
+        text += "\n";
+    }
+    if (!journal.others.empty()) {
+        text += "\nСтроки, которые не являются записями о тестах (" +
+                std::to_string(journal.others.size()) + "):\n";
+        for (const quiz::OtherLine& other : journal.others) {
+            text += "  " + quiz::inQuotes(other.source) + ", строка " + std::to_string(other.line) +
+                    ": " +
+                    (other.emptyEntry ? "пустая запись (так журнал начинается после очистки)"
+                     : other.text.empty() ? "пустая строка"
+                                          : quiz::inQuotes(other.text)) +
+                    "\n";
+        }
+    }
+    return text;
+}
+
+}  // namespace testolet::check

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "quiz/class_journal.h"
+#include "quiz/pupil_summary.h"
+
+namespace testolet::check {
+
+// The class's results as text for a terminal: which files were read, one aligned row per
+// pupil, the name variants grouped under each pupil, the lines that are no records and the
+// files that could not be read.
+std::string resultsReportText(const quiz::ClassJournal& journal,
+                              const std::vector<quiz::PupilSummary>& pupils);
+
+}  // namespace testolet::check
