@@ -1,0 +1,177 @@
+#include "grade_charts.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QHBoxLayout>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <array>
+#include <map>
+
+namespace testolet::results {
+namespace {
+
+QDateTime noonOf(const quiz::CalendarDate& date) {
+    return QDateTime(QDate(date.year, date.month, date.day), QTime(12, 0));
+}
+
+QChartView* emptyChartView(const QString& objectName, QWidget* parent) {
+    auto* view = new QChartView(new QChart, parent);
+    view->setObjectName(objectName);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(320, 240);
+    return view;
+}
+
+// The tests of every pupil shown, or of one.
+template <typename Each>
+void forTests(const std::vector<quiz::PupilSummary>& pupils, Each each) {
+    for (const quiz::PupilSummary& pupil : pupils) {
+        for (const std::size_t index : pupil.tests) {
+            each(index);
+        }
+    }
+}
+
+QChart* overTimeChart(const std::vector<quiz::TestRecord>& records,
+                      const std::vector<quiz::PupilSummary>& pupils,
+                      const quiz::PupilSummary* selected) {
+    std::map<quiz::CalendarDate, std::pair<int, int>> byDay;  // grade sum and count
+    forTests(pupils, [&](std::size_t index) {
+        const quiz::TestRecord& record = records[index];
+        if (record.date && record.pieces.grade) {
+            auto& [sum, count] = byDay[*record.date];
+            sum += *record.pieces.grade;
+            ++count;
+        }
+    });
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("Оценки класса по дням"));
+    auto* average = new QLineSeries;
+    average->setName(QStringLiteral("Средняя оценка за день"));
+    average->setPointsVisible(true);
+    for (const auto& [date, sumAndCount] : byDay) {
+        average->append(static_cast<qreal>(noonOf(date).toMSecsSinceEpoch()),
+                        static_cast<double>(sumAndCount.first) / sumAndCount.second);
+    }
+    chart->addSeries(average);
+    if (selected != nullptr) {
+        auto* own = new QScatterSeries;
+        own->setName(QStringLiteral("Оценки: ") + QString::fromStdString(selected->name));
+        own->setMarkerSize(9);
+        for (const std::size_t index : selected->tests) {
+            const quiz::TestRecord& record = records[index];
+            if (record.date && record.pieces.grade) {
+                const QDateTime when =
+                    noonOf(*record.date).addSecs(record.seconds ? *record.seconds - 12 * 3600 : 0);
+                own->append(static_cast<qreal>(when.toMSecsSinceEpoch()), *record.pieces.grade);
+            }
+        }
+        chart->addSeries(own);
+    }
+    auto* days = new QDateTimeAxis;
+    days->setFormat(QStringLiteral("dd.MM.yyyy"));
+    days->setTitleText(QStringLiteral("Дата"));
+    if (!byDay.empty()) {
+        days->setRange(noonOf(byDay.begin()->first).addDays(-1),
+                       noonOf(byDay.rbegin()->first).addDays(1));
+    }
+    auto* grades = new QValueAxis;
+    grades->setRange(1.5, 5.5);
+    grades->setTickType(QValueAxis::TicksDynamic);
+    grades->setTickAnchor(2);
+    grades->setTickInterval(1);
+    grades->setLabelFormat(QStringLiteral("%.0f"));
+    grades->setTitleText(QStringLiteral("Оценка"));
+    chart->addAxis(days, Qt::AlignBottom);
+    chart->addAxis(grades, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(days);
+        series->attachAxis(grades);
+    }
+    return chart;
+}
+
+std::array<int, 4> gradeCounts(const std::vector<quiz::TestRecord>& records,
+                               const std::vector<quiz::PupilSummary>& pupils) {
+    std::array<int, 4> counts{};
+    forTests(pupils, [&](std::size_t index) {
+        const auto grade = records[index].pieces.grade;
+        if (grade && *grade >= 2 && *grade <= 5) {
+            ++counts[static_cast<std::size_t>(*grade - 2)];
+        }
+    });
+    return counts;
+}
+
+QBarSet* barSet(const QString& name, const std::array<int, 4>& counts) {
+    auto* set = new QBarSet(name);
+    for (const int count : counts) {
+        *set << count;
+    }
+    return set;
+}
+
+QChart* distributionChart(const std::vector<quiz::TestRecord>& records,
+                          const std::vector<quiz::PupilSummary>& pupils,
+                          const quiz::PupilSummary* selected) {
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("Сколько тестов получили каждую оценку"));
+    auto* series = new QBarSeries;
+    const std::array<int, 4> counts = gradeCounts(records, pupils);
+    series->append(barSet(QStringLiteral("Весь класс"), counts));
+    if (selected != nullptr) {
+        series->append(
+            barSet(QString::fromStdString(selected->name), gradeCounts(records, {*selected})));
+    }
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    chart->addSeries(series);
+    auto* grades = new QBarCategoryAxis;
+    grades->append(
+        {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
+    grades->setTitleText(QStringLiteral("Оценка"));
+    auto* tests = new QValueAxis;
+    tests->setRange(0, std::max(1, *std::max_element(counts.begin(), counts.end())) * 1.15);
+    tests->applyNiceNumbers();
+    tests->setLabelFormat(QStringLiteral("%.0f"));
+    tests->setTitleText(QStringLiteral("Тестов"));
+    chart->addAxis(grades, Qt::AlignBottom);
+    chart->addAxis(tests, Qt::AlignLeft);
+    series->attachAxis(grades);
+    series->attachAxis(tests);
+    return chart;
+}
+
+void replaceChart(QChartView* view, QChart* chart) {
+    QChart* old = view->chart();
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    view->setChart(chart);
+    delete old;
+}
+
+}  // namespace
+
+GradeCharts::GradeCharts(QWidget* parent)
+    : QWidget(parent),
+      overTime_(emptyChartView(QStringLiteral("gradesOverTimeChart"), this)),
+      distribution_(emptyChartView(QStringLiteral("gradeDistributionChart"), this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(overTime_, 3);
+    layout->addWidget(distribution_, 2);
+}
+
+void GradeCharts::showTests(const std::vector<quiz::TestRecord>& records,
+                            const std::vector<quiz::PupilSummary>& pupils,
+                            const quiz::PupilSummary* selected) {
+    replaceChart(overTime_, overTimeChart(records, pupils, selected));
+    replaceChart(distribution_, distributionChart(records, pupils, selected));
+}
+
+}  // namespace testolet::results

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+#include "quiz/pupil_summary.h"
+
+class QChartView;
+
+namespace testolet::results {
+
+// Two charts side by side over the tests shown in the table: the class's average grade day by
+// day (and the selected pupil's grades), and how many tests got each grade.
+class GradeCharts : public QWidget {
+    Q_OBJECT
+  public:
+    explicit GradeCharts(QWidget* parent = nullptr);
+
+    void showTests(const std::vector<quiz::TestRecord>& records,
+                   const std::vector<quiz::PupilSummary>& pupils,
+                   const quiz::PupilSummary* selected);
+
+    QChartView* overTime() const { return overTime_; }
+    QChartView* distribution() const { return distribution_; }
+
+  private:
+    QChartView* overTime_;
+    QChartView* distribution_;
+};
+
+}  // namespace testolet::results

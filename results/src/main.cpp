@@ -1,0 +1,17 @@
+// testolet-results [FOLDER]: the class's results from the journal and the archives of a
+// question set's folder (the current folder by default), for the teacher. It only reads.
+#include <QApplication>
+#include <QStringList>
+#include <filesystem>
+
+#include "results_window.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    const QStringList args = QApplication::arguments().mid(1);
+    testolet::results::ResultsWindow window;
+    window.openFolder(args.isEmpty() ? std::filesystem::current_path()
+                                     : std::filesystem::path(args.front().toStdU16String()));
+    window.show();
+    return QApplication::exec();
+}

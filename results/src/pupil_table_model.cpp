@@ -1,0 +1,149 @@
+#include "pupil_table_model.h"
+
+#include <QLocale>
+#include <QStringList>
+
+namespace testolet::results {
+
+QString russianDate(const std::optional<quiz::CalendarDate>& date) {
+    return date ? QString::fromStdString(quiz::russianDateText(*date)) : QStringLiteral("—");
+}
+
+QString decimal(double value, int decimals) {
+    return QString::number(value, 'f', decimals).replace('.', ',');
+}
+
+QString variantsText(const quiz::PupilSummary& pupil) {
+    if (pupil.variants.size() < 2) {
+        return {};
+    }
+    QStringList names;
+    for (const quiz::NameVariant& variant : pupil.variants) {
+        names << QStringLiteral("«%1» (%2)")
+                     .arg(QString::fromStdString(variant.name))
+                     .arg(variant.tests);
+    }
+    return names.join(QStringLiteral("; "));
+}
+
+void PupilTableModel::setPupils(std::vector<quiz::PupilSummary> pupils) {
+    beginResetModel();
+    pupils_ = std::move(pupils);
+    endResetModel();
+}
+
+int PupilTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(pupils_.size());
+}
+
+int PupilTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+namespace {
+
+QVariant dayOf(const std::optional<quiz::CalendarDate>& date) {
+    return date ? QVariant(static_cast<qlonglong>(quiz::daysSinceEpoch(*date))) : QVariant(-1LL);
+}
+
+QVariant sortValue(const quiz::PupilSummary& pupil, int column) {
+    switch (column) {
+        case PupilTableModel::Name:
+            return QString::fromStdString(pupil.key);
+        case PupilTableModel::Class:
+            return QString::fromStdString(pupil.className);
+        case PupilTableModel::Variants:
+            return static_cast<int>(pupil.variants.size());
+        case PupilTableModel::Tests:
+            return static_cast<int>(pupil.tests.size());
+        case PupilTableModel::Questions:
+            return pupil.questions;
+        case PupilTableModel::ShareRight:
+            return pupil.shareRight;
+        case PupilTableModel::AverageGrade:
+            return pupil.averageGrade;
+        case PupilTableModel::LastGrade:
+            return pupil.lastGrade.value_or(0);
+        case PupilTableModel::FirstDate:
+            return dayOf(pupil.firstDate);
+        case PupilTableModel::LastDate:
+            return dayOf(pupil.lastDate);
+        default:
+            return {};
+    }
+}
+
+QVariant displayText(const quiz::PupilSummary& pupil, int column) {
+    switch (column) {
+        case PupilTableModel::Name:
+            return QString::fromStdString(pupil.name);
+        case PupilTableModel::Class:
+            return QString::fromStdString(pupil.className);
+        case PupilTableModel::Variants:
+            return variantsText(pupil);
+        case PupilTableModel::Tests:
+            return static_cast<int>(pupil.tests.size());
+        case PupilTableModel::Questions:
+            return pupil.questions;
+        case PupilTableModel::ShareRight:
+            return decimal(pupil.shareRight * 100, 1) + QStringLiteral(" %");
+        case PupilTableModel::AverageGrade:
+            return pupil.averageGrade > 0 ? decimal(pupil.averageGrade, 2) : QStringLiteral("—");
+        case PupilTableModel::LastGrade:
+            return pupil.lastGrade ? QString::number(*pupil.lastGrade) : QStringLiteral("—");
+        case PupilTableModel::FirstDate:
+            return russianDate(pupil.firstDate);
+        case PupilTableModel::LastDate:
+            return russianDate(pupil.lastDate);
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+QVariant PupilTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const quiz::PupilSummary& pupil = pupils_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+        case Qt::DisplayRole:
+            return displayText(pupil, index.column());
+        case kSortRole:
+            return sortValue(pupil, index.column());
+        case kPupilRole:
+            return index.row();
+        case Qt::TextAlignmentRole:
+            return index.column() >= Tests && index.column() != Variants
+                       ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                       : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        case Qt::ToolTipRole:
+            return index.column() == Name && pupil.variants.size() > 1
+                       ? QStringLiteral("Имя записано по-разному: ") + variantsText(pupil)
+                       : QVariant();
+        default:
+            return {};
+    }
+}
+
+QVariant PupilTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    static const QStringList headers = {
+        QStringLiteral("Ученик"),
+        QStringLiteral("Класс"),
+        QStringLiteral("Тестов"),
+        QStringLiteral("Вопросов"),
+        QStringLiteral("Верно"),
+        QStringLiteral("Средняя\nоценка"),
+        QStringLiteral("Последняя\nоценка"),
+        QStringLiteral("Первый\nтест"),
+        QStringLiteral("Последний\nтест"),
+        QStringLiteral("Варианты имени"),
+    };
+    return headers.value(section);
+}
+
+}  // namespace testolet::results

@@ -1,0 +1,424 @@
+#include "results_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "grade_charts.h"
+#include "pupil_table_model.h"
+#include "quiz/error.h"
+#include "quiz/results_csv.h"
+#include "quiz/text_file.h"
+#include "table_printing.h"
+
+namespace testolet::results {
+namespace {
+
+QString text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+std::filesystem::path pathOf(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
+
+std::optional<quiz::CalendarDate> dateFrom(const QCheckBox* check, const QDateEdit* edit) {
+    if (!check->isChecked()) {
+        return std::nullopt;
+    }
+    const QDate date = edit->date();
+    return quiz::CalendarDate{date.year(), date.month(), date.day()};
+}
+
+// One line of text a row, the last column taking the room left.
+void compactRows(QTableView* table) {
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
+    table->horizontalHeader()->setStretchLastSection(true);
+}
+
+QTableWidget* listTable(const QString& objectName, const QStringList& headers) {
+    auto* table = new QTableWidget(0, static_cast<int>(headers.size()));
+    table->setObjectName(objectName);
+    table->setHorizontalHeaderLabels(headers);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    compactRows(table);
+    return table;
+}
+
+QTableWidgetItem* cell(const QString& value, bool number = false) {
+    auto* item = new QTableWidgetItem(value);
+    item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter
+                                  : Qt::AlignLeft | Qt::AlignVCenter);
+    return item;
+}
+
+}  // namespace
+
+ResultsWindow::ResultsWindow(QWidget* parent)
+    : QMainWindow(parent),
+      folderLabel_(new QLabel),
+      failuresLabel_(new QLabel),
+      filterEdit_(new QLineEdit),
+      fromCheck_(new QCheckBox(QStringLiteral("с"))),
+      fromDate_(new QDateEdit),
+      toCheck_(new QCheckBox(QStringLiteral("по"))),
+      toDate_(new QDateEdit),
+      countLabel_(new QLabel),
+      pupilModel_(new PupilTableModel(this)),
+      sortedPupils_(new QSortFilterProxyModel(this)),
+      pupilTable_(new QTableView),
+      tabs_(new QTabWidget),
+      testsTable_(listTable(
+          QStringLiteral("testsTable"),
+          {QStringLiteral("Дата"), QStringLiteral("Время"), QStringLiteral("Имя в журнале"),
+           QStringLiteral("Вопросов"), QStringLiteral("Верно"), QStringLiteral("Верно, %"),
+           QStringLiteral("Оценка"), QStringLiteral("Файл"), QStringLiteral("Строка")})),
+      charts_(new GradeCharts),
+      otherLinesTable_(
+          listTable(QStringLiteral("otherLinesTable"),
+                    {QStringLiteral("Файл"), QStringLiteral("Строка"), QStringLiteral("Текст")})) {
+    setWindowTitle(QStringLiteral("Результаты класса — Тестолёт"));
+    folderLabel_->setObjectName(QStringLiteral("folderLabel"));
+    folderLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    failuresLabel_->setObjectName(QStringLiteral("failuresLabel"));
+    failuresLabel_->setWordWrap(true);
+    failuresLabel_->setStyleSheet(
+        QStringLiteral("QLabel { background: #FFE0E0; color: #800000; padding: 6px; }"));
+    failuresLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    failuresLabel_->hide();
+
+    sortedPupils_->setSourceModel(pupilModel_);
+    sortedPupils_->setSortRole(PupilTableModel::kSortRole);
+    sortedPupils_->setSortLocaleAware(true);
+    pupilTable_->setObjectName(QStringLiteral("pupilTable"));
+    pupilTable_->setModel(sortedPupils_);
+    pupilTable_->setSortingEnabled(true);
+    pupilTable_->sortByColumn(PupilTableModel::Name, Qt::AscendingOrder);
+    pupilTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    pupilTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    compactRows(pupilTable_);
+    connect(pupilTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &ResultsWindow::showSelectedPupil);
+
+    tabs_->setObjectName(QStringLiteral("detailTabs"));
+    tabs_->addTab(testsTable_, QStringLiteral("Тесты ученика"));
+    tabs_->addTab(charts_, QStringLiteral("Графики"));
+    tabs_->addTab(otherLinesTable_, QStringLiteral("Строки не из записей"));
+
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->addWidget(pupilTable_);
+    splitter->addWidget(tabs_);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Папка набора:")));
+    top->addWidget(folderLabel_, 1);
+    auto* open = new QPushButton(QStringLiteral("Открыть папку…"));
+    open->setObjectName(QStringLiteral("openFolderButton"));
+    connect(open, &QPushButton::clicked, this, &ResultsWindow::chooseFolder);
+    top->addWidget(open);
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->addLayout(top);
+    layout->addWidget(failuresLabel_);
+    layout->addWidget(buildFilterBar());
+    layout->addWidget(splitter, 1);
+    layout->addWidget(buildButtons());
+    setCentralWidget(central);
+    resize(1100, 720);
+    showSelectedPupil();
+}
+
+QWidget* ResultsWindow::buildFilterBar() {
+    auto* bar = new QWidget;
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    filterEdit_->setObjectName(QStringLiteral("filterEdit"));
+    filterEdit_->setPlaceholderText(QStringLiteral("Имя или класс, например «Иванов» или «11А»"));
+    filterEdit_->setClearButtonEnabled(true);
+    layout->addWidget(new QLabel(QStringLiteral("Найти:")));
+    layout->addWidget(filterEdit_, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Даты:")));
+    for (auto [check, edit, name] :
+         {std::tuple{fromCheck_, fromDate_, "from"}, std::tuple{toCheck_, toDate_, "to"}}) {
+        check->setObjectName(QString::fromLatin1(name) + QStringLiteral("Check"));
+        edit->setObjectName(QString::fromLatin1(name) + QStringLiteral("Date"));
+        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        edit->setCalendarPopup(true);
+        edit->setEnabled(false);
+        connect(check, &QCheckBox::toggled, edit, &QWidget::setEnabled);
+        connect(check, &QCheckBox::toggled, this, &ResultsWindow::applyFilter);
+        connect(edit, &QDateEdit::dateChanged, this, &ResultsWindow::applyFilter);
+        layout->addWidget(check);
+        layout->addWidget(edit);
+    }
+    countLabel_->setObjectName(QStringLiteral("countLabel"));
+    layout->addWidget(countLabel_);
+    connect(filterEdit_, &QLineEdit::textChanged, this, &ResultsWindow::applyFilter);
+    return bar;
+}
+
+QWidget* ResultsWindow::buildButtons() {
+    auto* bar = new QWidget;
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const auto add = [&](const char* objectName, const QString& caption, auto handler) {
+        auto* button = new QPushButton(caption);
+        button->setObjectName(QString::fromLatin1(objectName));
+        connect(button, &QPushButton::clicked, this, handler);
+        layout->addWidget(button);
+    };
+    add("pupilsCsvButton", QStringLiteral("Таблица по ученикам в CSV…"),
+        [this] { exportCsv(CsvRows::PerPupil); });
+    add("testsCsvButton", QStringLiteral("Таблица по тестам в CSV…"),
+        [this] { exportCsv(CsvRows::PerTest); });
+    layout->addStretch(1);
+    add("printButton", QStringLiteral("Печать…"), [this] { print(); });
+    add("pdfButton", QStringLiteral("Сохранить в PDF…"), [this] { exportPdf(); });
+    return bar;
+}
+
+void ResultsWindow::openFolder(const std::filesystem::path& folder) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    folder_ = folder;
+    try {
+        journal_ = quiz::readClassJournal(folder);
+    } catch (const quiz::QuizError& error) {
+        journal_ = {};
+        journal_.failures.push_back({folder.string(), error.what()});
+    }
+    folderLabel_->setText(text(folder.string()));
+    std::optional<quiz::CalendarDate> first;
+    std::optional<quiz::CalendarDate> last;
+    for (const quiz::TestRecord& record : journal_.records) {
+        if (record.date) {
+            first = first ? std::min(*first, *record.date) : *record.date;
+            last = last ? std::max(*last, *record.date) : *record.date;
+        }
+    }
+    for (QDateEdit* edit : {fromDate_, toDate_}) {
+        const QSignalBlocker quiet(edit);
+        edit->setDate(edit == fromDate_ && first ? QDate(first->year, first->month, first->day)
+                      : edit == toDate_ && last  ? QDate(last->year, last->month, last->day)
+                                                 : QDate::currentDate());
+    }
+    showFailures();
+    showOtherLines();
+    applyFilter();
+    QApplication::restoreOverrideCursor();
+}
+
+void ResultsWindow::showFailures() {
+    QStringList lines;
+    for (const quiz::SourceFailure& failure : journal_.failures) {
+        lines << text(failure.message);
+    }
+    if (journal_.sources.empty() && journal_.failures.empty() && !folder_.empty()) {
+        lines << QStringLiteral(
+                     "В папке нет журнала «Результаты.txt» и папки «%1»: "
+                     "тестов в ней ещё не было.")
+                     .arg(text(quiz::kJournalArchiveFolderName));
+    }
+    failuresLabel_->setText(lines.isEmpty() ? QString()
+                                            : QStringLiteral("Прочитано не всё:\n") +
+                                                  lines.join(QLatin1Char('\n')));
+    failuresLabel_->setVisible(!lines.isEmpty());
+}
+
+void ResultsWindow::showOtherLines() {
+    otherLinesTable_->setRowCount(static_cast<int>(journal_.others.size()));
+    int row = 0;
+    for (const quiz::OtherLine& other : journal_.others) {
+        otherLinesTable_->setItem(row, 0, cell(text(other.source)));
+        otherLinesTable_->setItem(row, 1, cell(QString::number(other.line), true));
+        otherLinesTable_->setItem(
+            row, 2,
+            cell(other.emptyEntry ? QStringLiteral("(пустая запись: так журнал начинается "
+                                                   "после очистки)")
+                 : other.text.empty() ? QStringLiteral("(пустая строка)")
+                                      : text(other.text)));
+        ++row;
+    }
+    otherLinesTable_->resizeColumnsToContents();
+    tabs_->setTabText(2, QStringLiteral("Строки не из записей (%1)").arg(journal_.others.size()));
+}
+
+void ResultsWindow::applyFilter() {
+    const quiz::RecordFilter filter{filterEdit_->text().toStdString(),
+                                    dateFrom(fromCheck_, fromDate_), dateFrom(toCheck_, toDate_)};
+    std::vector<quiz::PupilSummary> pupils = quiz::summarisePupils(journal_.records, filter);
+    std::size_t tests = 0;
+    for (const quiz::PupilSummary& pupil : pupils) {
+        tests += pupil.tests.size();
+    }
+    pupilModel_->setPupils(std::move(pupils));
+    for (int column = 0; column < PupilTableModel::Variants; ++column) {
+        pupilTable_->resizeColumnToContents(column);  // the variants take the room left
+    }
+    countLabel_->setText(QStringLiteral("Учеников: %1, тестов: %2 из %3")
+                             .arg(pupilModel_->rowCount())
+                             .arg(tests)
+                             .arg(journal_.records.size()));
+    showSelectedPupil();
+}
+
+const quiz::PupilSummary* ResultsWindow::selectedPupil() const {
+    const QModelIndex current = pupilTable_->selectionModel()->currentIndex();
+    if (!current.isValid()) {
+        return nullptr;
+    }
+    const int row = sortedPupils_->mapToSource(current).row();
+    return row >= 0 && row < pupilModel_->rowCount()
+               ? &pupilModel_->pupils()[static_cast<std::size_t>(row)]
+               : nullptr;
+}
+
+void ResultsWindow::showSelectedPupil() {
+    const quiz::PupilSummary* pupil = selectedPupil();
+    testsTable_->setRowCount(pupil ? static_cast<int>(pupil->tests.size()) : 0);
+    tabs_->setTabText(0, pupil ? QStringLiteral("Тесты ученика: ") + text(pupil->name)
+                               : QStringLiteral("Тесты ученика (выберите ученика в таблице)"));
+    int row = 0;
+    for (const std::size_t index : pupil ? pupil->tests : std::vector<std::size_t>{}) {
+        const quiz::TestRecord& record = journal_.records[index];
+        const quiz::RecordPieces& pieces = record.pieces;
+        const QStringList values = {
+            record.date ? russianDate(record.date) : text(pieces.date),
+            text(pieces.time),
+            text(pieces.name),
+            QString::number(pieces.given),
+            QString::number(pieces.right),
+            decimal(100.0 * pieces.right / pieces.given, 1),
+            pieces.grade ? QString::number(*pieces.grade) : QStringLiteral("—"),
+            text(record.source),
+            QString::number(record.line)};
+        for (int column = 0; column < values.size(); ++column) {
+            testsTable_->setItem(row, column, cell(values[column], column >= 3 && column != 7));
+        }
+        ++row;
+    }
+    testsTable_->resizeColumnsToContents();
+    charts_->showTests(journal_.records, pupilModel_->pupils(), pupil);
+}
+
+std::vector<quiz::PupilSummary> ResultsWindow::shownPupils() const {
+    std::vector<quiz::PupilSummary> pupils;
+    for (int row = 0; row < sortedPupils_->rowCount(); ++row) {
+        const int source = sortedPupils_->mapToSource(sortedPupils_->index(row, 0)).row();
+        pupils.push_back(pupilModel_->pupils()[static_cast<std::size_t>(source)]);
+    }
+    return pupils;
+}
+
+QString ResultsWindow::heading() const {
+    QString heading = QStringLiteral("Результаты класса: ") + text(folder_.string());
+    if (!filterEdit_->text().trimmed().isEmpty()) {
+        heading += QStringLiteral(", отбор «%1»").arg(filterEdit_->text().trimmed());
+    }
+    if (fromCheck_->isChecked()) {
+        heading +=
+            QStringLiteral(", с ") + fromDate_->date().toString(QStringLiteral("dd.MM.yyyy"));
+    }
+    if (toCheck_->isChecked()) {
+        heading += QStringLiteral(", по ") + toDate_->date().toString(QStringLiteral("dd.MM.yyyy"));
+    }
+    return heading;
+}
+
+QString ResultsWindow::writeCsv(const QString& path, CsvRows rows) const {
+    const std::vector<quiz::PupilSummary> pupils = shownPupils();
+    try {
+        quiz::writeCsvFile(pathOf(path),
+                           rows == CsvRows::PerPupil ? quiz::pupilsCsv(pupils)
+                                                     : quiz::testsCsv(journal_.records, pupils),
+                           folder_);
+        return {};
+    } catch (const quiz::QuizError& error) {
+        return text(error.what());
+    }
+}
+
+QString ResultsWindow::savePdf(const QString& path) const {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printPupilsTable(printer, shownPupils(), heading());
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
+        return QStringLiteral(
+                   "Не удаётся записать файл «%1»: нет такой папки или нет права "
+                   "на запись.")
+            .arg(path);
+    }
+    return {};
+}
+
+void ResultsWindow::chooseFolder() {
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Папка набора с журналом результатов"), text(folder_.string()));
+    if (!chosen.isEmpty()) {
+        openFolder(pathOf(chosen));
+    }
+}
+
+void ResultsWindow::exportCsv(CsvRows rows) {
+    const QString path = QFileDialog::getSaveFileName(
+        this,
+        rows == CsvRows::PerPupil ? QStringLiteral("Таблица по ученикам")
+                                  : QStringLiteral("Таблица по тестам"),
+        rows == CsvRows::PerPupil ? QStringLiteral("Результаты по ученикам.csv")
+                                  : QStringLiteral("Результаты по тестам.csv"),
+        QStringLiteral("Таблица CSV (*.csv)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString failure = writeCsv(path, rows);
+    if (!failure.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Таблица не записана"), failure);
+    }
+}
+
+void ResultsWindow::print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Печать таблицы"));
+    if (dialog.exec() == QDialog::Accepted) {
+        printPupilsTable(printer, shownPupils(), heading());
+    }
+}
+
+void ResultsWindow::exportPdf() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Сохранить таблицу в PDF"), QStringLiteral("Результаты класса.pdf"),
+        QStringLiteral("Документ PDF (*.pdf)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString failure = savePdf(path);
+    if (!failure.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("PDF не записан"), failure);
+    }
+}
+
+}  // namespace testolet::results

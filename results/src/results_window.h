@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QMainWindow>
+#include <filesystem>
+#include <vector>
+
+#include "quiz/class_journal.h"
+#include "quiz/pupil_summary.h"
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QSortFilterProxyModel;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
+
+namespace testolet::results {
+
+class GradeCharts;
+class PupilTableModel;
+
+// The teacher's view of a class's results: one row per pupil over the journal and its
+// archives, a filter by name or class and by dates, the tests of the pupil chosen, charts of
+// the grades, the lines that are no records, CSV export and printing. It only reads the folder.
+class ResultsWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    enum class CsvRows { PerPupil, PerTest };
+
+    explicit ResultsWindow(QWidget* parent = nullptr);
+
+    // Reads the folder's journal and archives and shows them.
+    void openFolder(const std::filesystem::path& folder);
+    // The pupils shown, under the current filter, in the table's order.
+    std::vector<quiz::PupilSummary> shownPupils() const;
+    // Each returns an empty text on success, else the Russian reason (also shown in a box
+    // when the teacher asked through a button).
+    QString writeCsv(const QString& path, CsvRows rows) const;
+    QString savePdf(const QString& path) const;
+
+  private:
+    QWidget* buildFilterBar();
+    QWidget* buildButtons();
+    void applyFilter();
+    void showSelectedPupil();
+    void showOtherLines();
+    void showFailures();
+    const quiz::PupilSummary* selectedPupil() const;
+    QString heading() const;
+    void chooseFolder();
+    void exportCsv(CsvRows rows);
+    void print();
+    void exportPdf();
+
+    std::filesystem::path folder_;
+    quiz::ClassJournal journal_;
+
+    QLabel* folderLabel_;
+    QLabel* failuresLabel_;
+    QLineEdit* filterEdit_;
+    QCheckBox* fromCheck_;
+    QDateEdit* fromDate_;
+    QCheckBox* toCheck_;
+    QDateEdit* toDate_;
+    QLabel* countLabel_;
+    PupilTableModel* pupilModel_;
+    QSortFilterProxyModel* sortedPupils_;
+    QTableView* pupilTable_;
+    QTabWidget* tabs_;
+    QTableWidget* testsTable_;
+    GradeCharts* charts_;
+    QTableWidget* otherLinesTable_;
+};
+
+}  // namespace testolet::results
