@@ -90,7 +90,7 @@ ResultsWindow::ResultsWindow(QWidget* parent)
           QStringLiteral("testsTable"),
           {QStringLiteral("Дата"), QStringLiteral("Время"), QStringLiteral("Имя в журнале"),
            QStringLiteral("Вопросов"), QStringLiteral("Верно"), QStringLiteral("Верно, %"),
-           QStringLiteral("Оценка"), QStringLiteral("Файл"), QStringLiteral("Строка")})),
+           QStringLiteral("Оценка"), QStringLiteral("Строка"), QStringLiteral("Файл")})),
       charts_(new GradeCharts),
       otherLinesTable_(
           listTable(QStringLiteral("otherLinesTable"),
@@ -310,10 +310,10 @@ void ResultsWindow::showSelectedPupil() {
             QString::number(pieces.right),
             decimal(100.0 * pieces.right / pieces.given, 1),
             pieces.grade ? QString::number(*pieces.grade) : QStringLiteral("—"),
-            text(record.source),
-            QString::number(record.line)};
+            QString::number(record.line),
+            text(record.source)};
         for (int column = 0; column < values.size(); ++column) {
-            testsTable_->setItem(row, column, cell(values[column], column >= 3 && column != 7));
+            testsTable_->setItem(row, column, cell(values[column], column >= 3 && column != 8));
         }
         ++row;
     }
