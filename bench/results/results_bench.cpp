@@ -1,0 +1,80 @@
+// The teacher's results window: opening a set folder with a school year of results, from the
+// click to the pupils' table on the screen, and the reading and summing in the core alone.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QTableView>
+#include <chrono>
+
+#include "class_folder.h"
+#include "quiz/class_journal.h"
+#include "quiz/pupil_summary.h"
+#include "results_window.h"
+#include "temp_folder.h"
+
+namespace {
+
+constexpr int kResults = 100000;
+constexpr double kOpenGoalMs = 1000;
+
+const std::filesystem::path& classFolder() {
+    static testolet::testing::TempFolder folder("testolet-bench-results");
+    static const bool written = (bench::writeClassFolder(folder.path(), kResults), true);
+    (void)written;
+    return folder.path();
+}
+
+// Notes the first paint of the pupils' table.
+class PaintWatch : public QObject {
+  public:
+    bool painted = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        painted = painted || event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void openFolder(benchmark::State& state) {
+    const std::filesystem::path& folder = classFolder();
+    std::size_t pupils = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        testolet::results::ResultsWindow window;
+        window.openFolder(folder);
+        auto* table = window.findChild<QTableView*>(QStringLiteral("pupilTable"));
+        PaintWatch watch;
+        table->viewport()->installEventFilter(&watch);
+        window.show();
+        while (!watch.painted) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        pupils = static_cast<std::size_t>(table->model()->rowCount());
+        table->viewport()->removeEventFilter(&watch);
+    }
+    state.counters["goal_ms"] = kOpenGoalMs;
+    state.counters["pupils"] = static_cast<double>(pupils);
+}
+
+void readAndSummarise(benchmark::State& state) {
+    const std::filesystem::path& folder = classFolder();
+    for (auto _ : state) {
+        const quiz::ClassJournal journal = quiz::readClassJournal(folder);
+        const auto pupils = quiz::summarisePupils(journal.records);
+        benchmark::DoNotOptimize(pupils.data());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(openFolder)
+    ->Name("results/openFolder: 100000 results, journal and 3 archives, until the table is shown")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK(readAndSummarise)
+    ->Name("results/core: read the 4 files and sum up by pupil")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
