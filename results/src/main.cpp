@@ -2,6 +2,7 @@
 // question set's folder (the current folder by default), for the teacher. It only reads.
 #include <QApplication>
 #include <QStringList>
+#include <QTimer>
 #include <filesystem>
 
 #include "results_window.h"
@@ -13,5 +14,9 @@ int main(int argc, char* argv[]) {
     window.openFolder(args.isEmpty() ? std::filesystem::current_path()
                                      : std::filesystem::path(args.front().toStdU16String()));
     window.show();
+    if (args.isEmpty() && !window.hasResults()) {
+        // Started from the menu, in the home folder: the teacher names the set's folder.
+        QTimer::singleShot(0, &window, &testolet::results::ResultsWindow::chooseFolder);
+    }
     return QApplication::exec();
 }

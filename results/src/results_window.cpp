@@ -373,6 +373,10 @@ QString ResultsWindow::savePdf(const QString& path) const {
     return {};
 }
 
+bool ResultsWindow::hasResults() const {
+    return !journal_.sources.empty() || !journal_.failures.empty();
+}
+
 void ResultsWindow::chooseFolder() {
     const QString chosen = QFileDialog::getExistingDirectory(
         this, QStringLiteral("Папка набора с журналом результатов"), text(folder_.string()));

@@ -35,6 +35,10 @@ class ResultsWindow : public QMainWindow {
     void openFolder(const std::filesystem::path& folder);
     // The pupils shown, under the current filter, in the table's order.
     std::vector<quiz::PupilSummary> shownPupils() const;
+    // Whether the open folder holds a journal or an archive, readable or not.
+    bool hasResults() const;
+    // Asks for a set folder and opens it.
+    void chooseFolder();
     // Each returns an empty text on success, else the Russian reason (also shown in a box
     // when the teacher asked through a button).
     QString writeCsv(const QString& path, CsvRows rows) const;
@@ -49,7 +53,6 @@ class ResultsWindow : public QMainWindow {
     void showFailures();
     const quiz::PupilSummary* selectedPupil() const;
     QString heading() const;
-    void chooseFolder();
     void exportCsv(CsvRows rows);
     void print();
     void exportPdf();

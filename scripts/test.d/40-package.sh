@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Packaging stage: validates the launcher and the AppStream metainfo, builds a Release Debian
 # package, unpacks it into a scratch root, starts the installed trainer offscreen on a copy of
-# the installed demo set and runs the installed checker on it.
+# the installed demo set and runs the installed checker on it, and the installed results window
+# and `testolet-check --results` on a folder with a journal.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${PKG_BUILD_DIR:-$root/build/pkg}
@@ -11,11 +12,12 @@ step() { echo "-- $* ($(($(date +%s) - started)) s)"; }
 
 step "validating the launcher and the metainfo"
 desktop-file-validate "$root/packaging/$app_id.desktop"
+desktop-file-validate "$root/packaging/io.github.testolet.Results.desktop"
 appstreamcli validate --no-net "$root/packaging/$app_id.metainfo.xml"
 
 step "building Release"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target testolet testolet-check
+cmake --build "$build" -j"$(nproc)" --target testolet testolet-check testolet-results
 
 step "making the Debian package"
 rm -f "$build"/testolet_*.deb
@@ -23,7 +25,7 @@ rm -f "$build"/testolet_*.deb
 deb=$(ls "$build"/testolet_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "   $(basename "$deb"): Depends: $depends"
-for needed in libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+for needed in libqt6gui6 libqt6widgets6 libqt6charts6 libqt6printsupport6 qt6-qpa-plugins; do
   grep -q "$needed" <<<"$depends" || { echo "the package does not depend on $needed" >&2; exit 1; }
 done
 
@@ -32,7 +34,8 @@ trap 'rm -rf "$scratch"' EXIT
 step "unpacking into a scratch root"
 dpkg-deb -x "$deb" "$scratch/root"
 usr=$scratch/root/usr
-for file in bin/testolet bin/testolet-check share/applications/$app_id.desktop \
+for file in bin/testolet bin/testolet-check bin/testolet-results \
+  share/applications/$app_id.desktop share/applications/io.github.testolet.Results.desktop \
   share/metainfo/$app_id.metainfo.xml share/icons/hicolor/scalable/apps/$app_id.svg \
   share/testolet/demo/Коды.txt; do
   [ -e "$usr/$file" ] || { echo "the package lacks /usr/$file" >&2; exit 1; }
@@ -42,6 +45,7 @@ for size in 48 64 128 256; do
     { echo "the ${size}x$size icon is missing or of another size" >&2; exit 1; }
 done
 desktop-file-validate "$usr/share/applications/$app_id.desktop"
+desktop-file-validate "$usr/share/applications/io.github.testolet.Results.desktop"
 appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml" >/dev/null
 
 step "running the installed checker on the installed demo set"
@@ -84,4 +88,25 @@ if [ "${width:-0}" -gt 649 ]; then
   echo "the window check cannot tell a failed start from a good one" >&2
   exit 1
 fi
+step "the installed class results: testolet-check --results and the results window"
+mkdir "$scratch/class"
+printf '"Иванов Пётр 11А : вопросов - 10(верно -7) - оценка 4  (19.12.2026  9:05:07)"\r\n' \
+  >"$scratch/class/Результаты.txt"
+journal_before=$(md5sum <"$scratch/class/Результаты.txt")
+summary=$("$usr/bin/testolet-check" --results "$scratch/class" --csv "$scratch/class.csv")
+grep -q "Тестов: 1, учеников: 1." <<<"$summary" || {
+  echo "$summary"
+  echo "the installed checker does not sum up the class's results" >&2
+  exit 1
+}
+head -c 3 "$scratch/class.csv" | cmp -s - <(printf '\xEF\xBB\xBF') ||
+  { echo "the CSV file does not begin with a UTF-8 byte-order mark" >&2; exit 1; }
+status=0
+QT_QPA_PLATFORM=offscreen timeout 5 "$usr/bin/testolet-results" "$scratch/class" || status=$?
+if [ "$status" -ne 124 ]; then
+  echo "the installed results window stopped by itself within 5 s (exit status $status)" >&2
+  exit 1
+fi
+[ "$(md5sum <"$scratch/class/Результаты.txt")" = "$journal_before" ] ||
+  { echo "the results window changed the journal" >&2; exit 1; }
 step "done"
