@@ -2,13 +2,14 @@
 # Fuzzes the core: builds the libFuzzer targets with clang in build/fuzz and runs each for
 # SECONDS (default 60) on the seed corpus in fuzz/corpus/<target>. New inputs that libFuzzer
 # finds go to build/fuzz/corpus/<target>, crashes to build/fuzz/crashes/<target>.
-# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: field_reader question_file typed_count)
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: field_reader question_file typed_count
+# class_journal)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(field_reader question_file typed_count)
+[ ${#targets[@]} -gt 0 ] || targets=(field_reader question_file typed_count class_journal)
 build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
 jobs=$(nproc)
 

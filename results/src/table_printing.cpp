@@ -11,7 +11,7 @@ namespace testolet::results {
 QString pupilsTableHtml(const std::vector<quiz::PupilSummary>& pupils, const QString& heading) {
     QString html = QStringLiteral(
                        "<html><body style=\"font-family: 'DejaVu Sans'; font-size: 9pt\">"
-                       "<h3>%1</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
+                       "<h3>%1</h3><table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
                        "<tr><th>№</th><th>Ученик</th><th>Класс</th><th>Тестов</th>"
                        "<th>Вопросов</th><th>Верно</th><th>Средняя оценка</th>"
                        "<th>Последняя оценка</th><th>Первый тест</th><th>Последний тест</th></tr>")
