@@ -57,7 +57,8 @@ std::string table(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         std::string line = " ";
         for (std::size_t i = 0; i < row.size(); ++i) {
-            line += " " + padded(row[i], widths[i]);
+            line += ' ';
+            line += padded(row[i], widths[i]);
         }
         while (line.ends_with(' ')) {
             line.pop_back();
@@ -103,9 +104,11 @@ std::string resultsReportText(const quiz::ClassJournal& journal,
             text += "\nИмя записано по-разному:\n";
             variantsShown = true;
         }
-        text += "  " + quiz::inQuotes(pupil.name) + ":";
+        text += "  ";
+        text += quiz::inQuotes(pupil.name) + ":";
         for (const quiz::NameVariant& variant : pupil.variants) {
-            text += " " + quiz::inQuotes(variant.name) + " — " +
+            text += ' ';
+            text += quiz::inQuotes(variant.name) + " — " +
                     countOf(variant.tests, "тест", "теста", "тестов") +
                     (&variant == &pupil.variants.back() ? "." : ";");
         }

@@ -25,6 +25,15 @@ std::string archiveOrder(const std::string& name) {
     return "|" + name;  // a file renamed by hand comes first, by its name
 }
 
+// «.txt» in any case, as a Windows editor may save it.
+bool isTextFileName(const fs::path& path) {
+    std::string extension = path.extension().string();
+    for (char& c : extension) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return extension == ".txt";
+}
+
 std::vector<fs::path> archiveFiles(const fs::path& folder, ClassJournal& journal) {
     const fs::path archive = folder / kJournalArchiveFolderName;
     std::error_code error;
@@ -32,18 +41,21 @@ std::vector<fs::path> archiveFiles(const fs::path& folder, ClassJournal& journal
         return {};
     }
     std::vector<fs::path> files;
-    fs::directory_iterator entries(archive, error);
-    if (error) {
-        journal.failures.push_back(
-            {kJournalArchiveFolderName, "Не удаётся открыть папку архива " +
-                                            inQuotes(kJournalArchiveFolderName) +
-                                            ": нет права на чтение."});
-        return {};
-    }
-    for (const fs::directory_entry& entry : entries) {
-        if (entry.path().extension() == ".txt") {
-            files.push_back(entry.path());
+    fs::directory_iterator entry(archive, error);
+    // Stepping with an error code: a folder that cannot be listed is reported, never thrown.
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        if (isTextFileName(entry->path())) {
+            files.push_back(entry->path());
         }
+    }
+    if (error) {
+        const std::string reason = error == std::errc::not_a_directory ? "это файл, а не папка"
+                                   : error == std::errc::permission_denied ? "нет права на чтение"
+                                                                           : "ошибка чтения папки";
+        journal.failures.push_back(
+            {kJournalArchiveFolderName, "Не удаётся прочитать папку архива " +
+                                            inQuotes(kJournalArchiveFolderName) + ": " + reason +
+                                            "; архивы не прочитаны."});
     }
     std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
         return archiveOrder(a.filename().string()) < archiveOrder(b.filename().string());

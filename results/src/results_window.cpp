@@ -271,7 +271,10 @@ void ResultsWindow::applyFilter() {
     for (const quiz::PupilSummary& pupil : pupils) {
         tests += pupil.tests.size();
     }
+    const quiz::PupilSummary* selected = selectedPupil();
+    const std::string selectedKey = selected ? selected->key : std::string();
     pupilModel_->setPupils(std::move(pupils));
+    reselect(selectedKey);
     for (int column = 0; column < PupilTableModel::Variants; ++column) {
         pupilTable_->resizeColumnToContents(column);  // the variants take the room left
     }
@@ -280,6 +283,18 @@ void ResultsWindow::applyFilter() {
                              .arg(tests)
                              .arg(journal_.records.size()));
     showSelectedPupil();
+}
+
+void ResultsWindow::reselect(const std::string& key) {
+    for (int row = 0; !key.empty() && row < sortedPupils_->rowCount(); ++row) {
+        const QModelIndex index = sortedPupils_->index(row, 0);
+        if (pupilModel_->pupils()[static_cast<std::size_t>(sortedPupils_->mapToSource(index).row())]
+                .key == key) {
+            const QSignalBlocker quiet(pupilTable_->selectionModel());
+            pupilTable_->selectRow(row);
+            return;
+        }
+    }
 }
 
 const quiz::PupilSummary* ResultsWindow::selectedPupil() const {

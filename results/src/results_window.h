@@ -52,6 +52,8 @@ class ResultsWindow : public QMainWindow {
     void showOtherLines();
     void showFailures();
     const quiz::PupilSummary* selectedPupil() const;
+    // Selects the pupil of that key again after the table was refilled, when still shown.
+    void reselect(const std::string& key);
     QString heading() const;
     void exportCsv(CsvRows rows);
     void print();

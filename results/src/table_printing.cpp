@@ -9,13 +9,14 @@
 namespace testolet::results {
 
 QString pupilsTableHtml(const std::vector<quiz::PupilSummary>& pupils, const QString& heading) {
-    QString html = QStringLiteral(
-                       "<html><body style=\"font-family: 'DejaVu Sans'; font-size: 9pt\">"
-                       "<h3>%1</h3><table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
-                       "<tr><th>№</th><th>Ученик</th><th>Класс</th><th>Тестов</th>"
-                       "<th>Вопросов</th><th>Верно</th><th>Средняя оценка</th>"
-                       "<th>Последняя оценка</th><th>Первый тест</th><th>Последний тест</th></tr>")
-                       .arg(heading.toHtmlEscaped());
+    QString html =
+        QStringLiteral(
+            "<html><body style=\"font-family: 'DejaVu Sans'; font-size: 9pt\">"
+            "<h3>%1</h3><table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
+            "<tr><th>№</th><th>Ученик</th><th>Класс</th><th>Тестов</th>"
+            "<th>Вопросов</th><th>Верно</th><th>Средняя оценка</th>"
+            "<th>Последняя оценка</th><th>Первый тест</th><th>Последний тест</th></tr>")
+            .arg(heading.toHtmlEscaped());
     int number = 0;
     for (const quiz::PupilSummary& pupil : pupils) {
         html +=

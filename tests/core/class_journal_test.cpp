@@ -107,6 +107,19 @@ TEST(ClassJournal, ReportsAnUnreadableArchiveAndReadsTheRest) {
     EXPECT_EQ(journal.records.size(), 4u);
 }
 
+TEST(ClassJournal, AnArchiveFolderThatIsAFileIsReportedAndTheJournalRead) {
+    TempFolder folder;
+    folder.write("Результаты.txt", cp1251("\"Ким : вопросов - 3(верно -3) - оценка 5  "
+                                          "(03.12.2026  8:00:00)\"\r\n"));
+    folder.write(kJournalArchiveFolderName, "не папка");
+    const ClassJournal journal = readClassJournal(folder.path());
+    ASSERT_EQ(journal.failures.size(), 1u);
+    EXPECT_EQ(journal.failures[0].message,
+              "Не удаётся прочитать папку архива «Архив журнала»: это файл, а не папка; архивы "
+              "не прочитаны.");
+    EXPECT_EQ(journal.records.size(), 1u);
+}
+
 TEST(ClassJournal, AFolderWithoutJournalHasNoResultsAndAMissingFolderIsAnError) {
     TempFolder folder;
     const ClassJournal journal = readClassJournal(folder.path());

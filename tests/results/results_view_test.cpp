@@ -187,6 +187,12 @@ class ResultsViewTest : public QObject {
         const QBarSet* own = bars->barSets()[1];
         QCOMPARE((QList<qreal>{own->at(0), own->at(1), own->at(2), own->at(3)}),
                  (QList<qreal>{0, 1, 1, 1}));
+
+        // A filter that keeps the pupil keeps them chosen, with their tests under it.
+        window.findChild<QDateEdit*>(QStringLiteral("fromDate"))->setDate(QDate(2026, 11, 9));
+        window.findChild<QCheckBox*>(QStringLiteral("fromCheck"))->setChecked(true);
+        QCOMPARE(tests->rowCount(), 2);
+        QCOMPARE(tests->item(0, 0)->text(), QStringLiteral("09.11.2026"));
     }
 
     void exportsWhatIsShownAndNeverOverwritesTheJournal() {
