@@ -85,6 +85,19 @@ void complete(PupilSummary& pupil, const std::vector<TestRecord>& records) {
     }
 }
 
+// «иванов 11а» finds «иванов петр 11а»: each word of the wanted text somewhere in the key.
+bool holdsEveryWord(const std::string& key, const std::string& wanted) {
+    std::size_t start = 0;
+    while (start < wanted.size()) {
+        const std::size_t end = std::min(wanted.find(' ', start), wanted.size());
+        if (key.find(wanted.substr(start, end - start)) == std::string::npos) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 bool withinDates(const TestRecord& record, const RecordFilter& filter) {
     if (!filter.from && !filter.to) {
         return true;
@@ -103,7 +116,7 @@ std::vector<PupilSummary> summarisePupils(const std::vector<TestRecord>& records
     std::vector<PupilSummary> pupils;
     for (std::size_t index = 0; index < records.size(); ++index) {
         const PupilName& name = names.of(records[index].pieces.name);
-        if (name.key.find(wanted) == std::string::npos || !withinDates(records[index], filter)) {
+        if (!holdsEveryWord(name.key, wanted) || !withinDates(records[index], filter)) {
             continue;
         }
         auto [found, added] = pupilOfKey.emplace(name.key, pupils.size());

@@ -34,12 +34,12 @@ std::string optionalDate(const std::optional<CalendarDate>& date) {
     return date ? russianDateText(*date) : std::string();
 }
 
-// A text that a spreadsheet would run as a formula is kept as text.
-std::string nameField(const std::string& name) {
-    if (!name.empty() && (name[0] == '=' || name[0] == '+' || name[0] == '-' || name[0] == '@')) {
-        return csvField("'" + name);
+// A text from the journal that a spreadsheet would run as a formula is kept as text.
+std::string textField(const std::string& text) {
+    if (!text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@')) {
+        return csvField("'" + text);
     }
-    return csvField(name);
+    return csvField(text);
 }
 
 std::string row(const std::vector<std::string>& fields) {
@@ -94,7 +94,7 @@ std::string pupilsCsv(const std::vector<PupilSummary>& pupils) {
                 "Средняя оценка", "Последняя оценка", "Первый тест", "Последний тест"});
     for (const PupilSummary& pupil : pupils) {
         csv +=
-            row({nameField(pupil.name), csvField(pupil.className), nameField(variantsText(pupil)),
+            row({textField(pupil.name), csvField(pupil.className), textField(variantsText(pupil)),
                  std::to_string(pupil.tests.size()), std::to_string(pupil.questions),
                  std::to_string(pupil.right), decimalComma(pupil.shareRight * 100, 1),
                  pupil.averageGrade > 0 ? decimalComma(pupil.averageGrade, 2) : "",
@@ -113,8 +113,8 @@ std::string testsCsv(const std::vector<TestRecord>& records,
         for (const std::size_t index : pupil.tests) {
             const TestRecord& record = records[index];
             const RecordPieces& pieces = record.pieces;
-            csv += row({nameField(pupil.name), nameField(pieces.name), csvField(pupil.className),
-                        csvField(dateOrText(record.date, pieces.date)), csvField(pieces.time),
+            csv += row({textField(pupil.name), textField(pieces.name), csvField(pupil.className),
+                        textField(dateOrText(record.date, pieces.date)), textField(pieces.time),
                         std::to_string(pieces.given), std::to_string(pieces.right),
                         decimalComma(100.0 * pieces.right / pieces.given, 1),
                         pieces.grade ? std::to_string(*pieces.grade) : "", csvField(record.source),

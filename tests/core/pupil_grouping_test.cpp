@@ -119,6 +119,8 @@ TEST(PupilGrouping, FiltersByNameClassAndDates) {
     EXPECT_EQ(names({"11А", {}, {}}), (Names{"Иванов Пётр 11А", "Петров Ёжик 11 а"}));
     EXPECT_EQ(names({"ежик", {}, {}}), (Names{"Петров Ёжик 11 а"}));
     EXPECT_EQ(names({"  СИДОРОВА ", {}, {}}), (Names{"Сидорова Аня 9Б"}));
+    EXPECT_EQ(names({"петров 11 А", {}, {}}), (Names{"Петров Ёжик 11 а"}));
+    EXPECT_EQ(names({"петров 9б", {}, {}}), Names{});
     EXPECT_EQ(names({"", CalendarDate{2026, 12, 2}, CalendarDate{2026, 12, 20}}),
               (Names{"Сидорова Аня 9Б", "Петров Ёжик 11 а"}));
     EXPECT_EQ(names({"", {}, CalendarDate{2026, 12, 1}}), (Names{"Иванов Пётр 11А"}));

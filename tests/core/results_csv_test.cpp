@@ -32,6 +32,14 @@ const std::vector<TestRecord> kRecords = {
     test("=СУММ(A1)", 4, 4, 5, "вчера", 4),
 };
 
+TEST(ResultsCsv, NoTextFromTheJournalBecomesAFormula) {
+    std::vector<TestRecord> records = {test("Ким", 4, 4, 5, "=1+1", 1)};
+    records[0].pieces.time = "@SUM(A1)";
+    EXPECT_NE(testsCsv(records, summarisePupils(records))
+                  .find(";'=1+1;'@SUM(A1);4;4;100,0;5;Результаты.txt;1\r\n"),
+              std::string::npos);
+}
+
 // The two spellings of Орлова are typed once each: the later one names the pupil.
 TEST(ResultsCsv, OneRowPerPupil) {
     const std::string expected =

@@ -10,9 +10,9 @@
 
 namespace quiz {
 
-// Which tests count: a pupil whose name or class holds text (compared as pupilKey compares
-// names), taken between from and to (both days included; a test without a readable date
-// counts only when neither bound is set).
+// Which tests count: a pupil whose name or class holds every word of text (compared as
+// pupilKey compares names), taken between from and to (both days included; a test without a
+// readable date counts only when neither bound is set).
 struct RecordFilter {
     std::string text;
     std::optional<CalendarDate> from;

@@ -13,8 +13,9 @@ namespace quiz {
 // Spreadsheet files as LibreOffice Calc and Excel open them in a Russian setting: UTF-8 with a
 // byte-order mark, fields separated by «;», lines ended by CR LF, dates as ДД.ММ.ГГГГ,
 // fractions with a decimal comma. A field holding «;», a double quote, a line end or blanks at
-// its ends is quoted, its quotes doubled; a name beginning with = + - @ gets a leading
-// apostrophe so that no spreadsheet takes it for a formula.
+// its ends is quoted, its quotes doubled; a text from the journal (a name, a date or time that
+// is no date) beginning with = + - @ gets a leading apostrophe so that no spreadsheet takes it
+// for a formula.
 
 // One row per pupil: name, class, name variants, tests, questions, right, share right in
 // percent, average and last grade, first and last date.
