@@ -131,7 +131,6 @@ QChart* distributionChart(const std::vector<quiz::TestRecord>& records,
             barSet(QString::fromStdString(selected->name), gradeCounts(records, {*selected})));
     }
     series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     chart->addSeries(series);
     auto* grades = new QBarCategoryAxis;
     grades->append(
