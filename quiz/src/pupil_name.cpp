@@ -111,6 +111,14 @@ bool isClassWord(std::u32string& word) {
 std::vector<std::u32string> foldedWords(std::string_view name) {
     std::vector<std::u32string> words(1);
     for (const char32_t c : codePoints(name)) {
+        // A converted file may spell й and ё as a letter and a combining mark.
+        if (c == U'\u0306' && !words.back().empty() && words.back().back() == U'и') {
+            words.back().back() = U'й';
+            continue;
+        }
+        if (c == U'\u0308' && !words.back().empty() && words.back().back() == U'е') {
+            continue;
+        }
         if (isSpace(c)) {
             if (!words.back().empty()) {
                 words.emplace_back();

@@ -129,6 +129,23 @@ TEST(ClassJournal, AFolderWithoutJournalHasNoResultsAndAMissingFolderIsAnError) 
     EXPECT_THROW(readClassJournal(folder.path() / "нет"), QuizError);
 }
 
+TEST(ClassJournal, AHundredThousandLineJournalIsReadWhole) {
+    std::string text = "\"\"\r\n";
+    for (int i = 0; i < 100000; ++i) {
+        text += "\"Ученик " + std::to_string(i % 300) +
+                " : вопросов - 10(верно -7) - оценка 4  (01.12.2026  9:05:07)\"\r\n";
+    }
+    text += "конец";
+    ClassJournal journal;
+    readJournalText(text, "Результаты.txt", journal);
+    ASSERT_EQ(journal.records.size(), 100000u);
+    EXPECT_EQ(journal.records.back().line, 100001);
+    EXPECT_EQ(journal.records.back().pieces.name, "Ученик 99");
+    ASSERT_EQ(journal.others.size(), 2u);
+    EXPECT_EQ(journal.others[1].line, 100002);
+    EXPECT_EQ(journal.others[1].text, "конец");
+}
+
 TEST(ClassJournal, ChangesNothingOnDisk) {
     TempFolder folder;
     writeClassFolder(folder);

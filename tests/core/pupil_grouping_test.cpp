@@ -32,6 +32,8 @@ TEST(PupilGrouping, EvensOutTheUsualTypingDifferences) {
         {"Иванов Пётр", "Иванов Пётр 11А", false},
         {"Анна-Мария 9В", "анна-мария 9 в", true},
         {"Ли 7", "ли 7", true},
+        {"Зуева Майя 8В", "Зуева Ма\u0438\u0306я 8В", true},  // й as и and a combining breve
+        {"Ёлкин Артём 8В", "Е\u0308лкин Арте\u0308м 8В", true},
         {"Орлова \"Малышка\"", "орлова \"малышка\"", true},
     };
     for (const auto& [a, b, same] : cases) {
