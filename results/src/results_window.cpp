@@ -5,12 +5,8 @@
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -19,23 +15,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "detail_tables.h"
 #include "grade_charts.h"
 #include "pupil_table_model.h"
 #include "quiz/error.h"
-#include "quiz/results_csv.h"
-#include "quiz/text_file.h"
-#include "table_printing.h"
+#include "utf8_text.h"
 
 namespace testolet::results {
 namespace {
-
-QString text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
-
-std::filesystem::path pathOf(const QString& path) {
-    return std::filesystem::path(path.toStdU16String());
-}
 
 std::optional<quiz::CalendarDate> dateFrom(const QCheckBox* check, const QDateEdit* edit) {
     if (!check->isChecked()) {
@@ -43,31 +30,6 @@ std::optional<quiz::CalendarDate> dateFrom(const QCheckBox* check, const QDateEd
     }
     const QDate date = edit->date();
     return quiz::CalendarDate{date.year(), date.month(), date.day()};
-}
-
-// One line of text a row, the last column taking the room left.
-void compactRows(QTableView* table) {
-    table->verticalHeader()->setVisible(false);
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
-    table->horizontalHeader()->setStretchLastSection(true);
-}
-
-QTableWidget* listTable(const QString& objectName, const QStringList& headers) {
-    auto* table = new QTableWidget(0, static_cast<int>(headers.size()));
-    table->setObjectName(objectName);
-    table->setHorizontalHeaderLabels(headers);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    compactRows(table);
-    return table;
-}
-
-QTableWidgetItem* cell(const QString& value, bool number = false) {
-    auto* item = new QTableWidgetItem(value);
-    item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter
-                                  : Qt::AlignLeft | Qt::AlignVCenter);
-    return item;
 }
 
 }  // namespace
@@ -86,15 +48,9 @@ ResultsWindow::ResultsWindow(QWidget* parent)
       sortedPupils_(new QSortFilterProxyModel(this)),
       pupilTable_(new QTableView),
       tabs_(new QTabWidget),
-      testsTable_(listTable(
-          QStringLiteral("testsTable"),
-          {QStringLiteral("Дата"), QStringLiteral("Время"), QStringLiteral("Имя в журнале"),
-           QStringLiteral("Вопросов"), QStringLiteral("Верно"), QStringLiteral("Верно, %"),
-           QStringLiteral("Оценка"), QStringLiteral("Строка"), QStringLiteral("Файл")})),
+      testsTable_(pupilTestsTable()),
       charts_(new GradeCharts),
-      otherLinesTable_(
-          listTable(QStringLiteral("otherLinesTable"),
-                    {QStringLiteral("Файл"), QStringLiteral("Строка"), QStringLiteral("Текст")})) {
+      otherLinesTable_(otherLinesTable()) {
     setWindowTitle(QStringLiteral("Результаты класса — Тестолёт"));
     folderLabel_->setObjectName(QStringLiteral("folderLabel"));
     folderLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -246,20 +202,7 @@ void ResultsWindow::showFailures() {
 }
 
 void ResultsWindow::showOtherLines() {
-    otherLinesTable_->setRowCount(static_cast<int>(journal_.others.size()));
-    int row = 0;
-    for (const quiz::OtherLine& other : journal_.others) {
-        otherLinesTable_->setItem(row, 0, cell(text(other.source)));
-        otherLinesTable_->setItem(row, 1, cell(QString::number(other.line), true));
-        otherLinesTable_->setItem(
-            row, 2,
-            cell(other.emptyEntry ? QStringLiteral("(пустая запись: так журнал начинается "
-                                                   "после очистки)")
-                 : other.text.empty() ? QStringLiteral("(пустая строка)")
-                                      : text(other.text)));
-        ++row;
-    }
-    otherLinesTable_->resizeColumnsToContents();
+    fillOtherLines(otherLinesTable_, journal_.others);
     tabs_->setTabText(2, QStringLiteral("Строки не из записей (%1)").arg(journal_.others.size()));
 }
 
@@ -310,29 +253,9 @@ const quiz::PupilSummary* ResultsWindow::selectedPupil() const {
 
 void ResultsWindow::showSelectedPupil() {
     const quiz::PupilSummary* pupil = selectedPupil();
-    testsTable_->setRowCount(pupil ? static_cast<int>(pupil->tests.size()) : 0);
     tabs_->setTabText(0, pupil ? QStringLiteral("Тесты ученика: ") + text(pupil->name)
                                : QStringLiteral("Тесты ученика (выберите ученика в таблице)"));
-    int row = 0;
-    for (const std::size_t index : pupil ? pupil->tests : std::vector<std::size_t>{}) {
-        const quiz::TestRecord& record = journal_.records[index];
-        const quiz::RecordPieces& pieces = record.pieces;
-        const QStringList values = {
-            record.date ? russianDate(record.date) : text(pieces.date),
-            text(pieces.time),
-            text(pieces.name),
-            QString::number(pieces.given),
-            QString::number(pieces.right),
-            decimal(100.0 * pieces.right / pieces.given, 1),
-            pieces.grade ? QString::number(*pieces.grade) : QStringLiteral("—"),
-            QString::number(record.line),
-            text(record.source)};
-        for (int column = 0; column < values.size(); ++column) {
-            testsTable_->setItem(row, column, cell(values[column], column >= 3 && column != 8));
-        }
-        ++row;
-    }
-    testsTable_->resizeColumnsToContents();
+    fillPupilTests(testsTable_, journal_.records, pupil);
     charts_->showTests(journal_.records, pupilModel_->pupils(), pupil);
 }
 
@@ -345,49 +268,6 @@ std::vector<quiz::PupilSummary> ResultsWindow::shownPupils() const {
     return pupils;
 }
 
-QString ResultsWindow::heading() const {
-    QString heading = QStringLiteral("Результаты класса: ") + text(folder_.string());
-    if (!filterEdit_->text().trimmed().isEmpty()) {
-        heading += QStringLiteral(", отбор «%1»").arg(filterEdit_->text().trimmed());
-    }
-    if (fromCheck_->isChecked()) {
-        heading +=
-            QStringLiteral(", с ") + fromDate_->date().toString(QStringLiteral("dd.MM.yyyy"));
-    }
-    if (toCheck_->isChecked()) {
-        heading += QStringLiteral(", по ") + toDate_->date().toString(QStringLiteral("dd.MM.yyyy"));
-    }
-    return heading;
-}
-
-QString ResultsWindow::writeCsv(const QString& path, CsvRows rows) const {
-    const std::vector<quiz::PupilSummary> pupils = shownPupils();
-    try {
-        quiz::writeCsvFile(pathOf(path),
-                           rows == CsvRows::PerPupil ? quiz::pupilsCsv(pupils)
-                                                     : quiz::testsCsv(journal_.records, pupils),
-                           folder_);
-        return {};
-    } catch (const quiz::QuizError& error) {
-        return text(error.what());
-    }
-}
-
-QString ResultsWindow::savePdf(const QString& path) const {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printPupilsTable(printer, shownPupils(), heading());
-    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
-        return QStringLiteral(
-                   "Не удаётся записать файл «%1»: нет такой папки или нет права "
-                   "на запись.")
-            .arg(path);
-    }
-    return {};
-}
-
 bool ResultsWindow::hasResults() const {
     return !journal_.sources.empty() || !journal_.failures.empty();
 }
@@ -397,46 +277,6 @@ void ResultsWindow::chooseFolder() {
         this, QStringLiteral("Папка набора с журналом результатов"), text(folder_.string()));
     if (!chosen.isEmpty()) {
         openFolder(pathOf(chosen));
-    }
-}
-
-void ResultsWindow::exportCsv(CsvRows rows) {
-    const QString path = QFileDialog::getSaveFileName(
-        this,
-        rows == CsvRows::PerPupil ? QStringLiteral("Таблица по ученикам")
-                                  : QStringLiteral("Таблица по тестам"),
-        rows == CsvRows::PerPupil ? QStringLiteral("Результаты по ученикам.csv")
-                                  : QStringLiteral("Результаты по тестам.csv"),
-        QStringLiteral("Таблица CSV (*.csv)"));
-    if (path.isEmpty()) {
-        return;
-    }
-    const QString failure = writeCsv(path, rows);
-    if (!failure.isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("Таблица не записана"), failure);
-    }
-}
-
-void ResultsWindow::print() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Печать таблицы"));
-    if (dialog.exec() == QDialog::Accepted) {
-        printPupilsTable(printer, shownPupils(), heading());
-    }
-}
-
-void ResultsWindow::exportPdf() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Сохранить таблицу в PDF"), QStringLiteral("Результаты класса.pdf"),
-        QStringLiteral("Документ PDF (*.pdf)"));
-    if (path.isEmpty()) {
-        return;
-    }
-    const QString failure = savePdf(path);
-    if (!failure.isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("PDF не записан"), failure);
     }
 }
 

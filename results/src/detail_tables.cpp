@@ -1,0 +1,93 @@
+#include "detail_tables.h"
+
+#include <QHeaderView>
+#include <QStringList>
+#include <QTableWidget>
+
+#include "pupil_table_model.h"
+#include "utf8_text.h"
+
+namespace testolet::results {
+namespace {
+
+QTableWidget* listTable(const QString& objectName, const QStringList& headers) {
+    auto* table = new QTableWidget(0, static_cast<int>(headers.size()));
+    table->setObjectName(objectName);
+    table->setHorizontalHeaderLabels(headers);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    compactRows(table);
+    return table;
+}
+
+QTableWidgetItem* cell(const QString& value, bool number = false) {
+    auto* item = new QTableWidgetItem(value);
+    item->setTextAlignment(number ? Qt::AlignRight | Qt::AlignVCenter
+                                  : Qt::AlignLeft | Qt::AlignVCenter);
+    return item;
+}
+
+}  // namespace
+
+void compactRows(QTableView* table) {
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
+    table->horizontalHeader()->setStretchLastSection(true);
+}
+
+QTableWidget* pupilTestsTable() {
+    return listTable(
+        QStringLiteral("testsTable"),
+        {QStringLiteral("Дата"), QStringLiteral("Время"), QStringLiteral("Имя в журнале"),
+         QStringLiteral("Вопросов"), QStringLiteral("Верно"), QStringLiteral("Верно, %"),
+         QStringLiteral("Оценка"), QStringLiteral("Строка"), QStringLiteral("Файл")});
+}
+
+QTableWidget* otherLinesTable() {
+    return listTable(QStringLiteral("otherLinesTable"),
+                     {QStringLiteral("Файл"), QStringLiteral("Строка"), QStringLiteral("Текст")});
+}
+
+void fillPupilTests(QTableWidget* table, const std::vector<quiz::TestRecord>& records,
+                    const quiz::PupilSummary* pupil) {
+    table->setRowCount(pupil ? static_cast<int>(pupil->tests.size()) : 0);
+    int row = 0;
+    for (const std::size_t index : pupil ? pupil->tests : std::vector<std::size_t>{}) {
+        const quiz::TestRecord& record = records[index];
+        const quiz::RecordPieces& pieces = record.pieces;
+        const QStringList values = {
+            record.date ? russianDate(record.date) : text(pieces.date),
+            text(pieces.time),
+            text(pieces.name),
+            QString::number(pieces.given),
+            QString::number(pieces.right),
+            decimal(100.0 * pieces.right / pieces.given, 1),
+            pieces.grade ? QString::number(*pieces.grade) : QStringLiteral("—"),
+            QString::number(record.line),
+            text(record.source)};
+        for (int column = 0; column < values.size(); ++column) {
+            table->setItem(row, column, cell(values[column], column >= 3 && column != 8));
+        }
+        ++row;
+    }
+    table->resizeColumnsToContents();
+}
+
+void fillOtherLines(QTableWidget* table, const std::vector<quiz::OtherLine>& others) {
+    table->setRowCount(static_cast<int>(others.size()));
+    int row = 0;
+    for (const quiz::OtherLine& other : others) {
+        table->setItem(row, 0, cell(text(other.source)));
+        table->setItem(row, 1, cell(QString::number(other.line), true));
+        table->setItem(row, 2,
+                       cell(other.emptyEntry ? QStringLiteral("(пустая запись: так журнал "
+                                                              "начинается после очистки)")
+                            : other.text.empty() ? QStringLiteral("(пустая строка)")
+                                                 : text(other.text)));
+        ++row;
+    }
+    table->resizeColumnsToContents();
+}
+
+}  // namespace testolet::results
