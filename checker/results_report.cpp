@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "quiz/text_codec.h"
 #include "quiz/text_file.h"
 #include "report_text.h"
 
@@ -12,7 +13,7 @@ namespace {
 // Characters, not bytes, for aligning columns of Cyrillic text.
 std::size_t widthOf(const std::string& text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return !quiz::isUtf8Continuation(static_cast<unsigned char>(c));
     }));
 }
 

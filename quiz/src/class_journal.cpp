@@ -5,7 +5,8 @@
 
 #include "quiz/error.h"
 #include "quiz/field_reader.h"
-#include "quiz/quiz.h"
+#include "quiz/journal.h"
+#include "quiz/question_file.h"
 #include "quiz/text_codec.h"
 #include "quiz/text_file.h"
 

@@ -6,13 +6,12 @@
 #include <system_error>
 
 #include "quiz/error.h"
-#include "quiz/quiz.h"
+#include "quiz/journal.h"
+#include "quiz/text_codec.h"
 #include "quiz/text_file.h"
 
 namespace quiz {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string decimalComma(double value, int decimals) {
     char buffer[32];
@@ -89,7 +88,7 @@ std::string csvField(std::string_view text) {
 }
 
 std::string pupilsCsv(const std::vector<PupilSummary>& pupils) {
-    std::string csv(kByteOrderMark);
+    std::string csv(kUtf8Bom);
     csv += row({"Ученик", "Класс", "Варианты имени", "Тестов", "Вопросов", "Верно", "Верно, %",
                 "Средняя оценка", "Последняя оценка", "Первый тест", "Последний тест"});
     for (const PupilSummary& pupil : pupils) {
@@ -106,7 +105,7 @@ std::string pupilsCsv(const std::vector<PupilSummary>& pupils) {
 
 std::string testsCsv(const std::vector<TestRecord>& records,
                      const std::vector<PupilSummary>& pupils) {
-    std::string csv(kByteOrderMark);
+    std::string csv(kUtf8Bom);
     csv += row({"Ученик", "Имя в журнале", "Класс", "Дата", "Время", "Вопросов", "Верно",
                 "Верно, %", "Оценка", "Файл", "Строка"});
     for (const PupilSummary& pupil : pupils) {
