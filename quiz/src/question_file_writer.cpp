@@ -1,0 +1,72 @@
+#include "quiz/question_file_writer.h"
+
+#include "quiz/error.h"
+#include "quiz/quiz.h"
+#include "quiz/text_codec.h"
+#include "quiz/text_file.h"
+
+namespace quiz {
+namespace {
+
+[[noreturn]] void refuse(const std::string& what) {
+    throw QuizError(ErrorKind::BadQuestionFile,
+                    "Файл " + inQuotes(kQuestionFileName) + " не записан: " + what);
+}
+
+std::string characterName(char32_t c) {
+    if (c < 0x20) {
+        return "управляющий символ " + std::to_string(static_cast<unsigned>(c));
+    }
+    return inQuotes(utf8Of(c));
+}
+
+// A text that the field reader gives back unchanged inside double quotes.
+void checkQuotable(const std::string& text, const std::string& whose) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"') {
+            refuse(whose + " " + inQuotes(text) + " есть двойная кавычка «\"».");
+        }
+        if (byte < 0x20 || byte == 0x7F) {
+            refuse(whose + " " + inQuotes(text) + " есть " + characterName(byte) +
+                   " (перевод строки, табуляция).");
+        }
+    }
+    const Windows1251Result encoded = encodeWindows1251(text);
+    if (!encoded.ok()) {
+        refuse(whose + " " + inQuotes(text) + " есть символ " +
+               characterName(*encoded.unencodable) + ", которого нет в кодировке Windows-1251.");
+    }
+}
+
+bool needsQuotes(const std::string& name) {
+    return name.find(',') != std::string::npos || name.front() == ' ' || name.back() == ' ';
+}
+
+}  // namespace
+
+std::string formatQuestionFile(const QuestionSet& set) {
+    if (set.questions.size() > static_cast<std::size_t>(kMaxQuestions)) {
+        refuse("вопросов в наборе: " + std::to_string(set.questions.size()) +
+               ", а тренажёр читает не больше 100.");
+    }
+    checkQuotable(set.title, "в названии теста");
+    std::string text = "\"" + set.title + "\"\r\n";
+    for (std::size_t i = 0; i < set.questions.size(); ++i) {
+        const Question& q = set.questions[i];
+        const std::string whose = "у вопроса " + std::to_string(i + 1);
+        if (q.pictureFile.empty()) {
+            refuse(whose + " нет имени картинки.");
+        }
+        checkQuotable(q.pictureFile, "в имени картинки вопроса " + std::to_string(i + 1));
+        if (q.rightAnswer < 1 || q.rightAnswer > 4) {
+            refuse(whose + " верный ответ " + std::to_string(q.rightAnswer) +
+                   ", а нужен номер от 1 до 4.");
+        }
+        text += needsQuotes(q.pictureFile) ? "\"" + q.pictureFile + "\"" : q.pictureFile;
+        text += "," + std::to_string(q.rightAnswer) + "\r\n";
+    }
+    return encodeWindows1251(text).bytes;
+}
+
+}  // namespace quiz
