@@ -21,6 +21,10 @@ enum class ErrorKind {
     BadQuestionFile,      // a value the question file may not hold (an answer outside 1 to 4 …)
     JournalNotWritable,   // the results journal cannot be written or emptied
     FileNotWritable,      // a file for the teacher (a CSV table) cannot be written
+    // The teachers' programs (the set editor):
+    BadImage,     // a picture that is not an image, is damaged or is too large to take
+    BadSource,    // the editor's source file is not JSON or lacks a field
+    NotWritable,  // a file of a set cannot be written (no access, a full disk)
 };
 
 class QuizError : public std::runtime_error {

@@ -1,0 +1,65 @@
+// testolet-editor: the teachers' set editor.
+//
+//   testolet-editor [ПАПКА]          opens the set in ПАПКА in the window
+//   testolet-editor --build ПАПКА    writes the pictures, their descriptions and «Коды.txt»
+//                                    from the set's source file, without a display
+#include <QApplication>
+#include <QGuiApplication>
+#include <QStringList>
+#include <cstdio>
+#include <cstring>
+
+#include "editor_window.h"
+#include "quiz/error.h"
+#include "set_folder.h"
+#include "source_file.h"
+
+namespace {
+
+const char* const kUsage =
+    "Использование: testolet-editor [ПАПКА]\n"
+    "               testolet-editor --build ПАПКА\n"
+    "Редактор наборов вопросов тренажёра «Тестолёт». С --build заново делает картинки, их\n"
+    "описания и «Коды.txt» из файла набора «Набор.testolet.json» в ПАПКЕ, без окна.\n";
+
+int build(const QString& folder) {
+    try {
+        editor::writeFiles(folder, editor::trainerFiles(editor::openSet(folder)));
+    } catch (const quiz::QuizError& error) {
+        std::fprintf(stderr, "testolet-editor: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
+bool wantsBuild(int argc, char** argv) {
+    return argc >= 2 && std::strcmp(argv[1], "--build") == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (wantsBuild(argc, argv)) {
+        if (argc != 3) {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");  // no display needed, nor used
+        }
+        QGuiApplication app(argc, argv);
+        return build(QGuiApplication::arguments().at(2));
+    }
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 2 || (args.size() == 2 && args[1].startsWith(u'-'))) {
+        std::fputs(kUsage, args.contains(QStringLiteral("--help")) ? stdout : stderr);
+        return args.contains(QStringLiteral("--help")) ? 0 : 2;
+    }
+    editor::EditorWindow window;
+    window.show();
+    if (args.size() == 2) {
+        window.openFolder(args[1]);
+    }
+    return app.exec();
+}

@@ -1,0 +1,814 @@
+#include "editor_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUndoCommand>
+
+#include "crop_view.h"
+#include "image_file.h"
+#include "markup.h"
+#include "quiz/error.h"
+#include "quiz/quiz.h"
+#include "renderer.h"
+#include "rich_line_edit.h"
+#include "set_folder.h"
+#include "source_file.h"
+
+namespace editor {
+namespace {
+
+enum MergeKey { kTitleKey = 1, kTextKey = 2, kOptionKey = 3 };  // options: 3 … 6
+
+// One change: the whole set before and after it, and the question shown with it. Typing into
+// one field of one question merges into a single step.
+class SetChange : public QUndoCommand {
+  public:
+    SetChange(EditorWindow* window, QuestionSet before, QuestionSet after, int current,
+              const QString& what, int mergeKey)
+        : QUndoCommand(what),
+          window_(window),
+          before_(std::move(before)),
+          after_(std::move(after)),
+          current_(current),
+          mergeKey_(mergeKey) {}
+
+    void undo() override { window_->applySet(before_, current_); }
+    void redo() override {
+        if (!first_) {
+            window_->applySet(after_, current_);
+        }
+        first_ = false;
+    }
+    int id() const override { return mergeKey_ < 0 ? -1 : mergeKey_; }
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const SetChange*>(other);
+        if (next->current_ != current_) {
+            return false;
+        }
+        after_ = next->after_;
+        return true;
+    }
+
+  private:
+    EditorWindow* window_;
+    QuestionSet before_;
+    QuestionSet after_;
+    int current_;
+    int mergeKey_;
+    bool first_ = true;  // the window already shows the change when it is pushed
+};
+
+const QStringList kSymbols = {
+    QStringLiteral("Δ"), QStringLiteral("λ"), QStringLiteral("ρ"), QStringLiteral("μ"),
+    QStringLiteral("Ω"), QStringLiteral("°"), QStringLiteral("·"), QStringLiteral("×"),
+    QStringLiteral("≈"), QStringLiteral("≤"), QStringLiteral("≥"), QStringLiteral("√"),
+    QStringLiteral("→"), QStringLiteral("α"), QStringLiteral("β"), QStringLiteral("γ"),
+    QStringLiteral("ε"), QStringLiteral("η"), QStringLiteral("θ"), QStringLiteral("ν"),
+    QStringLiteral("π"), QStringLiteral("σ"), QStringLiteral("τ"), QStringLiteral("φ"),
+    QStringLiteral("ω"), QStringLiteral("Φ"), QStringLiteral("±"), QStringLiteral("∞")};
+
+QString listText(const Question& q, int index) {
+    QString summary;
+    if (q.kind == QuestionKind::Typed) {
+        summary = toPlainText(parseMarkup(q.text)).simplified();
+        if (summary.isEmpty()) {
+            summary = QStringLiteral("(нет текста)");
+        }
+    } else {
+        summary =
+            q.imageBytes.isEmpty() ? QStringLiteral("(нет картинки)") : QStringLiteral("картинка");
+    }
+    if (summary.size() > 40) {
+        summary = summary.left(39) + u'…';
+    }
+    const QString right = q.right >= 1 ? QString::number(q.right) : QStringLiteral("?");
+    return QStringLiteral("%1. %2 — %3 [%4]").arg(index + 1).arg(q.picture, summary, right);
+}
+
+QString suffixOf(const QString& name) {
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    return suffix.isEmpty() ? QStringLiteral("png") : suffix;
+}
+
+}  // namespace
+
+EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
+    set_.title = QStringLiteral("Новый тест");
+    buildWidgets();
+    buildActions();
+    checkTimer_.setSingleShot(true);
+    checkTimer_.setInterval(150);
+    connect(&checkTimer_, &QTimer::timeout, this, &EditorWindow::runCheck);
+    connect(&undo_, &QUndoStack::cleanChanged, this, &EditorWindow::updateTitle);
+    showSet();
+    updateTitle();
+}
+
+EditorWindow::~EditorWindow() {
+    undo_.clear();  // its commands call back into the window
+}
+
+void EditorWindow::buildWidgets() {
+    auto* left = new QWidget;
+    auto* leftLayout = new QVBoxLayout(left);
+    auto* form = new QFormLayout;
+    title_ = new QLineEdit;
+    title_->setObjectName(QStringLiteral("titleField"));
+    form->addRow(QStringLiteral("Название теста:"), title_);
+    labels_ = new QComboBox;
+    labels_->setObjectName(QStringLiteral("labelStyle"));
+    labels_->addItems({QStringLiteral("А Б В Г"), QStringLiteral("1 2 3 4")});
+    form->addRow(QStringLiteral("Варианты на картинках:"), labels_);
+    leftLayout->addLayout(form);
+    list_ = new QListWidget;
+    list_->setObjectName(QStringLiteral("questionList"));
+    list_->setDragDropMode(QAbstractItemView::InternalMove);
+    list_->setDefaultDropAction(Qt::MoveAction);
+    leftLayout->addWidget(
+        new QLabel(QStringLiteral("Вопросы (перетаскивайте, чтобы "
+                                  "переставить):")));
+    leftLayout->addWidget(list_, 1);
+    auto* buttons = new QGridLayout;
+    const auto button = [&](const QString& text, const QString& name, int row, int column,
+                            auto slot) {
+        auto* b = new QPushButton(text);
+        b->setObjectName(name);
+        connect(b, &QPushButton::clicked, this, slot);
+        buttons->addWidget(b, row, column);
+        return b;
+    };
+    button(QStringLiteral("+ Текстом"), QStringLiteral("addTyped"), 0, 0,
+           &EditorWindow::addTypedQuestion);
+    button(QStringLiteral("+ Из картинки"), QStringLiteral("addPicture"), 0, 1,
+           &EditorWindow::addPictureQuestion);
+    button(QStringLiteral("Копия"), QStringLiteral("duplicate"), 1, 0, [this] {
+        if (current_ < 0) {
+            return;
+        }
+        QuestionSet after = set_;
+        Question copy = set_.questions[current_];
+        copy.picture = freePictureName(set_);
+        if (copy.kind == QuestionKind::Picture && copy.asIs) {
+            copy.asIs = false;  // the copy gets a picture file of its own
+            copy.imageFile = kSourceImageFolder + u'/' +
+                             QFileInfo(copy.picture).completeBaseName() + u'.' +
+                             suffixOf(set_.questions[current_].imageFile);
+        }
+        after.questions.insert(current_ + 1, copy);
+        current_ += 1;
+        change(after, QStringLiteral("копия вопроса"));
+    });
+    button(QStringLiteral("Удалить"), QStringLiteral("remove"), 1, 1, [this] {
+        if (current_ < 0) {
+            return;
+        }
+        QuestionSet after = set_;
+        after.questions.removeAt(current_);
+        current_ = std::min(current_, int(after.questions.size()) - 1);
+        change(after, QStringLiteral("удаление вопроса"));
+    });
+    leftLayout->addLayout(buttons);
+
+    pages_ = new QStackedWidget;
+    pages_->addWidget(
+        new QLabel(QStringLiteral("Добавьте вопрос кнопкой «+ Текстом» или "
+                                  "«+ Из картинки».")));
+    pages_->addWidget(buildTypedPage());
+    pages_->addWidget(buildPicturePage());
+
+    auto* answerBox = new QGroupBox(QStringLiteral("Верный ответ"));
+    auto* answerLayout = new QHBoxLayout(answerBox);
+    answers_ = new QButtonGroup(this);
+    answers_->setExclusive(true);
+    for (int k = 0; k < 4; ++k) {
+        answerButtons_[k] = new QPushButton;
+        answerButtons_[k]->setCheckable(true);
+        answerButtons_[k]->setObjectName(QStringLiteral("answer%1").arg(k + 1));
+        answerButtons_[k]->setMinimumHeight(32);
+        answers_->addButton(answerButtons_[k], k + 1);
+        answerLayout->addWidget(answerButtons_[k]);
+    }
+    connect(answers_, &QButtonGroup::idClicked, this, [this](int id) {
+        changeQuestion([id](Question& q) { q.right = id; }, QStringLiteral("верный ответ"));
+    });
+
+    auto* middle = new QWidget;
+    auto* middleLayout = new QVBoxLayout(middle);
+    middleLayout->addWidget(pages_, 1);
+    middleLayout->addWidget(answerBox);
+
+    auto* right = new QWidget;
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->addWidget(new QLabel(QStringLiteral("Так вопрос увидит ученик:")));
+    preview_ = new QLabel;
+    preview_->setObjectName(QStringLiteral("preview"));
+    preview_->setFrameShape(QFrame::Box);  // the trainer's picture box has a single border
+    preview_->setLineWidth(1);
+    preview_->setFixedSize(kPictureWidth + 2, kPictureHeight + 2);
+    preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    preview_->setAutoFillBackground(true);
+    QPalette palette = preview_->palette();
+    palette.setColor(QPalette::Window, kPictureBackground);
+    preview_->setPalette(palette);
+    rightLayout->addWidget(preview_);
+    warnings_ = new QLabel;
+    warnings_->setObjectName(QStringLiteral("warnings"));
+    warnings_->setWordWrap(true);
+    warnings_->setStyleSheet(QStringLiteral("color: #a00000;"));
+    warnings_->setMaximumWidth(kPictureWidth);
+    rightLayout->addWidget(warnings_);
+    rightLayout->addWidget(
+        new QLabel(QStringLiteral("Проверка набора (двойной щелчок открывает "
+                                  "вопрос):")));
+    problems_ = new QListWidget;
+    problems_->setObjectName(QStringLiteral("problemList"));
+    problems_->setWordWrap(true);
+    rightLayout->addWidget(problems_, 1);
+    information_ = new QLabel;
+    information_->setObjectName(QStringLiteral("information"));
+    information_->setWordWrap(true);
+    information_->setMaximumWidth(kPictureWidth);
+    rightLayout->addWidget(information_);
+    connect(problems_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        const int index = item->data(Qt::UserRole).toInt();
+        if (index >= 0) {
+            selectQuestion(index);
+        }
+    });
+
+    auto* splitter = new QSplitter;
+    splitter->addWidget(left);
+    splitter->addWidget(middle);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(1, 1);
+    setCentralWidget(splitter);
+    statusBar();
+
+    connect(title_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        QuestionSet after = set_;
+        after.title = text;
+        change(after, QStringLiteral("название"), kTitleKey);
+    });
+    connect(labels_, &QComboBox::activated, this, [this](int index) {
+        QuestionSet after = set_;
+        after.labels = index == 1 ? LabelStyle::Digits : LabelStyle::Letters;
+        change(after, QStringLiteral("подписи вариантов"));
+    });
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!updating_ && row != current_) {
+            current_ = row;
+            showQuestion();
+        }
+    });
+    connect(list_->model(), &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex&, int from, int, const QModelIndex&, int to) {
+                if (!updating_) {
+                    moveQuestion(from, to > from ? to - 1 : to);
+                }
+            });
+}
+
+QWidget* EditorWindow::buildTypedPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* tools = new QToolBar;
+    tools->setObjectName(QStringLiteral("symbolBar"));
+    const auto onEdit = [this](const std::function<void(RichLineEdit*)>& act) {
+        if (lastEdit_) {
+            act(lastEdit_);
+        }
+    };
+    QAction* sub = tools->addAction(QStringLiteral("x₂"), this, [onEdit] {
+        onEdit([](auto* e) { e->toggleScript(Script::Sub); });
+    });
+    sub->setObjectName(QStringLiteral("subscript"));
+    sub->setShortcut(QKeySequence(QStringLiteral("Ctrl+=")));
+    sub->setToolTip(QStringLiteral("Нижний индекс (Ctrl+=): v₀"));
+    QAction* super = tools->addAction(QStringLiteral("x²"), this, [onEdit] {
+        onEdit([](auto* e) { e->toggleScript(Script::Super); });
+    });
+    super->setObjectName(QStringLiteral("superscript"));
+    super->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+=")));
+    super->setToolTip(QStringLiteral("Верхний индекс (Ctrl+Shift+=): x², 10⁵"));
+    tools->addSeparator();
+    for (const QString& symbol : kSymbols) {
+        QAction* a = tools->addAction(
+            symbol, this, [onEdit, symbol] { onEdit([&](auto* e) { e->insertSymbol(symbol); }); });
+        a->setToolTip(QStringLiteral("Вставить «%1»").arg(symbol));
+    }
+    for (QWidget* w : tools->findChildren<QWidget*>()) {
+        w->setFocusPolicy(Qt::NoFocus);  // the text field keeps the focus and the cursor
+    }
+    layout->addWidget(tools);
+
+    layout->addWidget(new QLabel(QStringLiteral("Текст вопроса:")));
+    text_ = new RichLineEdit(4);
+    text_->setObjectName(QStringLiteral("questionText"));
+    layout->addWidget(text_);
+    connect(text_, &RichLineEdit::markupEdited, this, [this] {
+        const QString markup = text_->markup();
+        changeQuestion([&](Question& q) { q.text = markup; }, QStringLiteral("текст вопроса"),
+                       kTextKey);
+    });
+    auto* grid = new QGridLayout;
+    for (int k = 0; k < 4; ++k) {
+        optionLabels_[k] = new QLabel;
+        options_[k] = new RichLineEdit(1);
+        options_[k]->setObjectName(QStringLiteral("option%1").arg(k + 1));
+        grid->addWidget(optionLabels_[k], k, 0);
+        grid->addWidget(options_[k], k, 1);
+        connect(options_[k], &RichLineEdit::markupEdited, this, [this, k] {
+            const QString markup = options_[k]->markup();
+            changeQuestion([&](Question& q) { q.options[k] = markup; },
+                           QStringLiteral("вариант %1").arg(k + 1), kOptionKey + k);
+        });
+    }
+    layout->addLayout(grid);
+    for (RichLineEdit* e : {text_, options_[0], options_[1], options_[2], options_[3]}) {
+        connect(e, &RichLineEdit::focused, this, [this](RichLineEdit* self) { lastEdit_ = self; });
+    }
+    lastEdit_ = text_;
+
+    auto* figureRow = new QHBoxLayout;
+    figureName_ = new QLabel;
+    auto* choose = new QPushButton(QStringLiteral("Рисунок…"));
+    choose->setObjectName(QStringLiteral("chooseFigure"));
+    auto* remove = new QPushButton(QStringLiteral("Без рисунка"));
+    placement_ = new QComboBox;
+    placement_->setObjectName(QStringLiteral("placement"));
+    placement_->addItems({QStringLiteral("справа от текста"), QStringLiteral("под текстом")});
+    figureRow->addWidget(new QLabel(QStringLiteral("Рисунок:")));
+    figureRow->addWidget(figureName_, 1);
+    figureRow->addWidget(placement_);
+    figureRow->addWidget(choose);
+    figureRow->addWidget(remove);
+    layout->addLayout(figureRow);
+    layout->addStretch(1);
+    connect(choose, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Рисунок к вопросу"), folder_,
+            QStringLiteral("Картинки (*.png *.jpg *.jpeg *.bmp *.gif)"));
+        if (!path.isEmpty()) {
+            setFigureFromFile(path);
+        }
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        changeQuestion(
+            [](Question& q) {
+                q.figureFile.clear();
+                q.figureBytes.clear();
+            },
+            QStringLiteral("без рисунка"));
+    });
+    connect(placement_, &QComboBox::activated, this, [this](int index) {
+        changeQuestion(
+            [index](Question& q) {
+                q.placement = index == 1 ? FigurePlacement::Below : FigurePlacement::Beside;
+            },
+            QStringLiteral("место рисунка"));
+    });
+    return page;
+}
+
+QWidget* EditorWindow::buildPicturePage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    crop_ = new CropView;
+    crop_->setObjectName(QStringLiteral("cropView"));
+    layout->addWidget(crop_, 1);
+    auto* row = new QHBoxLayout;
+    auto* open = new QPushButton(QStringLiteral("Открыть файл…"));
+    auto* paste = new QPushButton(QStringLiteral("Вставить снимок (Ctrl+V)"));
+    paste->setObjectName(QStringLiteral("paste"));
+    auto* whole = new QPushButton(QStringLiteral("Вся картинка"));
+    row->addWidget(open);
+    row->addWidget(paste);
+    row->addWidget(whole);
+    layout->addLayout(row);
+    layout->addWidget(
+        new QLabel(QStringLiteral("Выделите мышью часть, которую увидит ученик; "
+                                  "большая картинка уменьшится до 649 × 257.")));
+    connect(open, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Картинка вопроса"), folder_,
+            QStringLiteral("Картинки (*.png *.jpg *.jpeg *.bmp *.gif)"));
+        if (!path.isEmpty()) {
+            setPictureFromFile(path);
+        }
+    });
+    connect(paste, &QPushButton::clicked, this, &EditorWindow::pasteImage);
+    auto* pasteKey = new QShortcut(QKeySequence::Paste, page);
+    pasteKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(pasteKey, &QShortcut::activated, this, &EditorWindow::pasteImage);
+    connect(whole, &QPushButton::clicked, this, [this] {
+        changeQuestion(
+            [](Question& q) {
+                q.crop = QRect();
+                q.asIs = false;
+            },
+            QStringLiteral("вся картинка"));
+    });
+    connect(crop_, &CropView::cropChanged, this, [this](QRect crop) {
+        changeQuestion(
+            [&](Question& q) {
+                if (q.asIs) {
+                    // From now on the picture is made from the imported file, kept as a source.
+                    q.asIs = false;
+                    q.imageFile = kSourceImageFolder + u'/' + q.picture;
+                }
+                q.crop = crop;
+            },
+            QStringLiteral("обрезка"));
+    });
+    return page;
+}
+
+void EditorWindow::buildActions() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Набор"));
+    file->addAction(QStringLiteral("Открыть папку…"), QKeySequence::Open, this, [this] {
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, QStringLiteral("Папка набора"), folder_);
+        if (!folder.isEmpty()) {
+            openFolder(folder);
+        }
+    });
+    file->addAction(QStringLiteral("Сохранить"), QKeySequence::Save, this, [this] { save(); });
+    file->addAction(QStringLiteral("Сохранить в папку…"), QKeySequence::SaveAs, this, [this] {
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, QStringLiteral("Сохранить набор в папку"));
+        if (!folder.isEmpty()) {
+            saveTo(folder);
+        }
+    });
+    file->addSeparator();
+    file->addAction(QStringLiteral("Выход"), QKeySequence::Quit, this, &QWidget::close);
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
+    QAction* undo = undo_.createUndoAction(this, QStringLiteral("Отменить"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = undo_.createRedoAction(this, QStringLiteral("Повторить"));
+    redo->setShortcuts({QKeySequence::Redo, QKeySequence(QStringLiteral("Ctrl+Y"))});
+    edit->addAction(undo);
+    edit->addAction(redo);
+}
+
+void EditorWindow::updateTitle() {
+    const QString where =
+        folder_.isEmpty() ? QStringLiteral("новый набор") : QDir::toNativeSeparators(folder_);
+    setWindowTitle((undo_.isClean() ? QString() : QStringLiteral("* ")) + where +
+                   QStringLiteral(" — Редактор наборов Тестолёта"));
+}
+
+void EditorWindow::change(const QuestionSet& after, const QString& what, int mergeKey) {
+    if (after == set_) {
+        return;
+    }
+    QuestionSet before = set_;
+    set_ = after;
+    undo_.push(new SetChange(this, std::move(before), set_, current_, what, mergeKey));
+    showSet();
+}
+
+void EditorWindow::changeQuestion(const std::function<void(Question&)>& edit, const QString& what,
+                                  int mergeKey) {
+    if (updating_ || current_ < 0 || current_ >= set_.questions.size()) {
+        return;
+    }
+    QuestionSet after = set_;
+    edit(after.questions[current_]);
+    change(after, what, mergeKey);
+}
+
+void EditorWindow::applySet(const QuestionSet& set, int current) {
+    set_ = set;
+    current_ = std::min(current, int(set_.questions.size()) - 1);
+    showSet();
+}
+
+void EditorWindow::showSet() {
+    updating_ = true;
+    if (title_->text() != set_.title) {
+        title_->setText(set_.title);
+    }
+    labels_->setCurrentIndex(set_.labels == LabelStyle::Digits ? 1 : 0);
+    updating_ = false;
+    refreshList();
+    showQuestion();
+    checkTimer_.start();
+}
+
+void EditorWindow::refreshList() {
+    updating_ = true;
+    while (list_->count() > set_.questions.size()) {
+        delete list_->takeItem(list_->count() - 1);
+    }
+    for (int i = 0; i < set_.questions.size(); ++i) {
+        if (i >= list_->count()) {
+            list_->addItem(QString());
+        }
+        list_->item(i)->setText(listText(set_.questions[i], i));
+    }
+    list_->setCurrentRow(current_);
+    updating_ = false;
+}
+
+void EditorWindow::showQuestion() {
+    updating_ = true;
+    const bool has = current_ >= 0 && current_ < set_.questions.size();
+    for (int k = 0; k < 4; ++k) {
+        const QString label = optionLabel(set_.labels, k);
+        answerButtons_[k]->setText(label);
+        answerButtons_[k]->setEnabled(has);
+        optionLabels_[k]->setText(label + u')');
+    }
+    if (!has) {
+        pages_->setCurrentIndex(0);
+        answers_->setExclusive(false);
+        for (QPushButton* b : answerButtons_) {
+            b->setChecked(false);
+        }
+        answers_->setExclusive(true);
+        updating_ = false;
+        refreshPreview();
+        return;
+    }
+    const Question& q = set_.questions[current_];
+    answers_->setExclusive(false);
+    for (int k = 0; k < 4; ++k) {
+        answerButtons_[k]->setChecked(q.right == k + 1);
+    }
+    answers_->setExclusive(true);
+    if (q.kind == QuestionKind::Typed) {
+        pages_->setCurrentIndex(1);
+        text_->setMarkup(q.text);
+        for (int k = 0; k < 4; ++k) {
+            options_[k]->setMarkup(q.options[k]);
+        }
+        figureName_->setText(q.figureFile.isEmpty() ? QStringLiteral("нет") : q.figureFile);
+        placement_->setCurrentIndex(q.placement == FigurePlacement::Below ? 1 : 0);
+    } else {
+        pages_->setCurrentIndex(2);
+        QImage image;
+        try {
+            image = q.imageBytes.isEmpty() ? QImage() : decodeImage(q.imageBytes, q.imageFile);
+        } catch (const quiz::QuizError&) {
+            // the preview says why
+        }
+        crop_->setImage(image, q.crop);
+    }
+    updating_ = false;
+    refreshPreview();
+}
+
+void EditorWindow::refreshPreview() {
+    if (current_ < 0 || current_ >= set_.questions.size()) {
+        preview_->clear();
+        warnings_->clear();
+        return;
+    }
+    const Question& q = set_.questions[current_];
+    const Rendering r = renderQuestion(q, set_.labels);
+    preview_->setPixmap(QPixmap::fromImage(r.image));
+    QStringList lines = r.warnings;
+    if (!r.error.isEmpty()) {
+        lines.prepend(r.error);
+    } else if (q.kind == QuestionKind::Picture && q.imageBytes.isEmpty()) {
+        lines.prepend(
+            QStringLiteral("Картинки нет: вставьте снимок экрана (Ctrl+V) или "
+                           "откройте файл."));
+    }
+    warnings_->setText(lines.join(u'\n'));
+}
+
+QStringList EditorWindow::previewWarnings() const {
+    return warnings_->text().split(u'\n', Qt::SkipEmptyParts);
+}
+
+void EditorWindow::runCheck() {
+    report_ = check_.run(set_);
+    problems_->clear();
+    for (const ListedProblem& p : report_.problems) {
+        auto* item = new QListWidgetItem(p.text, problems_);
+        item->setData(Qt::UserRole, p.question);
+    }
+    if (report_.problems.isEmpty()) {
+        problems_->addItem(QStringLiteral("Ошибок не найдено: тренажёр прочтёт набор."));
+        problems_->item(0)->setData(Qt::UserRole, -1);
+    }
+    information_->setText(report_.information.join(u'\n'));
+}
+
+void EditorWindow::moveQuestion(int from, int to) {
+    if (from == to || from < 0 || from >= set_.questions.size()) {
+        refreshList();
+        return;
+    }
+    QuestionSet after = set_;
+    after.questions.move(from, std::clamp(to, 0, int(after.questions.size()) - 1));
+    current_ = std::clamp(to, 0, int(after.questions.size()) - 1);
+    change(after, QStringLiteral("перестановка"));
+}
+
+void EditorWindow::selectQuestion(int index) {
+    if (index < 0 || index >= set_.questions.size()) {
+        return;
+    }
+    current_ = index;
+    refreshList();
+    showQuestion();
+}
+
+void EditorWindow::addTypedQuestion() {
+    QuestionSet after = set_;
+    Question q;
+    q.picture = freePictureName(set_);
+    after.questions.insert(current_ + 1, q);
+    current_ += 1;
+    change(after, QStringLiteral("новый вопрос"));
+    text_->setFocus();
+}
+
+void EditorWindow::addPictureQuestion() {
+    QuestionSet after = set_;
+    Question q;
+    q.kind = QuestionKind::Picture;
+    q.picture = freePictureName(set_);
+    after.questions.insert(current_ + 1, q);
+    current_ += 1;
+    change(after, QStringLiteral("новый вопрос из картинки"));
+    crop_->setFocus();
+}
+
+bool EditorWindow::takeImage(const QByteArray& bytes, const QString& name, const QString& suffix,
+                             bool asFigure) {
+    try {
+        decodeImage(bytes, name);
+    } catch (const quiz::QuizError& error) {
+        showError(QString::fromStdString(error.what()));
+        return false;
+    }
+    if (current_ < 0 || (asFigure != (set_.questions[current_].kind == QuestionKind::Typed))) {
+        asFigure ? addTypedQuestion() : addPictureQuestion();
+    }
+    const QString stem = QFileInfo(set_.questions[current_].picture).completeBaseName();
+    changeQuestion(
+        [&](Question& q) {
+            if (asFigure) {
+                q.figureFile =
+                    kSourceImageFolder + u'/' + stem + QStringLiteral("-рисунок.") + suffix;
+                q.figureBytes = bytes;
+            } else {
+                q.imageFile = kSourceImageFolder + u'/' + stem + u'.' + suffix;
+                q.imageBytes = bytes;
+                q.crop = QRect();
+                q.asIs = false;
+            }
+        },
+        asFigure ? QStringLiteral("рисунок") : QStringLiteral("картинка"));
+    return true;
+}
+
+bool EditorWindow::setPictureFromFile(const QString& path) {
+    try {
+        return takeImage(readFile(path, QFileInfo(path).fileName()), QFileInfo(path).fileName(),
+                         suffixOf(path), false);
+    } catch (const quiz::QuizError& error) {
+        showError(QString::fromStdString(error.what()));
+        return false;
+    }
+}
+
+bool EditorWindow::setFigureFromFile(const QString& path) {
+    try {
+        return takeImage(readFile(path, QFileInfo(path).fileName()), QFileInfo(path).fileName(),
+                         suffixOf(path), true);
+    } catch (const quiz::QuizError& error) {
+        showError(QString::fromStdString(error.what()));
+        return false;
+    }
+}
+
+bool EditorWindow::pasteImage() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    const QImage image =
+        data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
+    if (image.isNull()) {
+        showError(QStringLiteral("В буфере обмена нет картинки%1. Сделайте снимок экрана или "
+                                 "скопируйте картинку и вставьте её снова.")
+                      .arg(data && data->hasText() ? QStringLiteral(" — там текст") : QString()));
+        return false;
+    }
+    if (qint64(image.width()) * image.height() > kLargestImagePixels) {
+        showError(QStringLiteral("Картинка из буфера обмена слишком велика: %1 × %2 пикселей, а "
+                                 "редактор берёт не больше 40 миллионов пикселей.")
+                      .arg(image.width())
+                      .arg(image.height()));
+        return false;
+    }
+    return takeImage(pngBytes(image), QStringLiteral("из буфера обмена"), QStringLiteral("png"),
+                     false);
+}
+
+void EditorWindow::showError(const QString& text) {
+    statusBar()->showMessage(text, 10000);
+    QMessageBox::warning(this, QStringLiteral("Редактор наборов"), text);
+}
+
+bool EditorWindow::confirmDiscard() {
+    if (undo_.isClean()) {
+        return true;
+    }
+    const auto answer = QMessageBox::question(
+        this, QStringLiteral("Несохранённые изменения"),
+        QStringLiteral("В наборе есть несохранённые изменения. Сохранить их?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save) {
+        return save();
+    }
+    return answer == QMessageBox::Discard;
+}
+
+bool EditorWindow::openFolder(const QString& folder) {
+    if (!confirmDiscard()) {
+        return false;
+    }
+    QuestionSet opened;
+    try {
+        opened = openSet(folder);
+    } catch (const quiz::QuizError& error) {
+        showError(QString::fromStdString(error.what()));
+        return false;
+    }
+    const bool imported = !QFileInfo::exists(QDir(folder).filePath(kSourceFileName));
+    undo_.clear();
+    folder_ = QDir(folder).absolutePath();
+    set_ = opened;
+    current_ = set_.questions.isEmpty() ? -1 : 0;
+    showSet();
+    updateTitle();
+    statusBar()->showMessage(imported ? QStringLiteral("Набор взят из «Коды.txt»: картинки — как "
+                                                       "они есть. При сохранении появится файл "
+                                                       "«%1».")
+                                            .arg(kSourceFileName)
+                                      : QStringLiteral("Набор открыт."),
+                             10000);
+    return true;
+}
+
+bool EditorWindow::save() {
+    if (folder_.isEmpty()) {
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, QStringLiteral("Сохранить набор в папку"));
+        if (folder.isEmpty()) {
+            return false;
+        }
+        return saveTo(folder);
+    }
+    return saveTo(folder_);
+}
+
+bool EditorWindow::saveTo(const QString& folder) {
+    try {
+        saveSet(folder, set_);
+    } catch (const quiz::QuizError& error) {
+        showError(QString::fromStdString(error.what()));
+        return false;
+    }
+    folder_ = QDir(folder).absolutePath();
+    undo_.setClean();
+    updateTitle();
+    statusBar()->showMessage(
+        QStringLiteral("Сохранено в «%1».").arg(QDir::toNativeSeparators(folder_)), 10000);
+    return true;
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+    if (confirmDiscard()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace editor

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <QUndoStack>
+#include <array>
+
+#include "live_check.h"
+#include "question.h"
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+
+namespace editor {
+
+class CropView;
+class RichLineEdit;
+
+// The editor's window: the list of questions, the editor of the current one, the live preview
+// at the trainer's size and colours, and the problems of the set. Every change goes through
+// the undo stack as the whole set before and after it.
+class EditorWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit EditorWindow(QWidget* parent = nullptr);
+    ~EditorWindow() override;
+
+    bool openFolder(const QString& folder);  // asks about unsaved changes first
+    bool save();                             // to the folder; asks for one when there is none
+    bool saveTo(const QString& folder);
+
+    const QuestionSet& set() const { return set_; }
+    int current() const { return current_; }
+    const QString& folder() const { return folder_; }
+    QUndoStack& undoStack() { return undo_; }
+    const SetReport& report() const { return report_; }
+    QStringList previewWarnings() const;
+
+    // Adding questions, as the buttons do; the image ones return false with a message shown.
+    void addTypedQuestion();
+    void addPictureQuestion();
+    bool setPictureFromFile(const QString& path);
+    bool pasteImage();
+    bool setFigureFromFile(const QString& path);
+    void selectQuestion(int index);
+
+    // Applies a set from the undo stack; not for other callers.
+    void applySet(const QuestionSet& set, int current);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildWidgets();
+    void buildActions();
+    QWidget* buildTypedPage();
+    QWidget* buildPicturePage();
+    void change(const QuestionSet& after, const QString& what, int mergeKey = -1);
+    void changeQuestion(const std::function<void(Question&)>& edit, const QString& what,
+                        int mergeKey = -1);
+    void showSet();
+    void showQuestion();
+    void refreshPreview();
+    void refreshList();
+    void runCheck();
+    void moveQuestion(int from, int to);
+    bool confirmDiscard();
+    void showError(const QString& text);
+    bool takeImage(const QByteArray& bytes, const QString& name, const QString& suffix,
+                   bool asFigure);
+    void updateTitle();
+
+    QuestionSet set_;
+    int current_ = -1;
+    QString folder_;
+    QUndoStack undo_;
+    LiveCheck check_;
+    SetReport report_;
+    QTimer checkTimer_;
+    bool updating_ = false;
+
+    QLineEdit* title_ = nullptr;
+    QComboBox* labels_ = nullptr;
+    QListWidget* list_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    RichLineEdit* text_ = nullptr;
+    std::array<RichLineEdit*, 4> options_{};
+    std::array<QLabel*, 4> optionLabels_{};
+    RichLineEdit* lastEdit_ = nullptr;
+    QComboBox* placement_ = nullptr;
+    QLabel* figureName_ = nullptr;
+    CropView* crop_ = nullptr;
+    QButtonGroup* answers_ = nullptr;
+    std::array<QPushButton*, 4> answerButtons_{};
+    QLabel* preview_ = nullptr;
+    QLabel* warnings_ = nullptr;
+    QListWidget* problems_ = nullptr;
+    QLabel* information_ = nullptr;
+};
+
+}  // namespace editor

@@ -1,0 +1,78 @@
+#include "image_file.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include "quiz/error.h"
+
+namespace editor {
+namespace {
+
+[[noreturn]] void badImage(const QString& name, const QString& what) {
+    throw quiz::QuizError(quiz::ErrorKind::BadImage,
+                          QStringLiteral("Картинка «%1» %2").arg(name, what).toStdString());
+}
+
+}  // namespace
+
+QImage decodeImage(const QByteArray& bytes, const QString& name) {
+    if (bytes.isEmpty()) {
+        badImage(name, QStringLiteral("пуста: в файле нет ни байта."));
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(0);  // the size test below says what is too large
+    if (!reader.canRead()) {
+        badImage(name, QStringLiteral("не читается: это не картинка или её формат не "
+                                      "поддерживается (подходят PNG, JPEG, BMP, GIF)."));
+    }
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kLargestImagePixels) {
+        badImage(name, QStringLiteral("слишком велика: %1 × %2 пикселей, а редактор берёт не "
+                                      "больше 40 миллионов пикселей. Уменьшите её или вырежьте "
+                                      "нужную часть в другой программе.")
+                           .arg(size.width())
+                           .arg(size.height()));
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        badImage(name, QStringLiteral("повреждена и не читается (%1).").arg(reader.errorString()));
+    }
+    return image;
+}
+
+QByteArray readFile(const QString& path, const QString& name) {
+    QFile file(path);
+    if (!QFileInfo::exists(path)) {
+        throw quiz::QuizError(quiz::ErrorKind::FileNotFound,
+                              QStringLiteral("Файла «%1» нет.").arg(name).toStdString());
+    }
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        throw quiz::QuizError(quiz::ErrorKind::FileUnreadable,
+                              QStringLiteral("Файл «%1» не читается: %2.")
+                                  .arg(name, QFileInfo(path).isDir() ? QStringLiteral("это папка")
+                                                                     : file.errorString())
+                                  .toStdString());
+    }
+    return file.readAll();
+}
+
+QByteArray pngBytes(const QImage& source) {
+    QImage image = source;
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.setText(QString(), QString());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.write(image);
+    return bytes;
+}
+
+}  // namespace editor

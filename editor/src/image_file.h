@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace editor {
+
+// The largest image the editor takes: 40 million pixels (a page scanned at 600 dpi is 35
+// million); a larger one would take gigabytes to decode and crop.
+inline constexpr qint64 kLargestImagePixels = 40'000'000;
+
+// Decodes the bytes of an image file. Throws quiz::QuizError BadImage with a Russian message
+// naming `name`: not an image, damaged, or too large.
+QImage decodeImage(const QByteArray& bytes, const QString& name);
+
+// The bytes of a file, or QuizError FileNotFound / FileUnreadable naming it.
+QByteArray readFile(const QString& path, const QString& name);
+
+// A PNG of image at 96 dots per inch (one picture pixel is one screen pixel); the same image
+// gives the same bytes.
+QByteArray pngBytes(const QImage& image);
+
+}  // namespace editor

@@ -1,0 +1,150 @@
+#include "live_check.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <map>
+
+#include "quiz/error.h"
+#include "quiz/question_file_writer.h"
+#include "renderer.h"
+#include "report_text.h"
+
+namespace editor {
+namespace {
+
+// Sizes of the stand-in pictures, by their path.
+class StandInProbe : public quiz::ImageProbe {
+  public:
+    std::map<std::filesystem::path, quiz::PictureSize> sizes;
+    std::optional<quiz::PictureSize> sizeOf(const std::filesystem::path& file) override {
+        const auto found = sizes.find(file.lexically_normal());
+        return found == sizes.end() ? std::nullopt : std::optional(found->second);
+    }
+};
+
+QString number(int index) {
+    return QStringLiteral("Вопрос %1: ").arg(index + 1);
+}
+
+void editorProblems(const QuestionSet& set, QList<ListedProblem>& out) {
+    for (int i = 0; i < set.questions.size(); ++i) {
+        const Question& q = set.questions[i];
+        if (q.right < 1 || q.right > 4) {
+            out.push_back({number(i) + QStringLiteral("не выбран верный ответ."), i, true});
+        }
+        if (q.kind == QuestionKind::Typed) {
+            if (q.text.trimmed().isEmpty()) {
+                out.push_back({number(i) + QStringLiteral("нет текста вопроса."), i, false});
+            }
+            for (int k = 0; k < 4; ++k) {
+                if (q.options[k].trimmed().isEmpty()) {
+                    out.push_back(
+                        {number(i) +
+                             QStringLiteral("вариант %1 пуст.").arg(optionLabel(set.labels, k)),
+                         i, false});
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+LiveCheck::LiveCheck() = default;
+
+void LiveCheck::placeStandIns(const QuestionSet& set, const QList<int>& written) {
+    QSet<QString> wanted;
+    for (const int i : written) {
+        const QString path = QDir(folder_.path()).filePath(set.questions[i].picture);
+        wanted.insert(QDir::cleanPath(path));
+    }
+    QDirIterator it(folder_.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = QDir::cleanPath(it.next());
+        if (!wanted.contains(path)) {
+            QFile::remove(path);
+        }
+    }
+    for (const QString& path : wanted) {
+        if (!QFileInfo::exists(path)) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile(path).open(QIODevice::WriteOnly);
+        }
+    }
+}
+
+SetReport LiveCheck::run(const QuestionSet& set) {
+    SetReport report;
+    editorProblems(set, report.problems);
+
+    // The questions that can go into the question file; the others are listed above already.
+    quiz::QuestionSet file;
+    file.title = set.title.toStdString();
+    QList<int> written;
+    for (int i = 0; i < set.questions.size(); ++i) {
+        const Question& q = set.questions[i];
+        if (q.right >= 1 && q.right <= 4) {
+            file.questions.push_back({q.picture.toStdString(), std::int16_t(q.right), 0});
+            written.push_back(i);
+        }
+    }
+    std::string bytes;
+    try {
+        bytes = quiz::formatQuestionFile(file);
+    } catch (const quiz::QuizError& error) {
+        report.problems.push_back({QString::fromStdString(error.what()), -1, true});
+        file.title = "?";  // check the questions all the same
+        try {
+            bytes = quiz::formatQuestionFile(file);
+        } catch (const quiz::QuizError&) {
+            return report;  // a question's name cannot be written: the message above says which
+        }
+    }
+    if (!folder_.isValid()) {
+        report.problems.push_back({QStringLiteral("Проверка набора не запущена: нет временной "
+                                                  "папки (%1).")
+                                       .arg(folder_.errorString()),
+                                   -1, false});
+        return report;
+    }
+    placeStandIns(set, written);
+    StandInProbe probe;
+    for (const int i : written) {
+        const Question& q = set.questions[i];
+        const auto size = pictureSize(q);
+        if (size) {
+            const std::filesystem::path path =
+                QDir(folder_.path()).filePath(q.picture).toStdString();
+            probe.sizes[path.lexically_normal()] = {size->width(), size->height()};
+        }
+    }
+    const quiz::SetCheck check =
+        quiz::checkQuestionBytes(bytes, folder_.path().toStdString(), probe);
+    for (const quiz::Problem& problem : check.problems) {
+        const int index = problem.question >= 1 && problem.question <= written.size()
+                              ? written[problem.question - 1]
+                              : -1;
+        quiz::Problem shown = problem;
+        shown.line = 0;  // a line of a file not yet written means nothing to the teacher
+        shown.question = index + 1;
+        if (problem.kind == quiz::ProblemKind::PictureRepeated) {
+            shown.earlierLine = 0;
+            shown.earlierQuestion = written.value(problem.earlierQuestion - 1, -1) + 1;
+        }
+        report.problems.push_back(
+            {QString::fromStdString(testolet::check::problemText(shown)), index, true});
+    }
+    const QString information =
+        QString::fromStdString(testolet::check::informationText(check)).trimmed();
+    for (const QString& line : information.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.trimmed().startsWith(QStringLiteral("Кодировка"))) {
+            report.information << line.trimmed();
+        }
+    }
+    return report;
+}
+
+}  // namespace editor

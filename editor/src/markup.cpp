@@ -1,0 +1,170 @@
+#include "markup.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+
+namespace editor {
+namespace {
+
+bool isSpecial(QChar c) {
+    return c == u'_' || c == u'^' || c == u'\\' || c == u'{' || c == u'}';
+}
+
+void append(QList<Run>& runs, const QString& text, Script script) {
+    if (text.isEmpty()) {
+        return;
+    }
+    if (!runs.isEmpty() && runs.back().script == script) {
+        runs.back().text += text;
+    } else {
+        runs.push_back({text, script});
+    }
+}
+
+QString escaped(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (isSpecial(c)) {
+            out += u'\\';
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString scriptChars(Script script) {
+    return script == Script::Sub ? QStringLiteral("₀₁₂₃₄₅₆₇₈₉₊₋") : QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹⁺⁻");
+}
+
+}  // namespace
+
+QList<Run> parseMarkup(const QString& markup) {
+    QList<Run> runs;
+    QString normal;
+    for (qsizetype i = 0; i < markup.size(); ++i) {
+        const QChar c = markup[i];
+        if (c == u'\\' && i + 1 < markup.size()) {
+            normal += markup[++i];
+            continue;
+        }
+        if ((c != u'_' && c != u'^') || i + 1 >= markup.size()) {
+            normal += c;
+            continue;
+        }
+        append(runs, normal, Script::Normal);
+        normal.clear();
+        const Script script = c == u'_' ? Script::Sub : Script::Super;
+        QString raised;
+        if (markup[i + 1] == u'{') {
+            qsizetype j = i + 2;
+            for (; j < markup.size() && markup[j] != u'}'; ++j) {
+                if (markup[j] == u'\\' && j + 1 < markup.size()) {
+                    ++j;
+                }
+                raised += markup[j];
+            }
+            i = j;  // at the closing brace, or past the end when it is missing
+        } else {
+            raised = markup[++i];
+        }
+        append(runs, raised, script);
+    }
+    append(runs, normal, Script::Normal);
+    return runs;
+}
+
+QString toMarkup(const QList<Run>& runs) {
+    QString out;
+    for (const Run& run : runs) {
+        if (run.script == Script::Normal) {
+            out += escaped(run.text);
+            continue;
+        }
+        out += run.script == Script::Sub ? u'_' : u'^';
+        if (run.text.size() == 1 && !isSpecial(run.text[0]) && !run.text[0].isSpace()) {
+            out += run.text;
+        } else {
+            out += u'{' + escaped(run.text) + u'}';
+        }
+    }
+    return out;
+}
+
+QString toHtml(const QList<Run>& runs) {
+    QString html;
+    for (const Run& run : runs) {
+        QString text = run.text.toHtmlEscaped();
+        text.replace(u'\n', QStringLiteral("<br>"));
+        if (run.script == Script::Sub) {
+            html += QStringLiteral("<sub>") + text + QStringLiteral("</sub>");
+        } else if (run.script == Script::Super) {
+            html += QStringLiteral("<sup>") + text + QStringLiteral("</sup>");
+        } else {
+            html += text;
+        }
+    }
+    return html;
+}
+
+QString toPlainText(const QList<Run>& runs) {
+    static const QString digits = QStringLiteral("0123456789+-");
+    QString out;
+    for (const Run& run : runs) {
+        if (run.script == Script::Normal) {
+            out += run.text;
+            continue;
+        }
+        QString mapped;
+        for (const QChar c : run.text) {
+            const qsizetype k = digits.indexOf(c == u'−' ? u'-' : c);
+            if (k < 0) {
+                mapped.clear();
+                break;
+            }
+            mapped += scriptChars(run.script)[k];
+        }
+        out += mapped.isEmpty() ? toMarkup({run}) : mapped;
+    }
+    return out;
+}
+
+QList<Run> runsOf(const QTextDocument& document) {
+    QList<Run> runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin()) {
+            append(runs, QStringLiteral("\n"), Script::Normal);
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const auto align = fragment.charFormat().verticalAlignment();
+            const Script script = align == QTextCharFormat::AlignSubScript     ? Script::Sub
+                                  : align == QTextCharFormat::AlignSuperScript ? Script::Super
+                                                                               : Script::Normal;
+            QString text = fragment.text();
+            text.replace(QChar::LineSeparator, u'\n');
+            append(runs, text, script);
+        }
+    }
+    return runs;
+}
+
+void insertRuns(QTextCursor& cursor, const QList<Run>& runs) {
+    for (const Run& run : runs) {
+        QTextCharFormat format;
+        format.setVerticalAlignment(run.script == Script::Sub ? QTextCharFormat::AlignSubScript
+                                    : run.script == Script::Super
+                                        ? QTextCharFormat::AlignSuperScript
+                                        : QTextCharFormat::AlignNormal);
+        const QStringList lines = run.text.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0) {
+                cursor.insertBlock();
+            }
+            cursor.insertText(lines[i], format);
+        }
+    }
+}
+
+}  // namespace editor

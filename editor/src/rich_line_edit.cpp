@@ -1,0 +1,64 @@
+#include "rich_line_edit.h"
+
+#include <QFontMetrics>
+#include <QMimeData>
+
+namespace editor {
+
+RichLineEdit::RichLineEdit(int lines, QWidget* parent) : QTextEdit(parent) {
+    setAcceptRichText(false);
+    setTabChangesFocus(true);
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    setFont(f);
+    setFixedHeight(QFontMetrics(f).lineSpacing() * lines + 14);
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!quiet_) {
+            emit markupEdited();
+        }
+    });
+}
+
+QString RichLineEdit::markup() const {
+    return toMarkup(runsOf(*document()));
+}
+
+void RichLineEdit::setMarkup(const QString& markup) {
+    if (markup == this->markup()) {
+        return;
+    }
+    quiet_ = true;
+    clear();
+    QTextCursor cursor(document());
+    insertRuns(cursor, parseMarkup(markup));
+    setCurrentCharFormat(QTextCharFormat());
+    quiet_ = false;
+}
+
+void RichLineEdit::toggleScript(Script script) {
+    const auto wanted =
+        script == Script::Sub ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignSuperScript;
+    QTextCharFormat format;
+    format.setVerticalAlignment(
+        currentCharFormat().verticalAlignment() == wanted ? QTextCharFormat::AlignNormal : wanted);
+    mergeCurrentCharFormat(format);
+    setFocus();
+}
+
+void RichLineEdit::insertSymbol(const QString& symbol) {
+    insertPlainText(symbol);
+    setFocus();
+}
+
+void RichLineEdit::focusInEvent(QFocusEvent* event) {
+    QTextEdit::focusInEvent(event);
+    emit focused(this);
+}
+
+void RichLineEdit::insertFromMimeData(const QMimeData* source) {
+    if (source->hasText()) {
+        insertPlainText(source->text());  // the formatting of other programs is not taken
+    }
+}
+
+}  // namespace editor

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QTextEdit>
+
+#include "markup.h"
+
+namespace editor {
+
+// A text field that shows sub- and superscripts as they will be drawn, and gives and takes
+// its text in the readable markup of the source file.
+class RichLineEdit : public QTextEdit {
+    Q_OBJECT
+  public:
+    explicit RichLineEdit(int lines, QWidget* parent = nullptr);
+    QString markup() const;
+    void setMarkup(const QString& markup);  // without a change signal
+    // Sub- or superscript for the selection, or for what is typed next; the same again ends it.
+    void toggleScript(Script script);
+    void insertSymbol(const QString& symbol);
+
+  signals:
+    void markupEdited();
+    void focused(RichLineEdit* self);
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+  private:
+    bool quiet_ = false;
+};
+
+}  // namespace editor

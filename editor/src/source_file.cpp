@@ -1,0 +1,202 @@
+#include "source_file.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "quiz/error.h"
+
+namespace editor {
+namespace {
+
+constexpr int kFormat = 1;
+
+[[noreturn]] void bad(const QString& fileName, const QString& what) {
+    throw quiz::QuizError(
+        quiz::ErrorKind::BadSource,
+        QStringLiteral("Набор не открыт: в файле «%1» %2").arg(fileName, what).toStdString());
+}
+
+QJsonObject typedObject(const Question& q) {
+    QJsonObject o;
+    o[u"text"] = q.text;
+    QJsonArray options;
+    for (const QString& option : q.options) {
+        options.append(option);
+    }
+    o[u"options"] = options;
+    if (!q.figureFile.isEmpty()) {
+        o[u"figure"] =
+            QJsonObject{{QStringLiteral("file"), q.figureFile},
+                        {QStringLiteral("placement"), q.placement == FigurePlacement::Below
+                                                          ? QStringLiteral("below")
+                                                          : QStringLiteral("beside")}};
+    }
+    return o;
+}
+
+QJsonObject pictureObject(const Question& q) {
+    QJsonObject o;
+    o[u"image"] = q.imageFile;
+    if (q.asIs) {
+        o[u"asIs"] = true;
+    }
+    if (!q.crop.isNull()) {
+        o[u"crop"] = QJsonArray{q.crop.x(), q.crop.y(), q.crop.width(), q.crop.height()};
+    }
+    return o;
+}
+
+// Reads one question's fields, naming the question and the field in every message.
+class QuestionReader {
+  public:
+    QuestionReader(const QJsonObject& o, int number, const QString& fileName)
+        : o_(o), fileName_(fileName), where_(QStringLiteral("у вопроса %1 ").arg(number)) {}
+
+    [[noreturn]] void fail(const QString& what) const { bad(fileName_, where_ + what); }
+
+    QJsonValue field(const QString& name) const {
+        if (!o_.contains(name)) {
+            fail(QStringLiteral("нет поля «%1».").arg(name));
+        }
+        return o_.value(name);
+    }
+    QString text(const QString& name, const QJsonObject& in) const {
+        const QJsonValue v = in.value(name);
+        if (!v.isString()) {
+            fail(QStringLiteral("поле «%1» %2, а нужен текст.")
+                     .arg(name, v.isUndefined() ? QStringLiteral("отсутствует")
+                                                : QStringLiteral("не текст")));
+        }
+        return v.toString();
+    }
+    QString text(const QString& name) const { return text(name, o_); }
+
+    Question read() const {
+        Question q;
+        q.picture = text(QStringLiteral("picture"));
+        const QJsonValue right = field(QStringLiteral("right"));
+        q.right = right.toInt(-1);
+        if (!right.isDouble() || q.right < 0 || q.right > 4) {
+            fail(QStringLiteral("поле «right» должно быть числом от 1 до 4 (0 — ещё не выбран)."));
+        }
+        const QString kind = text(QStringLiteral("kind"));
+        if (kind == u"typed") {
+            q.kind = QuestionKind::Typed;
+            q.text = text(QStringLiteral("text"));
+            const QJsonArray options = field(QStringLiteral("options")).toArray();
+            if (options.size() != 4) {
+                fail(QStringLiteral("в поле «options» должно быть четыре варианта."));
+            }
+            for (int k = 0; k < 4; ++k) {
+                if (!options[k].isString()) {
+                    fail(QStringLiteral("вариант %1 в поле «options» не текст.").arg(k + 1));
+                }
+                q.options[k] = options[k].toString();
+            }
+            if (o_.contains(u"figure")) {
+                const QJsonObject figure = o_.value(u"figure").toObject();
+                q.figureFile = text(QStringLiteral("file"), figure);
+                const QString placement =
+                    figure.value(u"placement").toString(QStringLiteral("beside"));
+                if (placement != u"beside" && placement != u"below") {
+                    fail(QStringLiteral(
+                        "поле «placement» рисунка должно быть «beside» или «below»."));
+                }
+                q.placement =
+                    placement == u"below" ? FigurePlacement::Below : FigurePlacement::Beside;
+            }
+        } else if (kind == u"picture") {
+            q.kind = QuestionKind::Picture;
+            q.imageFile = text(QStringLiteral("image"));
+            q.asIs = o_.value(u"asIs").toBool(false);
+            if (o_.contains(u"crop")) {
+                const QJsonArray c = o_.value(u"crop").toArray();
+                if (c.size() != 4 || c[2].toInt() <= 0 || c[3].toInt() <= 0) {
+                    fail(QStringLiteral("поле «crop» должно быть [x, y, ширина, высота]."));
+                }
+                q.crop = QRect(c[0].toInt(), c[1].toInt(), c[2].toInt(), c[3].toInt());
+            }
+        } else {
+            fail(QStringLiteral("поле «kind» равно «%1», а должно быть «typed» или «picture».")
+                     .arg(kind));
+        }
+        return q;
+    }
+
+  private:
+    const QJsonObject& o_;
+    const QString& fileName_;
+    QString where_;
+};
+
+// "строка 3, столбец 7" of a byte offset.
+QString placeOf(const QByteArray& json, int offset) {
+    const QByteArray before = json.left(offset);
+    const int line = before.count('\n') + 1;
+    const int column = QString::fromUtf8(before.mid(before.lastIndexOf('\n') + 1)).size() + 1;
+    return QStringLiteral("строка %1, столбец %2").arg(line).arg(column);
+}
+
+}  // namespace
+
+QByteArray sourceJson(const QuestionSet& set) {
+    QJsonArray questions;
+    for (const Question& q : set.questions) {
+        QJsonObject o = q.kind == QuestionKind::Typed ? typedObject(q) : pictureObject(q);
+        o[u"kind"] =
+            q.kind == QuestionKind::Typed ? QStringLiteral("typed") : QStringLiteral("picture");
+        o[u"picture"] = q.picture;
+        o[u"right"] = q.right;
+        questions.append(o);
+    }
+    const QJsonObject root{
+        {QStringLiteral("format"), kFormat},
+        {QStringLiteral("title"), set.title},
+        {QStringLiteral("labels"),
+         set.labels == LabelStyle::Digits ? QStringLiteral("1234") : QStringLiteral("АБВГ")},
+        {QStringLiteral("questions"), questions}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QuestionSet parseSourceJson(const QByteArray& json, const QString& fileName) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError) {
+        bad(fileName, QStringLiteral("ошибка JSON: %1 (%2).")
+                          .arg(error.errorString(), placeOf(json, error.offset)));
+    }
+    if (!document.isObject()) {
+        bad(fileName, QStringLiteral("нет объекта с полями набора."));
+    }
+    const QJsonObject root = document.object();
+    if (root.value(u"format").toInt() != kFormat) {
+        bad(fileName,
+            QStringLiteral("поле «format» должно быть %1 — файл сделан не этой версией редактора.")
+                .arg(kFormat));
+    }
+    if (!root.value(u"title").isString()) {
+        bad(fileName, QStringLiteral("нет поля «title» (название теста)."));
+    }
+    if (!root.value(u"questions").isArray()) {
+        bad(fileName, QStringLiteral("нет списка вопросов «questions»."));
+    }
+    QuestionSet set;
+    set.title = root.value(u"title").toString();
+    const QString labels = root.value(u"labels").toString(QStringLiteral("АБВГ"));
+    if (labels != u"АБВГ" && labels != u"1234") {
+        bad(fileName, QStringLiteral("поле «labels» должно быть «АБВГ» или «1234»."));
+    }
+    set.labels = labels == u"1234" ? LabelStyle::Digits : LabelStyle::Letters;
+    const QJsonArray questions = root.value(u"questions").toArray();
+    for (qsizetype i = 0; i < questions.size(); ++i) {
+        if (!questions[i].isObject()) {
+            bad(fileName, QStringLiteral("вопрос %1 — не объект с полями.").arg(i + 1));
+        }
+        set.questions.push_back(
+            QuestionReader(questions[i].toObject(), int(i) + 1, fileName).read());
+    }
+    return set;
+}
+
+}  // namespace editor

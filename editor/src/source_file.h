@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "question.h"
+
+namespace editor {
+
+// The editor's own file in a set folder: UTF-8 JSON holding each question's parts.
+inline const QString kSourceFileName = QStringLiteral("Набор.testolet.json");
+// Where the images that questions are made from (figures, screenshots before cropping) are kept.
+inline const QString kSourceImageFolder = QStringLiteral("исходники");
+
+// The JSON of set; the image bytes are not in it, only the names of their files.
+QByteArray sourceJson(const QuestionSet& set);
+
+// Reads the JSON of a source file without its images. Throws quiz::QuizError BadSource with a
+// message naming fileName and the place: the line and column of a syntax error, or the question
+// and the field that is missing or wrong.
+QuestionSet parseSourceJson(const QByteArray& json, const QString& fileName);
+
+}  // namespace editor
