@@ -124,6 +124,7 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
     connect(&undo_, &QUndoStack::cleanChanged, this, &EditorWindow::updateTitle);
     showSet();
     updateTitle();
+    resize(1560, 720);
 }
 
 EditorWindow::~EditorWindow() {
@@ -732,6 +733,10 @@ bool EditorWindow::pasteImage() {
 
 void EditorWindow::showError(const QString& text) {
     statusBar()->showMessage(text, 10000);
+    if (sink_) {
+        sink_(text);
+        return;
+    }
     QMessageBox::warning(this, QStringLiteral("Редактор наборов"), text);
 }
 

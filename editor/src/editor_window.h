@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QUndoStack>
 #include <array>
+#include <functional>
 
 #include "live_check.h"
 #include "question.h"
@@ -49,6 +50,9 @@ class EditorWindow : public QMainWindow {
     bool setFigureFromFile(const QString& path);
     void selectQuestion(int index);
 
+    // Where messages go instead of a modal box (for tests); empty for the box.
+    void setMessageSink(std::function<void(const QString&)> sink) { sink_ = std::move(sink); }
+
     // Applies a set from the undo stack; not for other callers.
     void applySet(const QuestionSet& set, int current);
 
@@ -83,6 +87,7 @@ class EditorWindow : public QMainWindow {
     SetReport report_;
     QTimer checkTimer_;
     bool updating_ = false;
+    std::function<void(const QString&)> sink_;
 
     QLineEdit* title_ = nullptr;
     QComboBox* labels_ = nullptr;
