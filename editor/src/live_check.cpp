@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <map>
 
+#include "image_file.h"
 #include "quiz/error.h"
 #include "quiz/question_file_writer.h"
 #include "renderer.h"
@@ -29,9 +31,26 @@ QString number(int index) {
     return QStringLiteral("Вопрос %1: ").arg(index + 1);
 }
 
-void editorProblems(const QuestionSet& set, QList<ListedProblem>& out) {
+// The questions whose image cannot be read: the editor says why, the core's check need not.
+QSet<int> editorProblems(const QuestionSet& set, QList<ListedProblem>& out) {
+    QSet<int> noImage;
     for (int i = 0; i < set.questions.size(); ++i) {
         const Question& q = set.questions[i];
+        if (q.kind == QuestionKind::Picture && q.imageBytes.isEmpty()) {
+            out.push_back({number(i) + QStringLiteral("нет картинки: вставьте снимок экрана "
+                                                      "(Ctrl+V) или откройте файл."),
+                           i, true});
+            noImage.insert(i);
+        } else if (q.kind == QuestionKind::Picture && !pictureSize(q)) {
+            try {
+                decodeImage(q.imageBytes, q.imageFile);
+                out.push_back(
+                    {number(i) + QStringLiteral("выделенная часть картинки пуста."), i, true});
+            } catch (const quiz::QuizError& error) {
+                out.push_back({number(i) + QString::fromStdString(error.what()), i, true});
+            }
+            noImage.insert(i);
+        }
         if (q.right < 1 || q.right > 4) {
             out.push_back({number(i) + QStringLiteral("не выбран верный ответ."), i, true});
         }
@@ -49,6 +68,7 @@ void editorProblems(const QuestionSet& set, QList<ListedProblem>& out) {
             }
         }
     }
+    return noImage;
 }
 
 }  // namespace
@@ -78,7 +98,7 @@ void LiveCheck::placeStandIns(const QuestionSet& set, const QList<int>& written)
 
 SetReport LiveCheck::run(const QuestionSet& set) {
     SetReport report;
-    editorProblems(set, report.problems);
+    const QSet<int> noImage = editorProblems(set, report.problems);
 
     // The questions that can go into the question file; the others are listed above already.
     quiz::QuestionSet file;
@@ -127,6 +147,9 @@ SetReport LiveCheck::run(const QuestionSet& set) {
         const int index = problem.question >= 1 && problem.question <= written.size()
                               ? written[problem.question - 1]
                               : -1;
+        if (problem.kind == quiz::ProblemKind::PictureUnreadable && noImage.contains(index)) {
+            continue;
+        }
         quiz::Problem shown = problem;
         shown.line = 0;  // a line of a file not yet written means nothing to the teacher
         shown.question = index + 1;
