@@ -1,0 +1,119 @@
+// The set editor's speed: re-rendering the preview of a full typed question after a keystroke,
+// against one frame; and writing a 100-question set as --build does.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <chrono>
+
+#include "benchmark_summary.h"
+#include "editor_window.h"
+#include "renderer.h"
+#include "set_folder.h"
+#include "source_file.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrameMs = 16;
+
+QByteArray figurePng() {
+    QImage image(260, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.drawEllipse(20, 20, 220, 160);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A question as long as a real examination task, with a figure beside it.
+editor::Question fullQuestion(int n) {
+    editor::Question q;
+    q.picture = QStringLiteral("q%1.png").arg(n, 3, 10, QLatin1Char('0'));
+    q.text = QStringLiteral(
+        "Тело массой m = 2 кг бросили вертикально вверх со скоростью "
+        "v_0 = 20 м/с. Сопротивление воздуха пренебрежимо мало, g = 10 м/с^2. "
+        "На какую наибольшую высоту h_{max} поднимется тело и через какое "
+        "время Δt оно вернётся в точку бросания? Ответ округлите.");
+    q.options = {QStringLiteral("20 м; 4 с"), QStringLiteral("40 м; 2 с"),
+                 QStringLiteral("20 м; 2 с"), QStringLiteral("10^2 м; 4 с")};
+    q.figureFile = QStringLiteral("исходники/рисунок.png");
+    q.figureBytes = figurePng();
+    q.right = n % 4 + 1;
+    return q;
+}
+
+void previewAfterKeystroke(benchmark::State& state) {
+    editor::EditorWindow window;
+    window.show();
+    window.addTypedQuestion();
+    editor::QuestionSet set = window.set();
+    set.questions[0] = fullQuestion(1);
+    window.applySet(set, 0);
+    QWidget* text = window.findChild<QWidget*>(QStringLiteral("questionText"));
+    text->setFocus();
+    QApplication::processEvents();
+    int k = 0;
+    for (auto _ : state) {
+        const QString letter(QChar(u'а' + k++ % 32));
+        const auto start = Clock::now();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+        QApplication::sendEvent(text, &press);
+        QApplication::processEvents();  // the preview's repaint
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["goal_ms"] = kFrameMs;
+}
+
+void renderTypedQuestion(benchmark::State& state) {
+    const editor::Question q = fullQuestion(1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(editor::renderQuestion(q, editor::LabelStyle::Letters));
+    }
+}
+
+// What --build does after reading the source: render, encode and write every file.
+void buildHundredQuestions(benchmark::State& state) {
+    editor::QuestionSet set{QStringLiteral("Сто вопросов"), editor::LabelStyle::Letters, {}};
+    for (int n = 1; n <= 100; ++n) {
+        set.questions << fullQuestion(n);
+    }
+    QTemporaryDir dir;
+    editor::writeFiles(dir.path(), editor::sourceFiles(set));
+    for (auto _ : state) {
+        for (const QString& name : QDir(dir.path()).entryList({"q*.png", "q*.txt", "Коды.txt"})) {
+            QFile::remove(dir.filePath(name));
+        }
+        const auto start = Clock::now();
+        editor::writeFiles(dir.path(), editor::trainerFiles(editor::openSet(dir.path())));
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+
+BENCHMARK(previewAfterKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(renderTypedQuestion)->Unit(benchmark::kMillisecond);
+BENCHMARK(buildHundredQuestions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    return bench::runBenchmarks(
+        argc, argv, "The set editor",
+        "previewAfterKeystroke: one letter typed into a full typed question with a figure, to the\n"
+        "repainted preview (goal: one frame at 60 Hz); renderTypedQuestion: its layout and "
+        "drawing\n"
+        "alone; buildHundredQuestions: reading the source and writing 100 pictures, descriptions\n"
+        "and «Коды.txt», as testolet-editor --build does.");
+}
