@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <cmath>
 #include <memory>
@@ -19,7 +20,7 @@ namespace {
 constexpr double kMargin = 10.0;
 constexpr double kGap = 12.0;
 constexpr double kColumnGap = 14.0;
-constexpr double kLargestFigureShare = 0.45;  // of the width, for a figure beside the text
+constexpr double kLargestFigureShare = 0.46;  // of the width, for a figure beside the text
 const QColor kInk{0x1a, 0x1a, 0x1a};
 const QColor kLabelInk{0x8a, 0x1c, 0x1c};
 const QString kFontFamily = QStringLiteral("Liberation Sans");
@@ -32,11 +33,22 @@ QFont fontOf(int pixels, bool bold = false) {
     return font;
 }
 
+// Keeps a number with its unit and an equation with its sides on one line: "3 Ом", "g = 10".
+QList<Run> keptTogether(QList<Run> runs) {
+    static const QRegularExpression numberThenWord(QStringLiteral("(\\d) (?=[^\\s\\d])"));
+    static const QRegularExpression aroundEquals(QStringLiteral(" = "));
+    for (Run& run : runs) {
+        run.text.replace(numberThenWord, QStringLiteral("\\1\u00a0"));
+        run.text.replace(aroundEquals, QStringLiteral("\u00a0=\u00a0"));
+    }
+    return runs;
+}
+
 std::unique_ptr<QTextDocument> documentOf(const QString& markup, int pixels) {
     auto document = std::make_unique<QTextDocument>();
     document->setDocumentMargin(0);
     document->setDefaultFont(fontOf(pixels));
-    document->setHtml(toHtml(parseMarkup(markup)));
+    document->setHtml(toHtml(keptTogether(parseMarkup(markup))));
     return document;
 }
 

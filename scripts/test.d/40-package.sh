@@ -2,22 +2,26 @@
 # Packaging stage: validates the launcher and the AppStream metainfo, builds a Release Debian
 # package, unpacks it into a scratch root, starts the installed trainer offscreen on a copy of
 # the installed demo set and runs the installed checker on it, and the installed results window
-# and `testolet-check --results` on a folder with a journal.
+# and `testolet-check --results` on a folder with a journal; the installed set editor builds
+# the demo set again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${PKG_BUILD_DIR:-$root/build/pkg}
 app_id=io.github.testolet.Testolet
+editor_id=io.github.testolet.TestoletEditor
 started=$(date +%s)
 step() { echo "-- $* ($(($(date +%s) - started)) s)"; }
 
 step "validating the launcher and the metainfo"
-desktop-file-validate "$root/packaging/$app_id.desktop"
+for id in $app_id $editor_id; do
+  desktop-file-validate "$root/packaging/$id.desktop"
+  appstreamcli validate --no-net "$root/packaging/$id.metainfo.xml"
+done
 desktop-file-validate "$root/packaging/io.github.testolet.Results.desktop"
-appstreamcli validate --no-net "$root/packaging/$app_id.metainfo.xml"
 
 step "building Release"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target testolet testolet-check testolet-results
+cmake --build "$build" -j"$(nproc)" --target testolet testolet-check testolet-results testolet-editor
 
 step "making the Debian package"
 rm -f "$build"/testolet_*.deb
@@ -34,19 +38,23 @@ trap 'rm -rf "$scratch"' EXIT
 step "unpacking into a scratch root"
 dpkg-deb -x "$deb" "$scratch/root"
 usr=$scratch/root/usr
-for file in bin/testolet bin/testolet-check bin/testolet-results \
-  share/applications/$app_id.desktop share/applications/io.github.testolet.Results.desktop \
-  share/metainfo/$app_id.metainfo.xml share/icons/hicolor/scalable/apps/$app_id.svg \
-  share/testolet/demo/Коды.txt; do
+for file in bin/testolet bin/testolet-check bin/testolet-results bin/testolet-editor \
+  share/applications/io.github.testolet.Results.desktop share/testolet/demo/Коды.txt; do
   [ -e "$usr/$file" ] || { echo "the package lacks /usr/$file" >&2; exit 1; }
 done
-for size in 48 64 128 256; do
-  file "$usr/share/icons/hicolor/${size}x$size/apps/$app_id.png" | grep -q "PNG image data, $size x $size" ||
-    { echo "the ${size}x$size icon is missing or of another size" >&2; exit 1; }
+for id in $app_id $editor_id; do
+  for file in share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+    share/icons/hicolor/scalable/apps/$id.svg; do
+    [ -e "$usr/$file" ] || { echo "the package lacks /usr/$file" >&2; exit 1; }
+  done
+  for size in 48 64 128 256; do
+    file "$usr/share/icons/hicolor/${size}x$size/apps/$id.png" | grep -q "PNG image data, $size x $size" ||
+      { echo "the ${size}x$size icon of $id is missing or of another size" >&2; exit 1; }
+  done
+  desktop-file-validate "$usr/share/applications/$id.desktop"
+  appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" >/dev/null
 done
-desktop-file-validate "$usr/share/applications/$app_id.desktop"
 desktop-file-validate "$usr/share/applications/io.github.testolet.Results.desktop"
-appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml" >/dev/null
 
 step "running the installed checker on the installed demo set"
 cp -r "$usr/share/testolet/demo" "$scratch/demo"
@@ -56,6 +64,11 @@ report=$(cd "$scratch/demo" && "$usr/bin/testolet-check") || {
   exit 1
 }
 echo "   ${report##*$'\n'}"
+
+step "building the installed demo set again with the installed editor"
+(cd "$scratch/demo" && "$usr/bin/testolet-editor" --build .)
+cmp "$scratch/demo/q01.png" "$usr/share/testolet/demo/q01.png" ||
+  { echo "the installed editor does not build the demo set as it was installed" >&2; exit 1; }
 
 step "starting the installed trainer offscreen in a copy of the demo set"
 status=0

@@ -1,6 +1,7 @@
 // The demo question set in demo/ is what a new user sees first: it must load with the core,
 // name only pictures that are there and fit the picture area, and agree with the description
-// it is generated from (demo/source/questions.json).
+// it is generated from (demo/source/questions.json) and with the set editor's source made from
+// it (demo/Набор.testolet.json), whose options are labelled as the trainer's buttons are.
 
 #include <QFile>
 #include <QImage>
@@ -27,6 +28,7 @@ namespace {
 
 const std::filesystem::path kDemoDir = TESTOLET_DEMO_DIR;
 const std::filesystem::path kDescription = kDemoDir / "source" / "questions.json";
+const std::filesystem::path kEditorSource = kDemoDir / "Набор.testolet.json";
 
 // Picture1 is 9735 x 3855 twips, 15 twips a pixel.
 constexpr int kPictureWidth = 9735 / 15;
@@ -141,6 +143,33 @@ TEST(DemoSet, QuestionFileAgreesWithItsDescription) {
         EXPECT_EQ(set.questions[i].picture,
                   q.value(QLatin1String("picture")).toString().toStdString());
         EXPECT_EQ(set.questions[i].right, q.value(QLatin1String("right")).toInt());
+    }
+}
+
+// The pictures are made by the set editor from its source (testolet-editor --build); the
+// editor's tests check that a build of demo/ gives the committed pictures byte for byte.
+TEST(DemoSet, QuestionFileAgreesWithTheEditorSourceLabelledLikeTheButtons) {
+    QFile file(qtPath(kEditorSource));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << kEditorSource;
+    const QJsonObject source = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_EQ(source.value(QLatin1String("labels")).toString(), QStringLiteral("АБВГ"));
+    const QJsonArray questions = source.value(QLatin1String("questions")).toArray();
+    const LoadedSet set = loadDemoSet();
+    EXPECT_EQ(set.title, source.value(QLatin1String("title")).toString().toStdString());
+    ASSERT_EQ(set.questions.size(), static_cast<std::size_t>(questions.size()));
+    for (qsizetype i = 0; i < questions.size(); ++i) {
+        const QJsonObject q = questions[i].toObject();
+        SCOPED_TRACE("question " + std::to_string(i + 1));
+        EXPECT_EQ(q.value(QLatin1String("kind")).toString(), QStringLiteral("typed"));
+        EXPECT_EQ(set.questions[i].picture,
+                  q.value(QLatin1String("picture")).toString().toStdString());
+        EXPECT_EQ(set.questions[i].right, q.value(QLatin1String("right")).toInt());
+        const QString figure =
+            q.value(QLatin1String("figure")).toObject().value(QLatin1String("file")).toString();
+        if (!figure.isEmpty()) {
+            EXPECT_FALSE(QImage(qtPath(kDemoDir / figure.toStdString())).isNull())
+                << figure.toStdString();
+        }
     }
 }
 

@@ -84,6 +84,7 @@ class ProgramTest : public QObject {
     void aBadSourceBuildsNothing();
     void aDiskThatFillsLeavesTheOldSetWhole();
     void aReadOnlyFolderKeepsTheOldSet();
+    void theDemoSetIsWhatBuildMakes();
 };
 
 void ProgramTest::buildTwiceGivesTheSameBytes() {
@@ -168,6 +169,26 @@ void ProgramTest::aReadOnlyFolderKeepsTheOldSet() {
     QVERIFY(messages[0].contains("нельзя записывать"));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(snapshot(dir.path()), before);
+}
+
+void ProgramTest::theDemoSetIsWhatBuildMakes() {
+    const QString demo = QStringLiteral(TESTOLET_DEMO_DIR);
+    QTemporaryDir dir;
+    writeAll(dir.filePath(kSourceFileName), readAll(QDir(demo).filePath(kSourceFileName)));
+    for (const QString& name :
+         QDir(QDir(demo).filePath(kSourceImageFolder)).entryList(QDir::Files)) {
+        const QString file = kSourceImageFolder + u'/' + name;
+        writeAll(dir.filePath(file), readAll(QDir(demo).filePath(file)));
+    }
+    const Run run = build(dir.path());
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    const QMap<QString, QByteArray> built = snapshot(dir.path());
+    QVERIFY(built.size() > 30);
+    for (auto it = built.cbegin(); it != built.cend(); ++it) {
+        QVERIFY2(readAll(QDir(demo).filePath(it.key())) == it.value(),
+                 qPrintable(it.key() + QStringLiteral(": demo/ is not what --build makes; run "
+                                                      "scripts/make-demo.sh")));
+    }
 }
 
 QTEST_MAIN(ProgramTest)

@@ -12,7 +12,7 @@ namespace demo {
 inline const QColor kInk{0x1a, 0x1a, 0x1a};     // text and lines
 inline const QColor kAccent{0x0d, 0x3b, 0x8c};  // curves, rays, forces
 inline const QColor kGrid{0xc8, 0xcd, 0xd6};    // graph grid
-inline const QColor kPaper{0xff, 0xff, 0xff};   // background
+inline const QColor kPaper{0xff, 0xff, 0x80};   // the trainer's picture background
 inline const QColor kNumber{0x8a, 0x1c, 0x1c};  // option numbers
 
 inline const QString kFontFamily = QStringLiteral("Liberation Sans");
