@@ -23,7 +23,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QToolBar>
+#include <QToolButton>
 #include <QUndoCommand>
 
 #include "crop_view.h"
@@ -89,6 +89,8 @@ const QStringList kSymbols = {
     QStringLiteral("π"), QStringLiteral("σ"), QStringLiteral("τ"), QStringLiteral("φ"),
     QStringLiteral("ω"), QStringLiteral("Φ"), QStringLiteral("±"), QStringLiteral("∞")};
 
+constexpr int kPaletteColumns = 15;
+
 QString listText(const Question& q, int index) {
     QString summary;
     if (q.kind == QuestionKind::Typed) {
@@ -124,7 +126,7 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
     connect(&undo_, &QUndoStack::cleanChanged, this, &EditorWindow::updateTitle);
     showSet();
     updateTitle();
-    resize(1560, 720);
+    resize(1366, 740);  // a common classroom laptop screen
 }
 
 EditorWindow::~EditorWindow() {
@@ -141,15 +143,15 @@ void EditorWindow::buildWidgets() {
     labels_ = new QComboBox;
     labels_->setObjectName(QStringLiteral("labelStyle"));
     labels_->addItems({QStringLiteral("А Б В Г"), QStringLiteral("1 2 3 4")});
-    form->addRow(QStringLiteral("Варианты на картинках:"), labels_);
+    form->addRow(QStringLiteral("Подписи вариантов:"), labels_);
     leftLayout->addLayout(form);
     list_ = new QListWidget;
     list_->setObjectName(QStringLiteral("questionList"));
     list_->setDragDropMode(QAbstractItemView::InternalMove);
     list_->setDefaultDropAction(Qt::MoveAction);
-    leftLayout->addWidget(
-        new QLabel(QStringLiteral("Вопросы (перетаскивайте, чтобы "
-                                  "переставить):")));
+    auto* listLabel = new QLabel(QStringLiteral("Вопросы (порядок меняется перетаскиванием):"));
+    listLabel->setWordWrap(true);
+    leftLayout->addWidget(listLabel);
     leftLayout->addWidget(list_, 1);
     auto* buttons = new QGridLayout;
     const auto button = [&](const QString& text, const QString& name, int row, int column,
@@ -264,6 +266,10 @@ void EditorWindow::buildWidgets() {
     splitter->addWidget(middle);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
+    left->setMinimumWidth(260);
+    middle->setMinimumWidth(400);
+    splitter->setSizes({280, 410, kPictureWidth + 24});
     setCentralWidget(splitter);
     statusBar();
 
@@ -294,35 +300,49 @@ void EditorWindow::buildWidgets() {
 QWidget* EditorWindow::buildTypedPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* tools = new QToolBar;
-    tools->setObjectName(QStringLiteral("symbolBar"));
-    const auto onEdit = [this](const std::function<void(RichLineEdit*)>& act) {
-        if (lastEdit_) {
-            act(lastEdit_);
-        }
+    // Every symbol in sight, in two rows: indices and physics signs, then Greek letters.
+    auto* palette = new QGridLayout;
+    palette->setSpacing(2);
+    const auto paletteButton = [&](const QString& text, const QString& tip, int at,
+                                   const std::function<void(RichLineEdit*)>& act) {
+        auto* b = new QToolButton;
+        b->setText(text);
+        b->setToolTip(tip);
+        b->setFixedSize(24, 24);
+        b->setFocusPolicy(Qt::NoFocus);  // the text field keeps the focus and the cursor
+        connect(b, &QToolButton::clicked, this, [this, act] {
+            if (lastEdit_) {
+                act(lastEdit_);
+            }
+        });
+        palette->addWidget(b, at / kPaletteColumns, at % kPaletteColumns);
+        return b;
     };
-    QAction* sub = tools->addAction(QStringLiteral("x₂"), this, [onEdit] {
-        onEdit([](auto* e) { e->toggleScript(Script::Sub); });
-    });
-    sub->setObjectName(QStringLiteral("subscript"));
-    sub->setShortcut(QKeySequence(QStringLiteral("Ctrl+=")));
-    sub->setToolTip(QStringLiteral("Нижний индекс (Ctrl+=): v₀"));
-    QAction* super = tools->addAction(QStringLiteral("x²"), this, [onEdit] {
-        onEdit([](auto* e) { e->toggleScript(Script::Super); });
-    });
-    super->setObjectName(QStringLiteral("superscript"));
-    super->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+=")));
-    super->setToolTip(QStringLiteral("Верхний индекс (Ctrl+Shift+=): x², 10⁵"));
-    tools->addSeparator();
-    for (const QString& symbol : kSymbols) {
-        QAction* a = tools->addAction(
-            symbol, this, [onEdit, symbol] { onEdit([&](auto* e) { e->insertSymbol(symbol); }); });
-        a->setToolTip(QStringLiteral("Вставить «%1»").arg(symbol));
+    paletteButton(QStringLiteral("x₂"), QStringLiteral("Нижний индекс (Ctrl+=): v₀"), 0,
+                  [](RichLineEdit* e) { e->toggleScript(Script::Sub); })
+        ->setObjectName(QStringLiteral("subscript"));
+    paletteButton(QStringLiteral("x²"), QStringLiteral("Верхний индекс (Ctrl+Shift+=): x², 10⁵"), 1,
+                  [](RichLineEdit* e) { e->toggleScript(Script::Super); })
+        ->setObjectName(QStringLiteral("superscript"));
+    for (int i = 0; i < kSymbols.size(); ++i) {
+        const QString symbol = kSymbols[i];
+        paletteButton(symbol, QStringLiteral("Вставить «%1»").arg(symbol), i + 2,
+                      [symbol](RichLineEdit* e) { e->insertSymbol(symbol); });
     }
-    for (QWidget* w : tools->findChildren<QWidget*>()) {
-        w->setFocusPolicy(Qt::NoFocus);  // the text field keeps the focus and the cursor
-    }
-    layout->addWidget(tools);
+    palette->setColumnStretch(kPaletteColumns, 1);
+    layout->addLayout(palette);
+    auto* subKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+=")), page);
+    connect(subKey, &QShortcut::activated, this, [this] {
+        if (lastEdit_) {
+            lastEdit_->toggleScript(Script::Sub);
+        }
+    });
+    auto* superKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+=")), page);
+    connect(superKey, &QShortcut::activated, this, [this] {
+        if (lastEdit_) {
+            lastEdit_->toggleScript(Script::Super);
+        }
+    });
 
     layout->addWidget(new QLabel(QStringLiteral("Текст вопроса:")));
     text_ = new RichLineEdit(4);
@@ -465,6 +485,27 @@ void EditorWindow::buildActions() {
     });
     file->addSeparator();
     file->addAction(QStringLiteral("Выход"), QKeySequence::Quit, this, &QWidget::close);
+    QMenu* questions = menuBar()->addMenu(QStringLiteral("&Вопрос"));
+    questions->addAction(QStringLiteral("Новый вопрос текстом"), QKeySequence::New, this,
+                         &EditorWindow::addTypedQuestion);
+    questions->addAction(QStringLiteral("Новый вопрос из картинки"),
+                         QKeySequence(QStringLiteral("Ctrl+Shift+N")), this,
+                         &EditorWindow::addPictureQuestion);
+    questions->addAction(QStringLiteral("Название теста"), QKeySequence(QStringLiteral("Ctrl+T")),
+                         this, [this] {
+                             title_->setFocus();
+                             title_->selectAll();
+                         });
+    questions->addSeparator();
+    for (int k = 0; k < 4; ++k) {
+        QAction* a = questions->addAction(QString(), this, [this, k] {
+            if (current_ >= 0) {
+                answerButtons_[k]->click();
+            }
+        });
+        a->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(k + 1)));
+        answerShortcuts_[k] = a;
+    }
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
     QAction* undo = undo_.createUndoAction(this, QStringLiteral("Отменить"));
     undo->setShortcut(QKeySequence::Undo);
@@ -540,6 +581,7 @@ void EditorWindow::showQuestion() {
     for (int k = 0; k < 4; ++k) {
         const QString label = optionLabel(set_.labels, k);
         answerButtons_[k]->setText(label);
+        answerShortcuts_[k]->setText(QStringLiteral("Верный ответ %1").arg(label));
         answerButtons_[k]->setEnabled(has);
         optionLabels_[k]->setText(label + u')');
     }
@@ -765,7 +807,10 @@ bool EditorWindow::openFolder(const QString& folder) {
         showError(QString::fromStdString(error.what()));
         return false;
     }
-    const bool imported = !QFileInfo::exists(QDir(folder).filePath(kSourceFileName));
+    const bool hasSource = QFileInfo::exists(QDir(folder).filePath(kSourceFileName));
+    const bool imported =
+        !hasSource &&
+        QFileInfo::exists(QDir(folder).filePath(QString::fromStdString(quiz::kQuestionFileName)));
     undo_.clear();
     folder_ = QDir(folder).absolutePath();
     set_ = opened;
@@ -776,7 +821,9 @@ bool EditorWindow::openFolder(const QString& folder) {
                                                        "они есть. При сохранении появится файл "
                                                        "«%1».")
                                             .arg(kSourceFileName)
-                                      : QStringLiteral("Набор открыт."),
+                             : hasSource
+                                 ? QStringLiteral("Набор открыт.")
+                                 : QStringLiteral("Новый набор: он будет сохранён в эту папку."),
                              10000);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "live_check.h"
 #include "question.h"
 
+class QAction;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
@@ -102,6 +103,7 @@ class EditorWindow : public QMainWindow {
     CropView* crop_ = nullptr;
     QButtonGroup* answers_ = nullptr;
     std::array<QPushButton*, 4> answerButtons_{};
+    std::array<QAction*, 4> answerShortcuts_{};
     QLabel* preview_ = nullptr;
     QLabel* warnings_ = nullptr;
     QListWidget* problems_ = nullptr;

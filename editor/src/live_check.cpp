@@ -150,6 +150,13 @@ SetReport LiveCheck::run(const QuestionSet& set) {
         if (problem.kind == quiz::ProblemKind::PictureUnreadable && noImage.contains(index)) {
             continue;
         }
+        if (problem.kind == quiz::ProblemKind::NoQuestions) {
+            report.problems.push_back(
+                {QStringLiteral("В наборе ещё нет вопросов: добавьте их кнопкой «+ Текстом» "
+                                "(Ctrl+N) или «+ Из картинки»."),
+                 -1, true});
+            continue;
+        }
         quiz::Problem shown = problem;
         shown.line = 0;  // a line of a file not yet written means nothing to the teacher
         shown.question = index + 1;

@@ -107,6 +107,9 @@ bool holds(const QString& path, const QByteArray& bytes) {
 QuestionSet openSet(const QString& folder) {
     const QString source = inFolder(folder, kSourceFileName);
     if (!QFileInfo::exists(source)) {
+        if (!QFileInfo::exists(inFolder(folder, kQuestionFile)) && QFileInfo(folder).isDir()) {
+            return QuestionSet{QStringLiteral("Новый тест"), LabelStyle::Letters, {}};
+        }
         return importHandMade(folder);
     }
     QuestionSet set = parseSourceJson(readFile(source, kSourceFileName), kSourceFileName);

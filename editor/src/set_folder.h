@@ -9,7 +9,8 @@
 namespace editor {
 
 // Opens the set in folder: from its source file (with the images it names), or, without one,
-// imports a hand-made set from «Коды.txt»: its title, and each picture used as it stands.
+// imports a hand-made set from «Коды.txt»: its title, and each picture used as it stands. A
+// folder with neither holds a new, empty set.
 // Throws quiz::QuizError with a Russian message naming the file and the place.
 QuestionSet openSet(const QString& folder);
 
