@@ -420,17 +420,19 @@ QWidget* EditorWindow::buildPicturePage() {
     crop_->setObjectName(QStringLiteral("cropView"));
     layout->addWidget(crop_, 1);
     auto* row = new QHBoxLayout;
-    auto* open = new QPushButton(QStringLiteral("Открыть файл…"));
-    auto* paste = new QPushButton(QStringLiteral("Вставить снимок (Ctrl+V)"));
+    auto* open = new QPushButton(QStringLiteral("Файл…"));
+    auto* paste = new QPushButton(QStringLiteral("Вставить (Ctrl+V)"));
     paste->setObjectName(QStringLiteral("paste"));
     auto* whole = new QPushButton(QStringLiteral("Вся картинка"));
     row->addWidget(open);
     row->addWidget(paste);
     row->addWidget(whole);
     layout->addLayout(row);
-    layout->addWidget(
-        new QLabel(QStringLiteral("Выделите мышью часть, которую увидит ученик; "
-                                  "большая картинка уменьшится до 649 × 257.")));
+    auto* hint =
+        new QLabel(QStringLiteral("Выделите мышью часть, которую увидит ученик; большая "
+                                  "картинка уменьшится до 649 × 257."));
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
     connect(open, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(
             this, QStringLiteral("Картинка вопроса"), folder_,

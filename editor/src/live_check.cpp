@@ -36,6 +36,9 @@ QSet<int> editorProblems(const QuestionSet& set, QList<ListedProblem>& out) {
     QSet<int> noImage;
     for (int i = 0; i < set.questions.size(); ++i) {
         const Question& q = set.questions[i];
+        if (q.kind == QuestionKind::Picture && q.imageBytes.isEmpty() && q.asIs) {
+            continue;  // an imported picture that is not in the folder: the core's check says so
+        }
         if (q.kind == QuestionKind::Picture && q.imageBytes.isEmpty()) {
             out.push_back({number(i) + QStringLiteral("нет картинки: вставьте снимок экрана "
                                                       "(Ctrl+V) или откройте файл."),
@@ -78,8 +81,11 @@ LiveCheck::LiveCheck() = default;
 void LiveCheck::placeStandIns(const QuestionSet& set, const QList<int>& written) {
     QSet<QString> wanted;
     for (const int i : written) {
-        const QString path = QDir(folder_.path()).filePath(set.questions[i].picture);
-        wanted.insert(QDir::cleanPath(path));
+        const Question& q = set.questions[i];
+        if (q.kind == QuestionKind::Picture && q.asIs && q.imageBytes.isEmpty()) {
+            continue;  // missing from the folder, and missing it stays
+        }
+        wanted.insert(QDir::cleanPath(QDir(folder_.path()).filePath(q.picture)));
     }
     QDirIterator it(folder_.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -161,11 +167,11 @@ SetReport LiveCheck::run(const QuestionSet& set) {
         shown.line = 0;  // a line of a file not yet written means nothing to the teacher
         shown.question = index + 1;
         if (problem.kind == quiz::ProblemKind::PictureRepeated) {
-            shown.earlierLine = 0;
             shown.earlierQuestion = written.value(problem.earlierQuestion - 1, -1) + 1;
         }
-        report.problems.push_back(
-            {QString::fromStdString(testolet::check::problemText(shown)), index, true});
+        QString text = QString::fromStdString(testolet::check::problemText(shown));
+        text[0] = text[0].toUpper();
+        report.problems.push_back({text, index, true});
     }
     const QString information =
         QString::fromStdString(testolet::check::informationText(check)).trimmed();
