@@ -62,7 +62,9 @@ QByteArray readFile(const QString& path, const QString& name) {
     return file.readAll();
 }
 
-QByteArray pngBytes(const QImage& source) {
+namespace {
+
+QByteArray encode(const QImage& source, const char* format) {
     QImage image = source;
     image.setDotsPerMeterX(3780);
     image.setDotsPerMeterY(3780);
@@ -70,9 +72,27 @@ QByteArray pngBytes(const QImage& source) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
+    QImageWriter writer(&buffer, format);
+    if (qstrcmp(format, "jpeg") == 0) {
+        writer.setQuality(95);  // text on a screenshot stays sharp
+        image = image.convertToFormat(QImage::Format_RGB32);
+    }
     writer.write(image);
     return bytes;
+}
+
+}  // namespace
+
+QByteArray pngBytes(const QImage& image) {
+    return encode(image, "png");
+}
+
+QByteArray imageBytesFor(const QImage& image, const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == u"jpg" || suffix == u"jpeg") {
+        return encode(image, "jpeg");
+    }
+    return encode(image, suffix == u"bmp" ? "bmp" : "png");
 }
 
 }  // namespace editor

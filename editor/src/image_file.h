@@ -21,4 +21,8 @@ QByteArray readFile(const QString& path, const QString& name);
 // gives the same bytes.
 QByteArray pngBytes(const QImage& image);
 
+// The image in the format that the file name's extension says (JPEG, BMP), PNG otherwise, so
+// that a cropped "q2.jpg" is still a JPEG file.
+QByteArray imageBytesFor(const QImage& image, const QString& fileName);
+
 }  // namespace editor

@@ -333,7 +333,7 @@ QByteArray pictureFileBytes(const Question& q, const Rendering& rendering) {
                                   .arg(q.picture, rendering.error)
                                   .toStdString());
     }
-    return pngBytes(rendering.image);
+    return imageBytesFor(rendering.image, q.picture);
 }
 
 }  // namespace editor

@@ -37,7 +37,8 @@ Rendering renderQuestion(const Question& question, LabelStyle labels);
 std::optional<QSize> pictureSize(const Question& question);
 
 // The bytes of the picture file: the imported file unchanged for a picture used as it is, else
-// the rendering as PNG. Throws quiz::QuizError BadImage when there is nothing to write.
+// the rendering as PNG (or as the picture name's JPEG or BMP). Throws quiz::QuizError BadImage when
+// there is nothing to write.
 QByteArray pictureFileBytes(const Question& question, const Rendering& rendering);
 
 }  // namespace editor

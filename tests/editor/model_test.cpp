@@ -321,6 +321,18 @@ void ModelTest::importsAHandMadeSetAndResavesItsPicturesByteForByte() {
     QuestionSet reopened = openSet(dir.path());  // now from the source file
     QVERIFY(QFileInfo::exists(dir.filePath(kSourceFileName)));
     QCOMPARE(reopened, set);
+
+    // Cropped, the JPEG stays a JPEG under its name, and its original is kept as a source.
+    Question& jpeg = reopened.questions[1];
+    jpeg.asIs = false;
+    jpeg.imageFile = kSourceImageFolder + QStringLiteral("/рис/q2.jpg");
+    jpeg.crop = QRect(0, 0, 150, 100);
+    saveSet(dir.path(), reopened);
+    QImageReader cropped(dir.filePath("рис/q2.jpg"));
+    QCOMPARE(cropped.format(), QByteArray("jpeg"));
+    QCOMPARE(cropped.size(), QSize(150, 100));
+    QCOMPARE(readAll(dir.filePath("исходники/рис/q2.jpg")), q2);
+    QCOMPARE(readAll(dir.filePath("q1.png")), q1);
 }
 
 void ModelTest::savesPicturesDescriptionsAndQuestionFile() {

@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "crop_view.h"
 #include "editor_fixtures.h"
@@ -73,6 +75,7 @@ class WindowTest : public QObject {
     void undoAndRedoWalkEveryStep();
     void problemListShowsTheCheckAndOpensTheQuestion();
     void reorderingByDragMovesTheQuestion();
+    void closingWithUnsavedChangesAsksFirst();
     void aPasteThatIsNotAnImageSaysSo_data();
     void aPasteThatIsNotAnImageSaysSo();
 };
@@ -253,6 +256,30 @@ void WindowTest::reorderingByDragMovesTheQuestion() {
     window.undoStack().undo();
     QCOMPARE(window.set().questions[0].text, QStringLiteral("первый"));
     QVERIFY(list->item(0)->text().contains(QStringLiteral("первый")));
+}
+
+// Answers the next modal question box with the button of the given role.
+void answerNextBox(QMessageBox::StandardButton button) {
+    QTimer::singleShot(0, [button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QVERIFY(box->text().contains(QStringLiteral("несохранённые изменения")));
+        box->button(button)->click();
+    });
+}
+
+void WindowTest::closingWithUnsavedChangesAsksFirst() {
+    EditorWindow window;
+    window.show();
+    QVERIFY(window.close());  // nothing changed: no question
+    window.show();
+    click(window, "addTyped");
+    answerNextBox(QMessageBox::Cancel);
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.set().questions.size(), 1);
+    answerNextBox(QMessageBox::Discard);
+    QVERIFY(window.close());
 }
 
 void WindowTest::aPasteThatIsNotAnImageSaysSo_data() {
