@@ -45,16 +45,17 @@ enum MergeKey { kTitleKey = 1, kTextKey = 2, kOptionKey = 3 };  // options: 3 �
 // one field of one question merges into a single step.
 class SetChange : public QUndoCommand {
   public:
-    SetChange(EditorWindow* window, QuestionSet before, QuestionSet after, int current,
-              const QString& what, int mergeKey)
+    SetChange(EditorWindow* window, QuestionSet before, QuestionSet after, int currentBefore,
+              int current, const QString& what, int mergeKey)
         : QUndoCommand(what),
           window_(window),
           before_(std::move(before)),
           after_(std::move(after)),
+          currentBefore_(currentBefore),
           current_(current),
           mergeKey_(mergeKey) {}
 
-    void undo() override { window_->applySet(before_, current_); }
+    void undo() override { window_->applySet(before_, currentBefore_); }
     void redo() override {
         if (!first_) {
             window_->applySet(after_, current_);
@@ -64,7 +65,7 @@ class SetChange : public QUndoCommand {
     int id() const override { return mergeKey_ < 0 ? -1 : mergeKey_; }
     bool mergeWith(const QUndoCommand* other) override {
         const auto* next = static_cast<const SetChange*>(other);
-        if (next->current_ != current_) {
+        if (next->currentBefore_ != current_ || next->current_ != current_) {
             return false;
         }
         after_ = next->after_;
@@ -75,6 +76,7 @@ class SetChange : public QUndoCommand {
     EditorWindow* window_;
     QuestionSet before_;
     QuestionSet after_;
+    int currentBefore_;  // the question shown before the change, and after it
     int current_;
     int mergeKey_;
     bool first_ = true;  // the window already shows the change when it is pushed
@@ -180,8 +182,8 @@ void EditorWindow::buildWidgets() {
                              suffixOf(set_.questions[current_].imageFile);
         }
         after.questions.insert(current_ + 1, copy);
-        current_ += 1;
-        change(after, QStringLiteral("копия вопроса"));
+        const int before = current_++;
+        change(after, QStringLiteral("копия вопроса"), -1, before);
     });
     button(QStringLiteral("Удалить"), QStringLiteral("remove"), 1, 1, [this] {
         if (current_ < 0) {
@@ -189,8 +191,9 @@ void EditorWindow::buildWidgets() {
         }
         QuestionSet after = set_;
         after.questions.removeAt(current_);
+        const int before = current_;
         current_ = std::min(current_, int(after.questions.size()) - 1);
-        change(after, QStringLiteral("удаление вопроса"));
+        change(after, QStringLiteral("удаление вопроса"), -1, before);
     });
     leftLayout->addLayout(buttons);
 
@@ -524,13 +527,16 @@ void EditorWindow::updateTitle() {
                    QStringLiteral(" — Редактор наборов Тестолёта"));
 }
 
-void EditorWindow::change(const QuestionSet& after, const QString& what, int mergeKey) {
+void EditorWindow::change(const QuestionSet& after, const QString& what, int mergeKey,
+                          int currentBefore) {
     if (after == set_) {
         return;
     }
     QuestionSet before = set_;
     set_ = after;
-    undo_.push(new SetChange(this, std::move(before), set_, current_, what, mergeKey));
+    undo_.push(new SetChange(this, std::move(before), set_,
+                             currentBefore == kSameQuestion ? current_ : currentBefore, current_,
+                             what, mergeKey));
     showSet();
 }
 
@@ -672,7 +678,7 @@ void EditorWindow::moveQuestion(int from, int to) {
     QuestionSet after = set_;
     after.questions.move(from, std::clamp(to, 0, int(after.questions.size()) - 1));
     current_ = std::clamp(to, 0, int(after.questions.size()) - 1);
-    change(after, QStringLiteral("перестановка"));
+    change(after, QStringLiteral("перестановка"), -1, from);
 }
 
 void EditorWindow::selectQuestion(int index) {
@@ -689,8 +695,8 @@ void EditorWindow::addTypedQuestion() {
     Question q;
     q.picture = freePictureName(set_);
     after.questions.insert(current_ + 1, q);
-    current_ += 1;
-    change(after, QStringLiteral("новый вопрос"));
+    const int before = current_++;
+    change(after, QStringLiteral("новый вопрос"), -1, before);
     text_->setFocus();
 }
 
@@ -700,8 +706,8 @@ void EditorWindow::addPictureQuestion() {
     q.kind = QuestionKind::Picture;
     q.picture = freePictureName(set_);
     after.questions.insert(current_ + 1, q);
-    current_ += 1;
-    change(after, QStringLiteral("новый вопрос из картинки"));
+    const int before = current_++;
+    change(after, QStringLiteral("новый вопрос из картинки"), -1, before);
     crop_->setFocus();
 }
 

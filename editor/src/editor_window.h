@@ -65,7 +65,11 @@ class EditorWindow : public QMainWindow {
     void buildActions();
     QWidget* buildTypedPage();
     QWidget* buildPicturePage();
-    void change(const QuestionSet& after, const QString& what, int mergeKey = -1);
+    static constexpr int kSameQuestion = -2;
+    // Makes after the set, as one step of the undo stack; currentBefore is the question shown
+    // before it when that was another one.
+    void change(const QuestionSet& after, const QString& what, int mergeKey = -1,
+                int currentBefore = kSameQuestion);
     void changeQuestion(const std::function<void(Question&)>& edit, const QString& what,
                         int mergeKey = -1);
     void showSet();

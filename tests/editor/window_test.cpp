@@ -253,9 +253,11 @@ void WindowTest::reorderingByDragMovesTheQuestion() {
     QVERIFY(list->model()->moveRow(QModelIndex(), 0, QModelIndex(), 3));
     QCOMPARE(window.set().questions[2].text, QStringLiteral("первый"));
     QCOMPARE(window.set().questions[0].text, QStringLiteral("второй"));
+    QCOMPARE(window.current(), 2);  // the moved question stays open
     window.undoStack().undo();
     QCOMPARE(window.set().questions[0].text, QStringLiteral("первый"));
     QVERIFY(list->item(0)->text().contains(QStringLiteral("первый")));
+    QCOMPARE(window.current(), 0);
 }
 
 // Answers the next modal question box with the button of the given role.
