@@ -12,7 +12,6 @@
 #include "editor_window.h"
 #include "quiz/error.h"
 #include "set_folder.h"
-#include "source_file.h"
 
 namespace {
 

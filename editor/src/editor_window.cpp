@@ -584,8 +584,13 @@ void EditorWindow::refreshList() {
 }
 
 void EditorWindow::showQuestion() {
-    updating_ = true;
     const bool has = current_ >= 0 && current_ < set_.questions.size();
+    if (has && shown_ && *shown_ == set_.questions[current_] && shownLabels_ == set_.labels) {
+        return;  // a change elsewhere (the title): a large screenshot is not decoded again
+    }
+    shown_ = has ? std::optional(set_.questions[current_]) : std::nullopt;
+    shownLabels_ = set_.labels;
+    updating_ = true;
     for (int k = 0; k < 4; ++k) {
         const QString label = optionLabel(set_.labels, k);
         answerButtons_[k]->setText(label);

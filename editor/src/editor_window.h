@@ -5,6 +5,7 @@
 #include <QUndoStack>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "live_check.h"
 #include "question.h"
@@ -92,6 +93,8 @@ class EditorWindow : public QMainWindow {
     SetReport report_;
     QTimer checkTimer_;
     bool updating_ = false;
+    std::optional<Question> shown_;  // what the editor and the preview show
+    LabelStyle shownLabels_ = LabelStyle::Letters;
     std::function<void(const QString&)> sink_;
 
     QLineEdit* title_ = nullptr;

@@ -105,9 +105,15 @@ bool holds(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 QuestionSet openSet(const QString& folder) {
+    if (!QFileInfo(folder).isDir()) {
+        throw quiz::QuizError(quiz::ErrorKind::FileNotFound,
+                              QStringLiteral("Набор не открыт: папки «%1» нет.")
+                                  .arg(QDir::toNativeSeparators(folder))
+                                  .toStdString());
+    }
     const QString source = inFolder(folder, kSourceFileName);
     if (!QFileInfo::exists(source)) {
-        if (!QFileInfo::exists(inFolder(folder, kQuestionFile)) && QFileInfo(folder).isDir()) {
+        if (!QFileInfo::exists(inFolder(folder, kQuestionFile))) {
             return QuestionSet{QStringLiteral("Новый тест"), LabelStyle::Letters, {}};
         }
         return importHandMade(folder);

@@ -67,6 +67,7 @@ class ModelTest : public QObject {
     void sourceFileRoundTrip();
     void badSourceNamesFileAndPlace_data();
     void badSourceNamesFileAndPlace();
+    void aFolderThatIsNotThereIsNamed();
     void badImages_data();
     void badImages();
     void importsAHandMadeSetAndResavesItsPicturesByteForByte();
@@ -258,6 +259,14 @@ void ModelTest::badSourceNamesFileAndPlace() {
     const QString text = message([&] { openSet(dir.path()); });
     QVERIFY2(text.contains(kSourceFileName) && text.contains(place), qPrintable(text));
     QCOMPARE(readAll(dir.filePath(kSourceFileName)), json);  // nothing overwritten
+}
+
+void ModelTest::aFolderThatIsNotThereIsNamed() {
+    QTemporaryDir dir;
+    const QString text = message([&] { openSet(dir.filePath("нет такой")); });
+    QVERIFY2(text.contains(QStringLiteral("папки «")) && text.contains(QStringLiteral("нет такой")),
+             qPrintable(text));
+    QCOMPARE(openSet(dir.path()).questions.size(), 0);  // an empty folder: a new set
 }
 
 void ModelTest::badImages_data() {
