@@ -445,9 +445,6 @@ QWidget* EditorWindow::buildPicturePage() {
         }
     });
     connect(paste, &QPushButton::clicked, this, &EditorWindow::pasteImage);
-    auto* pasteKey = new QShortcut(QKeySequence::Paste, page);
-    pasteKey->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(pasteKey, &QShortcut::activated, this, &EditorWindow::pasteImage);
     connect(whole, &QPushButton::clicked, this, [this] {
         changeQuestion(
             [](Question& q) {
@@ -496,6 +493,10 @@ void EditorWindow::buildActions() {
     questions->addAction(QStringLiteral("Новый вопрос из картинки"),
                          QKeySequence(QStringLiteral("Ctrl+Shift+N")), this,
                          &EditorWindow::addPictureQuestion);
+    // Text fields take Ctrl+V for themselves; anywhere else it pastes a screenshot into the
+    // question from a picture, or into a new one.
+    questions->addAction(QStringLiteral("Вставить снимок экрана"), QKeySequence::Paste, this,
+                         &EditorWindow::pasteImage);
     questions->addAction(QStringLiteral("Название теста"), QKeySequence(QStringLiteral("Ctrl+T")),
                          this, [this] {
                              title_->setFocus();

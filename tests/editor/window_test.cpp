@@ -76,6 +76,7 @@ class WindowTest : public QObject {
     void problemListShowsTheCheckAndOpensTheQuestion();
     void reorderingByDragMovesTheQuestion();
     void closingWithUnsavedChangesAsksFirst();
+    void ctrlVInATextFieldPastesText();
     void aPasteThatIsNotAnImageSaysSo_data();
     void aPasteThatIsNotAnImageSaysSo();
 };
@@ -112,7 +113,8 @@ void WindowTest::makesASetFromNothingThatTheTrainerReads() {
     // A screenshot pasted and cropped with the mouse; large enough to be scaled down.
     click(window, "addPicture");
     QApplication::clipboard()->setImage(testImage(1800, 900));
-    click(window, "paste");
+    child<CropView>(window, "cropView")->setFocus();
+    QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
     auto* crop = child<CropView>(window, "cropView");
     const QPoint from = crop->widgetPoint(QPoint(100, 100));
     const QPoint to = crop->widgetPoint(QPoint(1500, 700));
@@ -284,6 +286,21 @@ void WindowTest::closingWithUnsavedChangesAsksFirst() {
     QVERIFY(window.close());
 }
 
+void WindowTest::ctrlVInATextFieldPastesText() {
+    EditorWindow window;
+    QStringList messages;
+    window.setMessageSink([&](const QString& m) { messages << m; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    click(window, "addTyped");
+    QApplication::clipboard()->setText(QStringLiteral("m_1 = 2 кг"));
+    child<QWidget>(window, "option1")->setFocus();
+    QTest::keyClick(child<QWidget>(window, "option1"), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(window.set().questions.size(), 1);  // no new question from the clipboard
+    QCOMPARE(window.set().questions[0].options[0], QStringLiteral("m\\_1 = 2 кг"));
+    QVERIFY(messages.isEmpty());
+}
+
 void WindowTest::aPasteThatIsNotAnImageSaysSo_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("expected");
@@ -313,7 +330,9 @@ void WindowTest::aPasteThatIsNotAnImageSaysSo() {
         huge.fill(0);
         QApplication::clipboard()->setImage(huge);
     }
-    QVERIFY(!window.pasteImage());
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    child<QWidget>(window, "questionList")->setFocus();
+    QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages[0].contains(expected), qPrintable(messages[0]));
     QCOMPARE(window.set(), before);  // nothing changed, nothing lost
