@@ -1,7 +1,8 @@
 // Arbitrary bytes as the question file "Коды.txt". Parsing either gives a question set within
 // its limits or fails with a QuizError whose message names the file; anything else escaping
-// aborts the run. Now and then the same bytes go through Quiz::loadQuestionFile from a real
-// file, which must agree with the parse.
+// aborts the run. A parsed set that the question file writer accepts must read back the same
+// when written; one it refuses is refused with a message naming the file. Now and then the same
+// bytes go through Quiz::loadQuestionFile from a real file, which must agree with the parse.
 #include <unistd.h>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "quiz/dialogs.h"
 #include "quiz/error.h"
 #include "quiz/question_file.h"
+#include "quiz/question_file_writer.h"
 #include "quiz/quiz.h"
 #include "quiz/text_codec.h"
 
@@ -70,6 +72,28 @@ void checkError(const quiz::QuizError& error) {
     require(message.ends_with("."), "a message ends with its full stop", message);
 }
 
+void checkRoundTrip(const quiz::QuestionSet& set) {
+    std::string written;
+    try {
+        written = quiz::formatQuestionFile(set);
+    } catch (const quiz::QuizError& error) {
+        require(error.kind() == quiz::ErrorKind::BadQuestionFile, "the writer refuses as such",
+                error.what());
+        require(std::string_view(error.what()).find("«" + kFileName + "»") != std::string::npos,
+                "a refusal names the file", error.what());
+        return;
+    }
+    const quiz::QuestionSet read = quiz::parseQuestionFile(written, kFileName);
+    require(read.title == set.title, "the written title reads back", set.title);
+    require(read.questions.size() == set.questions.size(), "every written question reads back");
+    for (std::size_t i = 0; i < read.questions.size(); ++i) {
+        require(read.questions[i].pictureFile == set.questions[i].pictureFile,
+                "a written picture name reads back", set.questions[i].pictureFile);
+        require(read.questions[i].rightAnswer == set.questions[i].rightAnswer,
+                "a written answer reads back");
+    }
+}
+
 void checkLoad(std::string_view bytes, const std::optional<quiz::QuestionSet>& parsed) {
     const auto folder = scratchFolder();
     {
@@ -105,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         parsed = quiz::parseQuestionFile(bytes, kFileName);
         checkSet(*parsed);
+        checkRoundTrip(*parsed);
     } catch (const quiz::QuizError& error) {
         checkError(error);
     }

@@ -39,6 +39,31 @@ void checkQuotable(const std::string& text, const std::string& whose) {
     }
 }
 
+bool hasNonAscii(const std::string& text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Windows-1251 bytes that happen to be valid UTF-8 ("РўРµСЃС‚" is "Тест" in UTF-8) would be read
+// back as UTF-8: names the first text with letters beyond ASCII, all of which take part.
+std::string readAsUtf8(const QuestionSet& set) {
+    std::string what = "в названии теста " + inQuotes(set.title);
+    for (std::size_t i = 0; i < set.questions.size() && !hasNonAscii(set.title); ++i) {
+        if (hasNonAscii(set.questions[i].pictureFile)) {
+            what = "в имени картинки вопроса " + std::to_string(i + 1) + " " +
+                   inQuotes(set.questions[i].pictureFile);
+            break;
+        }
+    }
+    return what +
+           " такое сочетание букв, что в кодировке Windows-1251 файл читался бы как "
+           "UTF-8 и тренажёр показал бы другие буквы.";
+}
+
 bool needsQuotes(const std::string& name) {
     return name.find(',') != std::string::npos || name.front() == ' ' || name.back() == ' ';
 }
@@ -66,7 +91,12 @@ std::string formatQuestionFile(const QuestionSet& set) {
         text += needsQuotes(q.pictureFile) ? "\"" + q.pictureFile + "\"" : q.pictureFile;
         text += "," + std::to_string(q.rightAnswer) + "\r\n";
     }
-    return encodeWindows1251(text).bytes;
+    std::string bytes = encodeWindows1251(text).bytes;
+    if (detectEncoding(bytes) != TextEncoding::Windows1251 &&
+        detectEncoding(bytes) != TextEncoding::Ascii) {
+        refuse(readAsUtf8(set));
+    }
+    return bytes;
 }
 
 }  // namespace quiz

@@ -102,7 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"LineEndInTitle", setOf("Два\r\nтеста", {}), "управляющий символ 13"},
                       Refusal{"TabInName", setOf("T", {{"a\t.png", 1}}), "управляющий символ 9"},
                       Refusal{"QuoteInName", setOf("T", {{"a\".png", 1}}), "двойная кавычка"},
-                      Refusal{"NotInWindows1251", setOf("Δ-метод", {}), "символ «Δ»"}),
+                      Refusal{"NotInWindows1251", setOf("Δ-метод", {}), "символ «Δ»"},
+                      // Its Windows-1251 bytes are "Тест" in UTF-8, and the loader would read that.
+                      Refusal{"Windows1251ThatReadsAsUtf8", setOf("РўРµСЃС‚", {{"a.png", 1}}),
+                              "в названии теста «РўРµСЃС‚» такое сочетание букв"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
