@@ -12,6 +12,7 @@
 
 #include "benchmark_summary.h"
 #include "editor_window.h"
+#include "live_check.h"
 #include "renderer.h"
 #include "set_folder.h"
 #include "source_file.h"
@@ -98,8 +99,22 @@ void buildHundredQuestions(benchmark::State& state) {
     }
 }
 
+// The problem list's check of a 100-question set, run after each pause in typing.
+void liveCheckHundredQuestions(benchmark::State& state) {
+    editor::QuestionSet set{QStringLiteral("Сто вопросов"), editor::LabelStyle::Letters, {}};
+    for (int n = 1; n <= 100; ++n) {
+        set.questions << fullQuestion(n);
+    }
+    editor::LiveCheck check;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(check.run(set));
+    }
+    state.counters["goal_ms"] = kFrameMs;
+}
+
 BENCHMARK(previewAfterKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(renderTypedQuestion)->Unit(benchmark::kMillisecond);
+BENCHMARK(liveCheckHundredQuestions)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildHundredQuestions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
@@ -114,6 +129,7 @@ int main(int argc, char** argv) {
         "previewAfterKeystroke: one letter typed into a full typed question with a figure, to the\n"
         "repainted preview (goal: one frame at 60 Hz); renderTypedQuestion: its layout and "
         "drawing\n"
-        "alone; buildHundredQuestions: reading the source and writing 100 pictures, descriptions\n"
+        "alone; liveCheckHundredQuestions: the problem list's check of 100 questions (goal: one\n"
+        "frame); buildHundredQuestions: reading the source and writing 100 pictures, descriptions\n"
         "and «Коды.txt», as testolet-editor --build does.");
 }

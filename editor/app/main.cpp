@@ -5,6 +5,7 @@
 //                                    from the set's source file, without a display
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QStringList>
 #include <cstdio>
 #include <cstring>
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
         return build(QGuiApplication::arguments().at(2));
     }
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.testolet.TestoletEditor"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("io.github.testolet.TestoletEditor")));
     const QStringList args = QApplication::arguments();
     if (args.size() > 2 || (args.size() == 2 && args[1].startsWith(u'-'))) {
         std::fputs(kUsage, args.contains(QStringLiteral("--help")) ? stdout : stderr);

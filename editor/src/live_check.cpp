@@ -122,7 +122,7 @@ SetReport LiveCheck::run(const QuestionSet& set) {
         bytes = quiz::formatQuestionFile(file);
     } catch (const quiz::QuizError& error) {
         report.problems.push_back({QString::fromStdString(error.what()), -1, true});
-        file.title = "?";  // check the questions all the same
+        file.title.assign(1, '?');  // check the questions all the same
         try {
             bytes = quiz::formatQuestionFile(file);
         } catch (const quiz::QuizError&) {

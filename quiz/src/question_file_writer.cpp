@@ -88,8 +88,13 @@ std::string formatQuestionFile(const QuestionSet& set) {
             refuse(whose + " верный ответ " + std::to_string(q.rightAnswer) +
                    ", а нужен номер от 1 до 4.");
         }
-        text += needsQuotes(q.pictureFile) ? "\"" + q.pictureFile + "\"" : q.pictureFile;
-        text += "," + std::to_string(q.rightAnswer) + "\r\n";
+        // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "," + number.
+        const bool quoted = needsQuotes(q.pictureFile);
+        text += quoted ? "\"" : "";
+        text += q.pictureFile;
+        text += quoted ? "\"," : ",";
+        text += std::to_string(q.rightAnswer);
+        text += "\r\n";
     }
     std::string bytes = encodeWindows1251(text).bytes;
     if (detectEncoding(bytes) != TextEncoding::Windows1251 &&
