@@ -1,7 +1,6 @@
 #include "quiz/question_file_writer.h"
 
 #include "quiz/error.h"
-#include "quiz/quiz.h"
 #include "quiz/text_codec.h"
 #include "quiz/text_file.h"
 
