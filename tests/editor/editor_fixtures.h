@@ -1,16 +1,16 @@
 #pragma once
 
+#include <QApplication>
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 
 #include "image_file.h"
 
