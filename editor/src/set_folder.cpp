@@ -90,7 +90,7 @@ QByteArray descriptionOf(const Question& q, LabelStyle labels) {
             reason = QStringLiteral("запись не удалась");
     }
     throw quiz::QuizError(
-        quiz::ErrorKind::NotWritable,
+        quiz::ErrorKind::FileNotWritable,
         QStringLiteral("Набор не сохранён: файл «%1» не записан в папку «%2»: %3 "
                        "(%4). Прежние файлы набора не тронуты.")
             .arg(name, QDir::toNativeSeparators(folder), reason, file.errorString())

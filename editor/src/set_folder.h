@@ -31,7 +31,7 @@ QList<FileToWrite> sourceFiles(const QuestionSet& set);
 
 // Writes every file beside its place first and renames them into place only when all are
 // written, so that a failure (no write access, a full disk) leaves the folder as it was. A file
-// that already holds the same bytes is left untouched. Throws quiz::QuizError NotWritable.
+// that already holds the same bytes is left untouched. Throws quiz::QuizError FileNotWritable.
 void writeFiles(const QString& folder, const QList<FileToWrite>& files);
 
 // Both of the above: the whole set.
