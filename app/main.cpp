@@ -1,9 +1,8 @@
 #include <QApplication>
-#include <filesystem>
 
 #include "window/start.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    return testolet::startTrainer(std::filesystem::current_path());
+    return testolet::startTrainer(QApplication::arguments());
 }

@@ -17,14 +17,22 @@ extern char** environ;
 namespace bench {
 namespace {
 
-std::vector<std::string> offscreenEnvironment() {
+bool startsWith(const char* entry, const char* prefix) {
+    return std::strncmp(entry, prefix, std::strlen(prefix)) == 0;
+}
+
+// Offscreen, and the trainer's remembered last set is kept in the folder it runs in, not in the
+// user's settings.
+std::vector<std::string> benchEnvironment(const std::filesystem::path& folder) {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (std::strncmp(*entry, "QT_QPA_PLATFORM=", 16) != 0) {
+        if (!startsWith(*entry, "QT_QPA_PLATFORM=") && !startsWith(*entry, "XDG_CONFIG_HOME=")) {
             entries.emplace_back(*entry);
         }
     }
     entries.emplace_back("QT_QPA_PLATFORM=offscreen");
+    entries.emplace_back("XDG_CONFIG_HOME=" +
+                         std::filesystem::absolute(folder / ".config").string());
     return entries;
 }
 
@@ -67,7 +75,7 @@ std::optional<ProcessRun> runOnce(const std::filesystem::path& program,
     posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 
-    std::vector<std::string> environment = offscreenEnvironment();
+    std::vector<std::string> environment = benchEnvironment(folder);
     std::vector<char*> envp;
     for (std::string& entry : environment) {
         envp.push_back(entry.data());

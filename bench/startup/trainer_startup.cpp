@@ -1,7 +1,6 @@
 // The trainer as its program starts it, on the question set of the working folder, ending
 // after the first frame of its window.
 #include <QApplication>
-#include <filesystem>
 
 #include "first_frame.h"
 #include "window/start.h"
@@ -9,5 +8,5 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     bench::quitAfterFirstFrame(application);
-    return testolet::startTrainer(std::filesystem::current_path());
+    return testolet::startTrainer(QApplication::arguments());
 }

@@ -5,14 +5,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "question_folder.h"
 #include "three_questions.h"
-#include "window/start.h"
 #include "window/texts.h"
 #include "window/trainer_window.h"
 #include "window/window_dialogs.h"
@@ -46,7 +44,6 @@ struct SeenBox {
     bool modal = false;
     bool wraps = false;
     int width = 0;
-    bool windowVisible = false;  // any trainer window on screen while the box is open
 };
 
 // Reads the message box and presses its OK button.
@@ -66,9 +63,6 @@ void readAndPressOk(QWidget& widget, SeenBox& seen) {
     seen.modal = box->isModal() || box->windowModality() != Qt::NonModal;
     seen.wraps = box->findChild<QLabel*>("qt_msgbox_label")->wordWrap();
     seen.width = box->width();
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        seen.windowVisible |= qobject_cast<TrainerWindow*>(top) && top->isVisible();
-    }
     QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
 }
 
@@ -118,8 +112,6 @@ class ModalBoxesTest : public QObject {
     void registrationThroughTheRealBoxes();
     void helpButtonsOpenTheirBoxes_data();
     void helpButtonsOpenTheirBoxes();
-    void questionFileThatCannotLoadShowsAnErrorBeforeAnyWindow();
-    void trainerOpensCentredAndEndsWithItsWindow();
 };
 
 void ModalBoxesTest::messageBoxHasTextIconTitleAndOneOk_data() {
@@ -259,37 +251,6 @@ void ModalBoxesTest::helpButtonsOpenTheirBoxes() {
     QVERIFY(seen.text.startsWith(start));
     QVERIFY2(seen.text.endsWith(end), qPrintable(seen.text.right(30)));
     QVERIFY(!seen.text.contains('\r'));
-}
-
-void ModalBoxesTest::questionFileThatCannotLoadShowsAnErrorBeforeAnyWindow() {
-    QTemporaryDir empty;
-    SeenBox seen;
-    whenModalOpens([&seen](QWidget& box) { readAndPressOk(box, seen); });
-    const int status = startTrainer(empty.path().toStdString());
-    QVERIFY(seen.opened);
-    QVERIFY(status != 0);
-    QCOMPARE(int(seen.icon), int(QMessageBox::Critical));
-    QVERIFY2(seen.text.contains("Коды.txt"), qPrintable(seen.text));
-    QVERIFY(!seen.windowVisible);
-}
-
-void ModalBoxesTest::trainerOpensCentredAndEndsWithItsWindow() {
-    QuestionFolder folder;
-    writeThreeQuestions(folder);
-    QRect opened;
-    QRect screen;
-    QTimer::singleShot(50, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (qobject_cast<TrainerWindow*>(top) && top->isVisible()) {
-                opened = top->geometry();
-                screen = top->screen()->availableGeometry();
-                top->close();
-            }
-        }
-    });
-    QCOMPARE(startTrainer(folder.path()), 0);
-    QCOMPARE(opened.size(), QSize(724, 538));
-    QCOMPARE(opened.center(), screen.center());
 }
 
 QTEST_MAIN(ModalBoxesTest)

@@ -1,22 +1,45 @@
 #include "window/start.h"
 
 #include <QApplication>
-#include <exception>
+#include <QDir>
+#include <QSettings>
+#include <filesystem>
+#include <system_error>
 
-#include "window/trainer_window.h"
-#include "window/window_dialogs.h"
+#include "command_line.h"
+#include "window/demo_set.h"
+#include "window/russian_qt_texts.h"
+#include "window/set_opening.h"
 
 namespace testolet {
+namespace {
 
-int startTrainer(const std::filesystem::path& folder) {
-    try {
-        TrainerWindow window(folder);
-        window.showCentred();
-        return QApplication::exec();
-    } catch (const std::exception& failure) {
-        showStartFailure(failure.what());
+std::filesystem::path currentFolder() {
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    return error ? std::filesystem::path(QDir::homePath().toStdString()) : current;
+}
+
+}  // namespace
+
+int startTrainer(const QStringList& arguments) {
+    QCoreApplication::setApplicationName(QStringLiteral("testolet"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TESTOLET_VERSION));
+    installRussianQtTexts();
+    const CommandLine command = readCommandLine(arguments);
+    if (command.exitStatus) {
+        return *command.exitStatus;
+    }
+    QSettings settings(QStringLiteral("testolet"), QStringLiteral("testolet"));
+    RememberedSet remembered(settings);
+    const DemoSet demo(DemoSet::installedFolder(), DemoSet::copyFolder());
+    StartDialogPrompt prompt;
+    const auto window = openFirstSet({command.folder, currentFolder()}, prompt, remembered, demo);
+    if (!window) {
         return 1;
     }
+    window->showCentred();
+    return QApplication::exec();
 }
 
 }  // namespace testolet

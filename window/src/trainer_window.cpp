@@ -77,8 +77,12 @@ TrainerWindow::TrainerWindow(const std::filesystem::path& folder, quiz::Dialogs*
 TrainerWindow::~TrainerWindow() = default;
 
 void TrainerWindow::showCentred() {
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    screen()->availableGeometry()));
+    const QRect area = screen()->availableGeometry();
+    if (size().width() <= area.width() && size().height() <= area.height()) {
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area));
+    } else {
+        move(area.topLeft());  // centred, the title bar would lie off the screen
+    }
     show();
     nameField_->setFocus();
 }

@@ -79,8 +79,4 @@ std::string WindowDialogs::askText(const std::string& prompt, const std::string&
     return dialog.exec() == QDialog::Accepted ? dialog.typed().toStdString() : std::string();
 }
 
-void showStartFailure(const std::string& what) {
-    execMessageBox(QMessageBox::Critical, std::string(layout::kCaption), what, nullptr);
-}
-
 }  // namespace testolet

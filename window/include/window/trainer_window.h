@@ -37,7 +37,8 @@ class TrainerWindow : public QWidget {
                            quiz::Clock& clock = quiz::systemClock());
     ~TrainerWindow() override;
 
-    // Shows the window centred on its screen, the focus in the name field.
+    // Shows the window centred on its screen, the focus in the name field; a window larger than
+    // the screen's available area is placed at the area's top-left corner instead.
     void showCentred();
 
     // Element k of the answer buttons, 1 to 4. Any other k is a fault of the calling code and

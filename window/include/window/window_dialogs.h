@@ -24,7 +24,4 @@ class WindowDialogs final : public quiz::Dialogs {
     QPointer<QWidget> owner_;
 };
 
-// The message with which the program stops when it cannot start; no window exists yet.
-void showStartFailure(const std::string& what);
-
 }  // namespace testolet

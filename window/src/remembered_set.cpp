@@ -1,0 +1,34 @@
+#include "window/remembered_set.h"
+
+#include <QSettings>
+#include <QString>
+#include <iostream>
+
+#include "start_texts.h"
+
+namespace testolet {
+namespace {
+
+const QString kKey = QStringLiteral("lastSet/folder");
+
+}  // namespace
+
+RememberedSet::RememberedSet(QSettings& settings) : settings_(settings) {}
+
+std::optional<std::filesystem::path> RememberedSet::folder() const {
+    const QString folder = settings_.value(kKey).toString();
+    if (folder.isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(folder.toStdString());
+}
+
+void RememberedSet::remember(const std::filesystem::path& folder) {
+    settings_.setValue(kKey, QString::fromStdString(folder.string()));
+    settings_.sync();
+    if (settings_.status() != QSettings::NoError) {
+        std::cerr << start_texts::settingsNotSaved(settings_.fileName()) << '\n';
+    }
+}
+
+}  // namespace testolet

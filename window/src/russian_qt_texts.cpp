@@ -1,0 +1,26 @@
+#include "window/russian_qt_texts.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <iostream>
+
+namespace testolet {
+
+bool installRussianQtTexts() {
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    QLocale::setDefault(russian);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* translator = new QTranslator(QCoreApplication::instance());  // lives with the program
+    if (!translator->load(russian, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        delete translator;
+        std::cerr << "Тестолёт: нет переводов Qt на русский (qtbase_ru в «" << folder.toStdString()
+                  << "», пакет qt6-translations-l10n); стандартные окна Qt будут на английском.\n";
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
+
+}  // namespace testolet

@@ -1,0 +1,87 @@
+#include "start_dialog.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "start_texts.h"
+
+namespace testolet {
+namespace {
+
+constexpr int kReasonWidth = 460;  // pixels; longer reasons wrap
+constexpr int kIconSize = 32;
+
+QLabel* wrappedLabel(const QString& text, const char* name, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setMinimumWidth(kReasonWidth);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);  // a path can be copied
+    return label;
+}
+
+}  // namespace
+
+StartDialog::StartDialog(const QString& reason, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName("startDialog");
+    setWindowTitle(start_texts::kDialogTitle);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kIconSize));
+    icon->setAlignment(Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(wrappedLabel(reason, "startReason", this));
+    texts->addWidget(wrappedLabel(start_texts::kHint, "startHint", this));
+    auto* message = new QHBoxLayout;
+    message->addWidget(icon);
+    message->addLayout(texts, 1);
+
+    auto* buttons = new QHBoxLayout;
+    const auto addButton = [&](const QString& caption, const char* name, StartChoice choice) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(name);
+        connect(button, &QPushButton::clicked, this, [this, choice] { choose(choice); });
+        buttons->addWidget(button);
+        return button;
+    };
+    addButton(start_texts::kOpenFolder, "openFolderButton", StartChoice::OpenFolder)->setFocus();
+    addButton(start_texts::kDemoSet, "demoSetButton", StartChoice::DemoSet);
+    buttons->addStretch();
+    addButton(start_texts::kExit, "exitButton", StartChoice::Exit);
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(message);
+    column->addSpacing(8);
+    column->addLayout(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void StartDialog::choose(StartChoice choice) {
+    choice_ = choice;
+    accept();
+}
+
+StartChoice StartDialogPrompt::ask(const std::string& reason) {
+    StartDialog dialog(QString::fromStdString(reason));
+    dialog.exec();
+    return dialog.result() == QDialog::Accepted ? dialog.choice() : StartChoice::Exit;
+}
+
+std::optional<std::filesystem::path> StartDialogPrompt::chooseFolder(
+    const std::filesystem::path& from) {
+    // Qt's own chooser, not the desktop's: it speaks Russian whatever the system's language.
+    QFileDialog chooser(nullptr, start_texts::kChooserTitle, QString::fromStdString(from.string()));
+    chooser.setObjectName("folderChooser");
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(chooser.selectedFiles().front().toStdString());
+}
+
+}  // namespace testolet
