@@ -23,7 +23,7 @@ if [ $# -eq 1 ]; then
   fi
   folder=$(cd "$1" && pwd)
   if [ ! -f "$folder/Коды.txt" ]; then
-    echo "$0: warning: $folder holds no Коды.txt; the trainer will stop with an error" >&2
+    echo "$0: warning: $folder holds no Коды.txt; the trainer will show its start dialog" >&2
   fi
 fi
 
