@@ -161,6 +161,7 @@ class StartTest : public QObject {
     void demoCopyIsMadeOnceAndReused();
     void startDialogShowsWhyAndReturnsTheChoice_data();
     void startDialogShowsWhyAndReturnsTheChoice();
+    void startDialogComesBackWithTheNextReason();
     void folderChooserIsQtsOwnAndRussian();
     void nameFieldContextMenuIsRussian();
     void programWithoutASetShowsTheStartDialogAndExitsNonZero();
@@ -368,6 +369,26 @@ void StartTest::startDialogShowsWhyAndReturnsTheChoice() {
     QCOMPARE(shown, QString::fromStdString(reason));
     QCOMPARE(captions,
              (QStringList{"Открыть папку с набором…", "Демонстрационный набор", "Выход"}));
+}
+
+void StartTest::startDialogComesBackWithTheNextReason() {
+    std::vector<QWidget*> dialogs;
+    QStringList shown;
+    const auto readAndPress = [&](const char* button) {
+        return [&dialogs, &shown, button](QWidget& dialog) {
+            dialogs.push_back(&dialog);
+            shown << dialog.findChild<QLabel*>("startReason")->text();
+            QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+        };
+    };
+    StartDialogPrompt prompt;
+    whenModalOpens(readAndPress("openFolderButton"));
+    QCOMPARE(prompt.ask("Первая причина."), StartChoice::OpenFolder);
+    whenModalOpens(readAndPress("exitButton"));
+    QCOMPARE(prompt.ask("Вторая причина."), StartChoice::Exit);
+    QCOMPARE(shown, (QStringList{"Первая причина.", "Вторая причина."}));
+    QCOMPARE(dialogs.size(), std::size_t(2));
+    QCOMPARE(dialogs[0], dialogs[1]);
 }
 
 void StartTest::folderChooserIsQtsOwnAndRussian() {

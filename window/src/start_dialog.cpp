@@ -26,7 +26,7 @@ QLabel* wrappedLabel(const QString& text, const char* name, QWidget* parent) {
 
 }  // namespace
 
-StartDialog::StartDialog(const QString& reason, QWidget* parent)
+StartDialog::StartDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("startDialog");
     setWindowTitle(start_texts::kDialogTitle);
@@ -34,7 +34,8 @@ StartDialog::StartDialog(const QString& reason, QWidget* parent)
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kIconSize));
     icon->setAlignment(Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(wrappedLabel(reason, "startReason", this));
+    reason_ = wrappedLabel(QString(), "startReason", this);
+    texts->addWidget(reason_);
     texts->addWidget(wrappedLabel(start_texts::kHint, "startHint", this));
     auto* message = new QHBoxLayout;
     message->addWidget(icon);
@@ -60,21 +61,32 @@ StartDialog::StartDialog(const QString& reason, QWidget* parent)
     column->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+StartChoice StartDialog::ask(const QString& reason) {
+    reason_->setText(reason);
+    choice_ = StartChoice::Exit;
+    return exec() == QDialog::Accepted ? choice_ : StartChoice::Exit;
+}
+
 void StartDialog::choose(StartChoice choice) {
     choice_ = choice;
     accept();
 }
 
+StartDialogPrompt::StartDialogPrompt() = default;
+StartDialogPrompt::~StartDialogPrompt() = default;
+
 StartChoice StartDialogPrompt::ask(const std::string& reason) {
-    StartDialog dialog(QString::fromStdString(reason));
-    dialog.exec();
-    return dialog.result() == QDialog::Accepted ? dialog.choice() : StartChoice::Exit;
+    if (!dialog_) {
+        dialog_ = std::make_unique<StartDialog>();
+    }
+    return dialog_->ask(QString::fromStdString(reason));
 }
 
 std::optional<std::filesystem::path> StartDialogPrompt::chooseFolder(
     const std::filesystem::path& from) {
     // Qt's own chooser, not the desktop's: it speaks Russian whatever the system's language.
-    QFileDialog chooser(nullptr, start_texts::kChooserTitle, QString::fromStdString(from.string()));
+    QFileDialog chooser(dialog_.get(), start_texts::kChooserTitle,
+                        QString::fromStdString(from.string()));
     chooser.setObjectName("folderChooser");
     chooser.setFileMode(QFileDialog::Directory);
     chooser.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QLabel;
+
 #include "window/start_prompt.h"
 
 namespace testolet {
@@ -11,13 +13,15 @@ namespace testolet {
 class StartDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit StartDialog(const QString& reason, QWidget* parent = nullptr);
+    explicit StartDialog(QWidget* parent = nullptr);
 
-    StartChoice choice() const { return choice_; }
+    // Shows the dialog with why no set is open until a choice is made.
+    StartChoice ask(const QString& reason);
 
   private:
     void choose(StartChoice choice);
 
+    QLabel* reason_;
     StartChoice choice_ = StartChoice::Exit;
 };
 

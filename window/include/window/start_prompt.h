@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,11 +24,20 @@ class StartPrompt {
         const std::filesystem::path& from) = 0;
 };
 
-// The real start dialog and Qt's own folder chooser, in Russian.
+class StartDialog;
+
+// The real start dialog and Qt's own folder chooser, in Russian. The one dialog comes back with
+// each new reason, where it stood.
 class StartDialogPrompt final : public StartPrompt {
   public:
+    StartDialogPrompt();
+    ~StartDialogPrompt() override;
+
     StartChoice ask(const std::string& reason) override;
     std::optional<std::filesystem::path> chooseFolder(const std::filesystem::path& from) override;
+
+  private:
+    std::unique_ptr<StartDialog> dialog_;
 };
 
 }  // namespace testolet
