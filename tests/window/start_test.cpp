@@ -345,13 +345,16 @@ void StartTest::startDialogShowsWhyAndReturnsTheChoice_data() {
 void StartTest::startDialogShowsWhyAndReturnsTheChoice() {
     QFETCH(QString, action);
     QFETCH(int, choice);
-    const std::string reason = "Тест не загружен: в папке «/дом» нет файла вопросов «Коды.txt».";
+    // A value from the question file is shown as it is written, markup and all.
+    const std::string reason = "Тест не загружен: в файле «Коды.txt», строка 2: «<b>7</b>».";
     QString title;
     QString shown;
+    Qt::TextFormat format = Qt::AutoText;
     QStringList captions;
     whenModalOpens([&](QWidget& dialog) {
         title = dialog.windowTitle();
         shown = dialog.findChild<QLabel*>("startReason")->text();
+        format = dialog.findChild<QLabel*>("startReason")->textFormat();
         for (const char* name : {"openFolderButton", "demoSetButton", "exitButton"}) {
             captions << dialog.findChild<QPushButton*>(name)->text();
         }
@@ -367,6 +370,7 @@ void StartTest::startDialogShowsWhyAndReturnsTheChoice() {
     QCOMPARE(int(prompt.ask(reason)), choice);
     QCOMPARE(title, QStringLiteral("Тестолёт — набор вопросов"));
     QCOMPARE(shown, QString::fromStdString(reason));
+    QCOMPARE(format, Qt::PlainText);
     QCOMPARE(captions,
              (QStringList{"Открыть папку с набором…", "Демонстрационный набор", "Выход"}));
 }

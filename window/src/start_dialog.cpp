@@ -18,6 +18,7 @@ constexpr int kIconSize = 32;
 QLabel* wrappedLabel(const QString& text, const char* name, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);  // a name from the question file may look like markup
     label->setWordWrap(true);
     label->setMinimumWidth(kReasonWidth);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);  // a path can be copied
