@@ -10,7 +10,7 @@
 # missing Debian packages.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build/release}
+build=$(realpath -m "${BUILD_DIR:-$root/build/release}")  # the program is started from elsewhere
 
 if [ $# -gt 1 ]; then
   echo "usage: $0 [FOLDER]" >&2
