@@ -145,7 +145,7 @@ start_from_menu
 read -r id width height _ _ < <(window "$dialog_title") ||
   { echo "the start dialog did not appear" >&2; exit 1; }
 echo "   start dialog: $width x $height"
-xdotool windowfocus --sync "$id" key Escape
+timeout 10 xdotool windowfocus --sync "$id" key Escape
 status=0
 timeout 10 tail --pid="$trainer" -f /dev/null || { echo "Escape did not end the trainer" >&2; exit 1; }
 wait "$trainer" || status=$?
@@ -156,7 +156,7 @@ wait "$trainer" || status=$?
 step "the start dialog's demo set opens the window on a copy of the demo set"
 start_from_menu
 read -r id _ _ _ _ < <(window "$dialog_title") || { echo "no start dialog" >&2; exit 1; }
-xdotool windowfocus --sync "$id" key Tab space  # the second button: «Демонстрационный набор»
+timeout 10 xdotool windowfocus --sync "$id" key Tab space  # the second button: «Демонстрационный набор»
 read -r _ width height _ _ < <(window "Тестолёт") || { echo "no main window" >&2; exit 1; }
 echo "   window: $width x $height"
 [ "$width x $height" = "724 x 538" ] || { echo "the main window is not 724 x 538" >&2; exit 1; }

@@ -85,7 +85,7 @@ class StartFolders {
         if (role == "demo") {
             return root() / "data" / "demo";
         }
-        return root() / role.toStdString();
+        return root() / ("Набор " + role.toStdString());  // as teachers name them
     }
     // A message as a person reads it, the roles in braces replaced by their paths.
     QString expanded(QString text) const {
@@ -196,7 +196,7 @@ void StartTest::firstSetThatLoadsOpens_data() {
         << "current"
         << "remembered" << true << none << "Аргумент" << none << none << "argument";
     QTest::newRow("argument relative to the current folder")
-        << "../argument/"
+        << "../Набор argument/"
         << "empty"
         << "" << true << none << "Аргумент" << none << none << "argument";
     QTest::newRow("missing argument: its reason, not the remembered set")
