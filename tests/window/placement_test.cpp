@@ -1,8 +1,10 @@
-// A window larger than the screen's available area (here the offscreen screen at 200 % scale) is
-// placed at the area's top-left corner, its title bar within reach, not centred off the screen.
+// The window opens centred where its title bar stays on the screen's available area, and at the
+// area's top-left corner where it would not: a small netbook screen, 200 % scaling (here the
+// offscreen screen of 800 x 600 at QT_SCALE_FACTOR=2).
 #include <QScreen>
 #include <QTest>
 
+#include "placement.h"
 #include "three_questions.h"
 #include "window/trainer_window.h"
 
@@ -13,6 +15,23 @@ class PlacementTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void centredOnlyWhereTheTitleBarStaysOnTheArea_data() {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("1280 x 1024") << QRect(0, 0, 1280, 1024) << true;
+        QTest::newRow("1024 x 768 under a panel") << QRect(0, 27, 1024, 741) << true;
+        QTest::newRow("800 x 600, room for the title bar just left")
+            << QRect(0, 0, 800, 600) << true;
+        QTest::newRow("1024 x 600 netbook with a panel") << QRect(0, 24, 1024, 576) << false;
+        QTest::newRow("1280 x 1024 at 200 %") << QRect(0, 0, 640, 512) << false;
+        QTest::newRow("narrower than the window") << QRect(0, 0, 720, 1024) << false;
+    }
+    void centredOnlyWhereTheTitleBarStaysOnTheArea() {
+        QFETCH(QRect, area);
+        QFETCH(bool, centred);
+        QCOMPARE(fitsCentred(QSize(724, 538), area), centred);
+    }
+
     void largerThanTheScreenOpensAtItsTopLeft() {
         Setting setting;
         TrainerWindow form(setting.folder.path(), &setting.dialogs, setting.clock);

@@ -22,11 +22,11 @@
 
 #include "start_dialog.h"
 #include "window/demo_set.h"
-#include "window/trainer_window.h"
 #include "window/remembered_set.h"
 #include "window/russian_qt_texts.h"
 #include "window/set_opening.h"
 #include "window/start.h"
+#include "window/trainer_window.h"
 
 using namespace testolet;
 namespace fs = std::filesystem;

@@ -68,7 +68,7 @@ fs::path firstFolder(const StartPlaces& places, const fs::path& current,
 }  // namespace
 
 std::unique_ptr<TrainerWindow> openFirstSet(const StartPlaces& places, StartPrompt& prompt,
-                                    RememberedSet& remembered, const DemoSet& demo) {
+                                            RememberedSet& remembered, const DemoSet& demo) {
     const fs::path current = fs::absolute(places.current);
     const std::optional<fs::path> kept = remembered.folder();
     Attempt attempt = openSet(firstFolder(places, current, kept));

@@ -14,6 +14,7 @@
 #include "build_controls.h"
 #include "layout.h"
 #include "picture_box.h"
+#include "placement.h"
 #include "window/texts.h"
 #include "window/window_dialogs.h"
 
@@ -78,7 +79,7 @@ TrainerWindow::~TrainerWindow() = default;
 
 void TrainerWindow::showCentred() {
     const QRect area = screen()->availableGeometry();
-    if (size().width() <= area.width() && size().height() <= area.height()) {
+    if (fitsCentred(size(), area)) {
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area));
     } else {
         move(area.topLeft());  // centred, the title bar would lie off the screen

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "window/demo_set.h"
-#include "window/trainer_window.h"
 #include "window/remembered_set.h"
 #include "window/start_prompt.h"
+#include "window/trainer_window.h"
 
 namespace testolet {
 
@@ -23,6 +23,6 @@ struct StartPlaces {
 // folder that fails. The folder of the set that opened is remembered. Returns no window when the
 // user leaves the start dialog.
 std::unique_ptr<TrainerWindow> openFirstSet(const StartPlaces& places, StartPrompt& prompt,
-                                    RememberedSet& remembered, const DemoSet& demo);
+                                            RememberedSet& remembered, const DemoSet& demo);
 
 }  // namespace testolet

@@ -37,8 +37,9 @@ class TrainerWindow : public QWidget {
                            quiz::Clock& clock = quiz::systemClock());
     ~TrainerWindow() override;
 
-    // Shows the window centred on its screen, the focus in the name field; a window larger than
-    // the screen's available area is placed at the area's top-left corner instead.
+    // Shows the window centred on its screen, the focus in the name field; a window too large
+    // for the screen's available area to keep its title bar on it is placed at the area's
+    // top-left corner instead.
     void showCentred();
 
     // Element k of the answer buttons, 1 to 4. Any other k is a fault of the calling code and
