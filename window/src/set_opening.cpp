@@ -82,8 +82,8 @@ std::unique_ptr<TrainerWindow> openFirstSet(const StartPlaces& places, StartProm
             attempt = openDemo(demo);
             continue;
         }
-        const std::optional<fs::path> chosen = prompt.chooseFolder(chooserStart);
-        if (chosen) {  // cancelled: the same reason again
+        // A cancelled chooser brings the dialog back with the same reason.
+        if (const std::optional<fs::path> chosen = prompt.chooseFolder(chooserStart)) {
             chooserStart = absoluteFolder(*chosen, current);
             attempt = openSet(chooserStart);
         }
