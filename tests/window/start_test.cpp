@@ -2,7 +2,6 @@
 // there is none, the demo copy, the remembered last set and Qt's own texts in Russian.
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +10,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -21,6 +19,7 @@
 #include <stdexcept>
 
 #include "start_dialog.h"
+#include "temp_folder.h"
 #include "window/demo_set.h"
 #include "window/remembered_set.h"
 #include "window/russian_qt_texts.h"
@@ -79,7 +78,7 @@ class StartFolders {
         writeFile(path("file"), "not a folder");
     }
 
-    fs::path root() const { return fs::path(dir_.path().toStdString()); }
+    const fs::path& root() const { return root_.path(); }
     // "missing" is never made; "demo" is where the demo copy goes.
     fs::path path(const QString& role) const {
         if (role == "demo") {
@@ -100,7 +99,7 @@ class StartFolders {
     }
 
   private:
-    QTemporaryDir dir_;
+    testing::TempFolder root_{"testolet-start"};
 };
 
 // The start dialog and the folder chooser played from a script: "exit", "demo", "folder ROLE",
@@ -168,13 +167,13 @@ class StartTest : public QObject {
     void programOpensCentredRemembersTheSetAndEndsWithItsWindow();
 
   private:
-    QTemporaryDir home_;
+    testing::TempFolder home_{"testolet-home"};
 };
 
 void StartTest::initTestCase() {
     // The whole program keeps its settings and the demo copy here, not in the user's home.
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_.filePath("config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home_.filePath("data")));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home_.path() / "config"));
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home_.path() / "data"));
     QVERIFY(installRussianQtTexts());
 }
 
