@@ -26,7 +26,9 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-export DISPLAY=$display XDG_RUNTIME_DIR=$scratch/runtime
+# The trainer remembers its last set in the scratch folder, not in the user's settings.
+export DISPLAY=$display XDG_RUNTIME_DIR=$scratch/runtime XDG_CONFIG_HOME=$scratch/config \
+  XDG_DATA_HOME=$scratch/data
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 sleep 1
 mkdir -p "$out"

@@ -93,7 +93,7 @@ fs::path DemoSet::prepared() const {
     if (error) {
         std::error_code ignored;
         fs::remove_all(staging, ignored);
-        throw quiz::QuizError(quiz::ErrorKind::FileUnreadable,
+        throw quiz::QuizError(quiz::ErrorKind::FileNotWritable,
                               start_texts::demoNotCopied(copy_, reasonOf(error)));
     }
     return copy_;

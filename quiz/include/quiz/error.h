@@ -20,7 +20,8 @@ enum class ErrorKind {
     Overflow,             // a number or counter that does not fit 16 bits
     BadQuestionFile,      // a value the question file may not hold (an answer outside 1 to 4 …)
     JournalNotWritable,   // the results journal cannot be written or emptied
-    FileNotWritable,      // a file for the teacher (a CSV table, a set's file) cannot be written
+    FileNotWritable,      // a file for the teacher (a CSV table, a set's file, the demo copy)
+                          // cannot be written
     BadImage,             // the set editor: a picture not an image, damaged or too large to take
     BadSource,            // the set editor: its source file is not JSON or lacks a field
 };
