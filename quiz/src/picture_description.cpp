@@ -1,0 +1,113 @@
+#include "quiz/picture_description.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "quiz/text_codec.h"
+#include "quiz/text_file.h"
+
+namespace quiz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Drops a UTF-8 sequence that the byte limit cut in two, so that the rest still reads as UTF-8.
+void dropCutCharacter(std::string& bytes) {
+    std::size_t lead = bytes.size();
+    for (int back = 0; back < 4 && lead > 0; ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[lead - 1]);
+        if ((byte & 0xC0) != 0x80) {  // an ASCII byte or the lead byte of a sequence
+            const std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            if (bytes.size() - (lead - 1) < length) {
+                bytes.resize(lead - 1);
+            }
+            return;
+        }
+        --lead;
+    }
+}
+
+// Line ends become "\n", every other control character a blank; blanks at either end go.
+std::string tidied(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else if (c == '\n' || c == '\t') {
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    const auto first = out.find_first_not_of(" \t\n");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = out.find_last_not_of(" \t\n");
+    return out.substr(first, last - first + 1);
+}
+
+PictureDescription unreadable(PictureDescription description, const std::string& why) {
+    description.status = PictureDescription::Status::Unreadable;
+    description.text =
+        "описание рисунка " + inQuotes(description.file.filename().string()) + " " + why;
+    return description;
+}
+
+}  // namespace
+
+fs::path pictureDescriptionPath(const fs::path& picture) {
+    fs::path file = picture;
+    return file.replace_extension(".txt");
+}
+
+PictureDescription readPictureDescription(const fs::path& picture) {
+    PictureDescription description;
+    description.file = pictureDescriptionPath(picture);
+    if (description.file == picture) {
+        return description;  // a "picture" that is itself a text file describes nothing
+    }
+    std::error_code error;
+    const fs::file_status status = fs::status(description.file, error);
+    if (!fs::exists(status)) {
+        return description;
+    }
+    if (fs::is_directory(status)) {
+        return unreadable(description, "— это папка, а не файл.");
+    }
+    std::ifstream in(description.file, std::ios::binary);
+    if (!in) {
+        return unreadable(description, "не удаётся прочитать: нет доступа.");
+    }
+    std::string bytes(kMaxDescriptionBytes + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+        return unreadable(description, "не удаётся прочитать.");
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    description.cut = bytes.size() > kMaxDescriptionBytes;
+    if (description.cut) {
+        bytes.resize(kMaxDescriptionBytes);
+        dropCutCharacter(bytes);
+    }
+    description.text = tidied(decodeText(bytes));
+    if (description.text.empty()) {
+        description.status = PictureDescription::Status::Empty;
+        description.cut = false;
+        return description;
+    }
+    if (description.cut) {
+        description.text += "…";
+    }
+    description.status = PictureDescription::Status::Read;
+    return description;
+}
+
+}  // namespace quiz
