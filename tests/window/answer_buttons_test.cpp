@@ -118,11 +118,10 @@ void AnswerButtonsTest::answerButtonsNeverTakeTheFocus() {
     RegisteredWindow window;
     TrainerWindow& form = *window.form;
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    click(form, "Command4");
-    QWidget* focused = QApplication::focusWidget();
-    QVERIFY(focused);
+    click(form, "Command4");  // the click puts the focus on «Вопрос», which it disables
     click(form, "Label9_2");
-    QCOMPARE(QApplication::focusWidget(), focused);
+    // The answer button did not take the focus; it went back to the re-enabled «Вопрос».
+    QTRY_COMPARE(QApplication::focusWidget(), &control(form, "Command4"));
     for (int k = 1; k <= 4; ++k) {
         QCOMPARE(control(form, answerButtonName(k)).focusPolicy(), Qt::NoFocus);
     }

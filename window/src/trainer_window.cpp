@@ -71,6 +71,7 @@ TrainerWindow::TrainerWindow(const std::filesystem::path& folder, quiz::Dialogs*
     answerButtons_ = {control<AnswerButton>("Label9_1"), control<AnswerButton>("Label9_2"),
                       control<AnswerButton>("Label9_3"), control<AnswerButton>("Label9_4")};
     wireEvents();
+    addKeyboardAndScreenReader();
     nameField_->setFocus();
     startUp();
 }

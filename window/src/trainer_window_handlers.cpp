@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTextCursor>
 
+#include "announcer.h"
 #include "answer_button.h"
 #include "layout.h"
 #include "picture_box.h"
@@ -42,6 +43,7 @@ void TrainerWindow::registration() {
 
 void TrainerWindow::nextQuestionOrGrading() {
     paintAllAnswers(qtColour(layout::answerNeutral));
+    announcer_->answersCleared();
     if (quiz_.position() != quiz_.plannedCount()) {
         nextQuestion();
     } else {
@@ -54,6 +56,7 @@ void TrainerWindow::nextQuestion() {
     revealButton_->setEnabled(false);
     const std::string picture = quiz_.nextQuestion();
     showQuestionPicture(picture);
+    announcer_->questionShown(quiz_.folder() / std::filesystem::path(picture));
     answerFrame_->setEnabled(true);
 }
 
@@ -65,6 +68,7 @@ void TrainerWindow::grading() {
     resultLine_->setVisible(true);
     resultLine_->setText(qtText(result.resultText));
     newTestButton_->setEnabled(true);
+    announcer_->graded(result, quiz_.rightCount(), quiz_.plannedCount());
     quiz_.appendJournal(result.recordLine);
 }
 
@@ -81,6 +85,7 @@ void TrainerWindow::answer(int k) {
     if (result.isLast) {
         nextButton_->setText(qtText(layout::kGradeCaption));
     }
+    announcer_->answered(k, result, quiz_.plannedCount());
 }
 
 void TrainerWindow::hover(int k) {
@@ -89,7 +94,9 @@ void TrainerWindow::hover(int k) {
 }
 
 void TrainerWindow::showRightAnswer() {
-    answerButton(quiz_.currentRightAnswer()).setBackground(qtColour(layout::answerRight));
+    const int k = quiz_.currentRightAnswer();
+    answerButton(k).setBackground(qtColour(layout::answerRight));
+    announcer_->rightAnswerShown(k);
 }
 
 void TrainerWindow::newTest() {

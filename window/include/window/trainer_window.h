@@ -22,6 +22,7 @@ class QRadioButton;
 namespace testolet {
 
 class AnswerButton;
+class Announcer;
 class PictureBox;
 class WindowDialogs;
 
@@ -53,6 +54,8 @@ class TrainerWindow : public QWidget {
     template <class Control>
     Control* control(const char* name) const;
     void wireEvents();
+    // Answer keys, the focus kept on «Вопрос», and what a screen reader is told.
+    void addKeyboardAndScreenReader();
     template <class Handler>
     void guarded(Handler&& handler);
     void reportFailure(const std::exception& failure);
@@ -105,6 +108,7 @@ class TrainerWindow : public QWidget {
     QPushButton* clearJournalButton_;             // Command10 "Очистить"
     QPushButton* instructionsButton_;             // Command3 "Инструкция"
     QPushButton* informationButton_;              // Command7 "Информация"
+    Announcer* announcer_ = nullptr;              // what a screen reader is told
 };
 
 }  // namespace testolet
