@@ -37,8 +37,7 @@ QString describedPicture(const quiz::PictureDescription& description) {
 
 }  // namespace
 
-Announcer::Announcer(QWidget& window, const std::array<AnswerButton*, 4>& buttons,
-                     QWidget& picture)
+Announcer::Announcer(QWidget& window, const std::array<AnswerButton*, 4>& buttons, QWidget& picture)
     : QObject(&window),
       buttons_(buttons),
       picture_(picture),
@@ -70,8 +69,7 @@ void Announcer::rightAnswerShown(int k) {
     announcement_->say(QStringLiteral("Верный ответ: %1.").arg(button(k).text()));
 }
 
-void Announcer::graded(const quiz::TestResult& result, std::int16_t right,
-                       std::int16_t planned) {
+void Announcer::graded(const quiz::TestResult& result, std::int16_t right, std::int16_t planned) {
     picture_.setAccessibleDescription({});
     announcement_->say(
         QStringLiteral("%1. Верно %2 из %3.").arg(qt(result.resultText)).arg(right).arg(planned));

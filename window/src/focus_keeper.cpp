@@ -16,8 +16,9 @@ void FocusKeeper::focusChanged(QWidget* old, QWidget* now) {
         away_ = true;
         // After the handler that disabled it: by then the picture of the question is shown.
         QTimer::singleShot(0, this, &FocusKeeper::rest);
-    } else if (now != &restingPlace_ && now != nullptr && now->window() == control_.window()) {
-        away_ = false;  // the pupil moved the focus (or it came back)
+    } else if (now != &restingPlace_ && now != nullptr && now->window() == control_.window() &&
+               (old == nullptr || old->isEnabled())) {
+        away_ = false;  // the pupil moved the focus, or it came back
     }
 }
 
@@ -30,16 +31,15 @@ bool FocusKeeper::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FocusKeeper::rest() {
-    if (away_ && !control_.isEnabled() && restingPlace_.isVisible() &&
-        restingPlace_.isEnabled()) {
+    if (away_ && !control_.isEnabled() && restingPlace_.isVisible() && restingPlace_.isEnabled()) {
         restingPlace_.setFocus(Qt::OtherFocusReason);
     }
 }
 
 void FocusKeeper::comeBack() {
     const QWidget* focus = control_.window()->focusWidget();
-    if (away_ && control_.isEnabled() && (focus == &restingPlace_ || focus == nullptr ||
-                                          !focus->isEnabled())) {
+    if (away_ && control_.isEnabled() &&
+        (focus == &restingPlace_ || focus == nullptr || !focus->isEnabled())) {
         away_ = false;
         control_.setFocus(Qt::OtherFocusReason);
     }
