@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "quiz/dialogs.h"
+#include "quiz/picture_description.h"
 #include "quiz/quiz.h"
 #include "quiz/text_codec.h"
 
@@ -169,6 +170,32 @@ TEST(DemoSet, QuestionFileAgreesWithTheEditorSourceLabelledLikeTheButtons) {
         if (!figure.isEmpty()) {
             EXPECT_FALSE(QImage(qtPath(kDemoDir / figure.toStdString())).isNull())
                 << figure.toStdString();
+        }
+    }
+}
+
+// A pupil who cannot see the pictures hears each question from its description: the text and
+// the four options of the question that the picture shows.
+TEST(DemoSet, EveryPictureHasADescriptionWithItsQuestionAndOptions) {
+    QFile file(qtPath(kDescription));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << kDescription;
+    const QJsonArray questions = QJsonDocument::fromJson(file.readAll())
+                                     .object()
+                                     .value(QLatin1String("questions"))
+                                     .toArray();
+    ASSERT_FALSE(questions.isEmpty());
+    for (const QJsonValue& value : questions) {
+        const QJsonObject q = value.toObject();
+        const std::string picture = q.value(QLatin1String("picture")).toString().toStdString();
+        SCOPED_TRACE(picture);
+        const quiz::PictureDescription description =
+            quiz::readPictureDescription(kDemoDir / picture);
+        ASSERT_EQ(description.status, quiz::PictureDescription::Status::Read);
+        EXPECT_TRUE(quiz::isValidUtf8(readBytes(description.file)));
+        const QString text = QString::fromStdString(description.text);
+        EXPECT_TRUE(text.startsWith(q.value(QLatin1String("text")).toString().simplified()));
+        for (const QJsonValue& option : q.value(QLatin1String("options")).toArray()) {
+            EXPECT_TRUE(text.contains(option.toString())) << option.toString().toStdString();
         }
     }
 }
