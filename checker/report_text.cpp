@@ -1,5 +1,6 @@
 #include "report_text.h"
 
+#include "quiz/picture_description.h"
 #include "quiz/question_file.h"
 #include "quiz/text_codec.h"
 #include "quiz/text_file.h"
@@ -116,6 +117,17 @@ std::string describe(const Problem& p) {
             return "картинка " + value + " уже была у вопроса " +
                    std::to_string(p.earlierQuestion) + " (строка " + std::to_string(p.earlierLine) +
                    ")" + (p.sameAnswer ? "." : ", и там у неё другой верный ответ.");
+        case ProblemKind::DescriptionMissing:
+            return "у картинки " + value + " нет описания " + quiz::inQuotes(p.detail) +
+                   ": ученику с программой экранного доступа не прочтут, что на ней.";
+        case ProblemKind::DescriptionEmpty:
+            return "описание " + quiz::inQuotes(p.detail) + " картинки " + value + " пусто.";
+        case ProblemKind::DescriptionUnreadable:
+            return p.detail;
+        case ProblemKind::DescriptionTooLong:
+            return "описание " + quiz::inQuotes(p.detail) + " картинки " + value + " длиннее " +
+                   std::to_string(quiz::kMaxDescriptionBytes) +
+                   " байт: тренажёр прочтёт только его начало.";
     }
     return {};
 }
@@ -218,6 +230,12 @@ std::string reportText(const quiz::SetCheck& check) {
         text += "Ошибки (" + std::to_string(check.problems.size()) + "):\n";
         for (const Problem& problem : check.problems) {
             text += "  " + problemText(problem) + "\n";
+        }
+    }
+    if (!check.notices.empty()) {
+        text += "\nЗамечания (" + std::to_string(check.notices.size()) + "):\n";
+        for (const Problem& notice : check.notices) {
+            text += "  " + problemText(notice) + "\n";
         }
     }
     const std::string information = informationText(check);

@@ -16,7 +16,7 @@ std::string informationText(const quiz::SetCheck& check);
 // One line: the title, the number of questions and the verdict.
 std::string summaryLine(const quiz::SetCheck& check);
 
-// The whole report: every problem, the information, then the summary line.
+// The whole report: every problem, every notice, the information, then the summary line.
 std::string reportText(const quiz::SetCheck& check);
 
 // "1 вопрос", "2 вопроса", "5 вопросов".

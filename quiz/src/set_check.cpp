@@ -7,6 +7,7 @@
 #include "picture_lookup.h"
 #include "quiz/error.h"
 #include "quiz/field_reader.h"
+#include "quiz/picture_description.h"
 #include "quiz/question_file.h"
 #include "quiz/text_file.h"
 
@@ -57,6 +58,7 @@ class SetChecker {
     // is the next question's picture instead.
     std::optional<Field> readQuestion(FieldReader& reader, const Field& picture);
     void question(const Field& picture, std::optional<int> answer);
+    void checkDescription(const Field& picture, int question, const fs::path& found);
     void checkPicture(const Field& picture, int question, std::optional<int> answer);
     void summarizeAnswers();
 
@@ -181,12 +183,39 @@ void SetChecker::checkPicture(const Field& picture, int question, std::optional<
     }
     const auto [earlier, isFirst] =
         firstUse_.try_emplace(key, FirstUse{question, picture.line, answer});
+    if (isFirst && found.match != PictureLookup::Match::None) {
+        checkDescription(picture, question, found.path);
+    }
     if (!isFirst) {
         Problem problem{ProblemKind::PictureRepeated, picture.line, question, name, {}};
         problem.earlierLine = earlier->second.line;
         problem.earlierQuestion = earlier->second.question;
         problem.sameAnswer = earlier->second.answer == answer;
         check_.problems.push_back(std::move(problem));
+    }
+}
+
+void SetChecker::checkDescription(const Field& picture, int question, const fs::path& found) {
+    const PictureDescription description = readPictureDescription(found);
+    const std::string file = pictureDescriptionPath(picture.text).string();
+    const auto notice = [&](ProblemKind kind, std::string detail) {
+        check_.notices.push_back({kind, picture.line, question, picture.text, std::move(detail)});
+    };
+    switch (description.status) {
+        case PictureDescription::Status::Missing:
+            notice(ProblemKind::DescriptionMissing, file);
+            break;
+        case PictureDescription::Status::Empty:
+            notice(ProblemKind::DescriptionEmpty, file);
+            break;
+        case PictureDescription::Status::Unreadable:
+            notice(ProblemKind::DescriptionUnreadable, description.text);
+            break;
+        case PictureDescription::Status::Read:
+            if (description.cut) {
+                notice(ProblemKind::DescriptionTooLong, file);
+            }
+            break;
     }
 }
 
@@ -216,8 +245,9 @@ SetCheck checkQuestionBytes(std::string_view bytes, const fs::path& folder, Imag
     SetCheck check;
     check.questionFile = folder / fs::path(kQuestionFileName);
     SetChecker(folder, probe, check).run(bytes);
-    std::stable_sort(check.problems.begin(), check.problems.end(),
-                     [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    const auto byLine = [](const Problem& a, const Problem& b) { return a.line < b.line; };
+    std::stable_sort(check.problems.begin(), check.problems.end(), byLine);
+    std::stable_sort(check.notices.begin(), check.notices.end(), byLine);
     return check;
 }
 

@@ -74,6 +74,7 @@ TEST(CheckerProgram, PassesAGoodSetAndReadsTheCurrentFolderByDefault) {
     const CheckerRun named = runChecker(quoted(folder.path().string()));
     EXPECT_EQ(named.exitCode, 0) << named.output;
     EXPECT_NE(named.output.find("Ошибок не найдено."), std::string::npos) << named.output;
+    EXPECT_NE(named.output.find("Замечания (2):"), std::string::npos) << named.output;
     EXPECT_NE(named.output.find("Кодировка файла: Windows-1251."), std::string::npos);
     EXPECT_NE(named.output.find("Верные ответы по номерам: 1 — 0, 2 — 2, 3 — 0, 4 — 0."),
               std::string::npos)
@@ -156,6 +157,7 @@ TEST(CheckerProgram, PassesTheDemoSet) {
     }
     const CheckerRun run = runChecker(quoted(demo.string()));
     EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("Замечания"), std::string::npos) << run.output;  // all described
 }
 
 }  // namespace

@@ -166,5 +166,23 @@ TEST(ReportText, ListsEveryProblemBeforeTheInformationAndEndsWithTheSummary) {
         << text;
 }
 
+TEST(ReportText, ListsNoticesAfterTheProblemsAndTheSetStaysUsable) {
+    quiz::SetCheck check = checkWith({});
+    check.notices = {
+        {ProblemKind::DescriptionMissing, 2, 1, "q01.png", "q01.txt"},
+        {ProblemKind::DescriptionTooLong, 3, 2, "рис/q02.png", "рис/q02.txt"},
+    };
+    const std::string text = reportText(check);
+    const auto notices = text.find(
+        "Замечания (2):\n"
+        "  строка 2, вопрос 1: у картинки «q01.png» нет описания «q01.txt»: ученику с программой "
+        "экранного доступа не прочтут, что на ней.\n"
+        "  строка 3, вопрос 2: описание «рис/q02.txt» картинки «рис/q02.png» длиннее 8192 байт: "
+        "тренажёр прочтёт только его начало.\n");
+    ASSERT_NE(notices, std::string::npos) << text;
+    EXPECT_LT(text.find("Ошибок не найдено."), notices);
+    EXPECT_TRUE(text.ends_with("\nИтог: тест «Механика», 21 вопрос — набор годится.\n")) << text;
+}
+
 }  // namespace
 }  // namespace testolet::check

@@ -11,6 +11,7 @@
 
 #include "fake_probe.h"
 #include "quiz/error.h"
+#include "quiz/picture_description.h"
 #include "quiz/question_file.h"
 #include "temp_folder.h"
 
@@ -19,10 +20,11 @@ namespace quiz {
 // Named kinds in failure messages.
 void PrintTo(ProblemKind kind, std::ostream* out) {
     static const char* const names[] = {
-        "QuestionFileMissing", "QuestionFileUnreadable", "QuestionFileEmpty", "Encoding",
-        "NoQuestions",         "UnclosedQuote",          "BadAnswer",         "MissingAnswer",
-        "TooManyQuestions",    "EmptyPictureName",       "PictureMissing",    "PictureNameCase",
-        "PictureUnreadable",   "PictureTooLarge",        "PictureRepeated",
+        "QuestionFileMissing", "QuestionFileUnreadable", "QuestionFileEmpty",  "Encoding",
+        "NoQuestions",         "UnclosedQuote",          "BadAnswer",          "MissingAnswer",
+        "TooManyQuestions",    "EmptyPictureName",       "PictureMissing",     "PictureNameCase",
+        "PictureUnreadable",   "PictureTooLarge",        "PictureRepeated",    "DescriptionMissing",
+        "DescriptionEmpty",    "DescriptionUnreadable",  "DescriptionTooLong",
     };
     *out << names[static_cast<int>(kind)];
 }
@@ -450,6 +452,38 @@ TEST(SetCheck, TakesAnyBytesAndKeepsItsProblemsInFileOrder) {
             }
         }
     }
+}
+
+// Pictures that a screen reader cannot tell are notices: the set stays usable. Each picture is
+// noted once, and a picture that is not there has no description to miss.
+TEST(SetCheck, NotesPicturesWithoutAReadableDescription) {
+    const std::string question =
+        "Тест\r\na.png,1\r\nb.png,2\r\nc.png,3\r\nd.png,4\r\nрис/e.png,1\r\nb.png,2\r\n"
+        "нет.png,3\r\n";
+    Files files = {{"a.png", kPicture},
+                   {"a.txt", "Описание"},
+                   {"b.png", kPicture},
+                   {"c.png", kPicture},
+                   {"c.txt", " \r\n "},
+                   {"d.png", kPicture},
+                   {"d.txt/", ""},
+                   {"рис/e.png", kPicture},
+                   {"рис/e.txt", std::string(kMaxDescriptionBytes + 1, 'x')}};
+    const SetCheck check = checkSet(question, files);
+    std::vector<Seen> notices;
+    for (const Problem& p : check.notices) {
+        notices.push_back({p.kind, p.line, p.question, p.value, p.detail});
+    }
+    const std::vector<Seen> expected{
+        {ProblemKind::DescriptionMissing, 3, 2, "b.png", "b.txt"},
+        {ProblemKind::DescriptionEmpty, 4, 3, "c.png", "c.txt"},
+        {ProblemKind::DescriptionUnreadable, 5, 4, "d.png",
+         "описание рисунка «d.txt» — это папка, а не файл."},
+        {ProblemKind::DescriptionTooLong, 6, 5, "рис/e.png", "рис/e.txt"},
+    };
+    EXPECT_EQ(notices, expected);
+    EXPECT_EQ(seen(check), (std::vector<Seen>{{ProblemKind::PictureRepeated, 7, 6, "b.png"},
+                                              {ProblemKind::PictureMissing, 8, 7, "нет.png"}}));
 }
 
 }  // namespace

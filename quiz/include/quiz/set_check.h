@@ -45,6 +45,13 @@ enum class ProblemKind {
     PictureUnreadable,  // not an image the trainer can show
     PictureTooLarge,    // wider or taller than the picture area
     PictureRepeated,    // the same picture file as an earlier question
+    // Notices: the trainer runs the set, but a pupil with a screen reader does not hear what a
+    // picture shows. The value is the picture's name, the detail its description file's name
+    // (DescriptionUnreadable: why it cannot be read).
+    DescriptionMissing,     // no description file beside the picture
+    DescriptionEmpty,       // a description file with nothing in it
+    DescriptionUnreadable,  // a folder in its place, no read access
+    DescriptionTooLong,     // longer than kMaxDescriptionBytes: only its beginning is read
 };
 
 // One problem: where it is, the value that stands there, and what goes with it.
@@ -78,6 +85,7 @@ struct SetCheck {
     std::string title;
     int questionCount = 0;              // questions the file holds, those past the limit included
     std::vector<Problem> problems;      // in the order of the file
+    std::vector<Problem> notices;       // what does not stop the set, in the order of the file
     std::array<int, 4> answerSpread{};  // how many questions have right answer 1, 2, 3, 4
     AnswerRun longestRun;
 
