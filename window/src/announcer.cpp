@@ -49,7 +49,9 @@ void Announcer::questionShown(const std::filesystem::path& picture) {
 
 void Announcer::answersCleared() {
     for (AnswerButton* answer : buttons_) {
-        answer->setAccessibleDescription({});
+        if (!answer->accessibleDescription().isEmpty()) {  // each change is an event on the bus
+            answer->setAccessibleDescription({});
+        }
     }
 }
 
