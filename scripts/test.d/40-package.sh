@@ -51,7 +51,7 @@ dpkg-deb -x "$deb" "$scratch/root"
 usr=$scratch/root/usr
 for file in bin/testolet bin/testolet-check bin/testolet-results bin/testolet-editor \
   share/applications/io.github.testolet.Results.desktop share/testolet/demo/Коды.txt \
-  share/doc/testolet/copyright share/doc/testolet/changelog.gz; do
+  share/testolet/demo/q01.txt share/doc/testolet/copyright share/doc/testolet/changelog.gz; do
   [ -e "$usr/$file" ] || { echo "the package lacks /usr/$file" >&2; exit 1; }
 done
 for program in testolet testolet-check testolet-results testolet-editor; do
