@@ -98,9 +98,9 @@ void ScreenReaderTest::answerIsAnnouncedWithTheCounters() {
     QStringList expected{"", "", "", ""};
     expected[k - 1] = outcome;
     QCOMPARE(answerDescriptions(form), expected);
-    QCOMPARE(window.heard.said,
-             QStringList{rightOne ? "Верно. Дано ответов: 1 из 3. Верно: 1, неверно: 0."
-                                  : "Неверно. Дано ответов: 1 из 3. Верно: 0, неверно: 1."});
+    QTRY_COMPARE(window.heard.said,
+                 QStringList{rightOne ? "Верно. Дано ответов: 1 из 3. Верно: 1, неверно: 0."
+                                      : "Неверно. Дано ответов: 1 из 3. Верно: 0, неверно: 1."});
 
     click(form, "Command4");  // the next question: the buttons say nothing again
     QCOMPARE(answerDescriptions(form), (QStringList{"", "", "", ""}));
@@ -127,10 +127,11 @@ void ScreenReaderTest::rightAnswerIsDescribedAndAnnouncedInTheShownLabelling() {
     QStringList expected{"", "", "", "неверно"};
     expected[right - 1] = "верный ответ";
     QCOMPARE(answerDescriptions(form), expected);
-    QCOMPARE(window.heard.said,
-             (QStringList{"Неверно. Дано ответов: 1 из 1. Верно: 0, неверно: 1. Это был последний "
-                          "вопрос: дальше «Оценка».",
-                          "Верный ответ: " + captions.at(right - 1) + "."}));
+    QTRY_COMPARE(
+        window.heard.said,
+        (QStringList{"Неверно. Дано ответов: 1 из 1. Верно: 0, неверно: 1. Это был последний "
+                     "вопрос: дальше «Оценка».",
+                     "Верный ответ: " + captions.at(right - 1) + "."}));
 }
 
 void ScreenReaderTest::gradeIsAnnounced() {
@@ -141,7 +142,8 @@ void ScreenReaderTest::gradeIsAnnounced() {
         pressDigit(rightAnswerOnScreen(form));
     }
     click(form, "Command4");
-    QCOMPARE(window.heard.said.last(), QStringLiteral("Тест закончен, оценка - 5. Верно 2 из 2."));
+    QTRY_COMPARE(window.heard.said.last(),
+                 QStringLiteral("Тест закончен, оценка - 5. Верно 2 из 2."));
     QCOMPARE(answerDescriptions(form), (QStringList{"", "", "", ""}));
     QCOMPARE(control(form, "Picture1").accessibleDescription(), QString());
 }

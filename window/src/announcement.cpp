@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QTimer>
 
 namespace testolet {
 namespace {
@@ -25,11 +26,14 @@ Announcement::Announcement(QWidget* parent) : QWidget(parent) {
     hide();
 }
 
-// Hidden, renamed and shown again, so that the same message twice is spoken twice as well.
+// Hidden, renamed and shown again, so that the same message twice is spoken twice as well. The
+// focus moves of the handler are posted before this, and posted calls run in turn.
 void Announcement::say(const QString& message) {
-    hide();
-    setAccessibleName(message);
-    show();
+    QTimer::singleShot(0, this, [this, message] {
+        hide();
+        setAccessibleName(message);
+        show();
+    });
 }
 
 }  // namespace testolet

@@ -77,10 +77,6 @@ void Announcer::graded(const quiz::TestResult& result, std::int16_t right, std::
         QStringLiteral("%1. Верно %2 из %3.").arg(qt(result.resultText)).arg(right).arg(planned));
 }
 
-QString Announcer::lastAnnouncement() const {
-    return announcement_->message();
-}
-
 AnswerButton& Announcer::button(int k) const {
     return *buttons_.at(static_cast<std::size_t>(k - 1));
 }

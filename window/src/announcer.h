@@ -31,9 +31,6 @@ class Announcer : public QObject {
     void rightAnswerShown(int k);
     void graded(const quiz::TestResult& result, std::int16_t right, std::int16_t planned);
 
-    // The text last announced.
-    QString lastAnnouncement() const;
-
   private:
     AnswerButton& button(int k) const;
 
