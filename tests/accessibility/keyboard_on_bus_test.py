@@ -166,8 +166,12 @@ class Listener:
         except Exception:  # the object is gone (a closed dialog)
             return
         if event.type.startswith("object:state-changed:focused") and event.detail1:
-            self.heard.append(("focus", name, role, description))
-        elif event.type.startswith("object:state-changed:showing") and role == "notification":
+            # A screen reader passes over a focus that has already moved on, as the toolkit's
+            # own hop over a control that a handler disables at once.
+            if source.getState().contains(self.pyatspi.STATE_FOCUSED):
+                self.heard.append(("focus", name, role, description))
+        elif (event.type.startswith("object:state-changed:showing") and event.detail1
+              and role == "notification"):
             self.heard.append(("notification", name, role, description))
         elif event.type.startswith("object:property-change:accessible-description"):
             self.heard.append(("description", name, role, description))
@@ -179,14 +183,14 @@ class Listener:
                 self.context.iteration(False)
             time.sleep(0.01)
 
-    def wait_for(self, what, predicate, seconds=10):
+    def wait_for(self, what, predicate, since=0, seconds=10):
         end = time.monotonic() + seconds
         while time.monotonic() < end:
             self.pump(0.05)
-            found = [entry for entry in self.heard if predicate(entry)]
+            found = [entry for entry in self.heard[since:] if predicate(entry)]
             if found:
                 return found[-1]
-        raise Failure(f"not heard within {seconds} s: {what}; heard: {self.heard[-8:]}")
+        raise Failure(f"not heard within {seconds} s: {what}; heard: {self.heard[since:][-8:]}")
 
 
 def find_app(pyatspi, listener, name):
@@ -260,16 +264,29 @@ class Pupil:
         self.shots = shots
         self.transcript = []
         self.shot_number = 0
+        self.since = 0  # what was heard before the last key is done with
+
+    def press(self, command, line):
+        self.hear_all()
+        subprocess.run(["xdotool", *command], env=self.env, check=True)
+        self.transcript.append(line)
+        self.listener.pump(0.3)
 
     def key(self, *keys, note=None):
-        subprocess.run(["xdotool", "key", "--delay", "60", *keys], env=self.env, check=True)
-        self.transcript.append(f"keys: {' '.join(keys)}" + (f"  ({note})" if note else ""))
-        self.listener.pump(0.3)
+        self.press(["key", "--delay", "60", *keys],
+                   f"keys: {' '.join(keys)}" + (f"  ({note})" if note else ""))
 
     def type(self, text):
-        subprocess.run(["xdotool", "type", "--delay", "60", text], env=self.env, check=True)
-        self.transcript.append(f"types: {text}")
-        self.listener.pump(0.3)
+        self.press(["type", "--delay", "60", text], f"types: {text}")
+
+    def hear_all(self):
+        """Writes down, in the order spoken, what the screen reader was told since the last key."""
+        for kind, name, role, description in self.listener.heard[self.since:]:
+            if kind == "description":
+                continue  # said only of the focused control, which then speaks it anyway
+            spoken = f"{name}, {role}" + (f", {description}" if description else "")
+            self.transcript.append(f"  hears ({kind}): {spoken}")
+        self.since = len(self.listener.heard)
 
     def window_manager_refocuses(self):
         """What the desktop's window manager does when a dialog closes: the window is active again."""
@@ -283,25 +300,17 @@ class Pupil:
         path = os.path.join(self.shots, f"{self.shot_number:02d}-{label}.png")
         subprocess.run(["import", "-window", "root", path], env=self.env, check=False)
 
-    def hears(self, entry):
-        kind, name, role, description = entry
-        spoken = f"{name}, {role}" + (f", {description}" if description else "")
-        self.transcript.append(f"  hears ({kind}): {spoken}")
-
-    def focus_on(self, name, seconds=10):
-        entry = self.listener.wait_for(
-            f"focus on {name}", lambda e: e[0] == "focus" and e[1] == name, seconds
+    def focus_on(self, name):
+        return self.listener.wait_for(
+            f"focus on {name}", lambda e: e[0] == "focus" and e[1] == name, self.since
         )
-        self.hears(entry)
-        self.listener.heard.clear()
-        return entry
 
     def notification(self, pattern):
         entry = self.listener.wait_for(
             f"notification {pattern}",
             lambda e: e[0] == "notification" and re.fullmatch(pattern, e[1]),
+            self.since,
         )
-        self.hears(entry)
         return entry[1]
 
 
@@ -336,12 +345,14 @@ def take_test(pyatspi, listener, app, demo, pupil):
         listener.pump(0.1)
     pupil.transcript.append("  the focus is in: Фамилия, имя и класс ученика, text")
     pupil.type("Кузнецов")
+    typed = name_field.queryText().getText(0, -1)
+    check(typed == "Кузнецов", f"the name field reads {typed!r}")
     pupil.key("Tab")
     pupil.focus_on("Зарегистрироваться и выбрать число вопросов")
     pupil.key("space", note="the count prompt opens")
     pupil.listener.pump(0.5)
     pupil.shot("count-prompt")
-    pupil.key("ctrl+a", "3", "Return", note="3 questions, typed into the prompt")
+    pupil.key("3", "Return", note="3 questions typed over the suggested count")
     pupil.window_manager_refocuses()
     pupil.focus_on("Следующий вопрос или оценка")
 
@@ -392,7 +403,7 @@ def main():
         return 2
     trainer, demo = sys.argv[1], sys.argv[2]
     shots = sys.argv[3] if len(sys.argv) > 3 else None
-    for tool in ["Xvfb", "dbus-daemon", "dbus-send", "xdotool"]:
+    for tool in ["Xvfb", "dbus-daemon", "dbus-send", "xdotool", "setxkbmap"]:
         if not shutil.which(tool):
             missing(tool)
     processes = Processes()
@@ -417,6 +428,9 @@ def main():
         shutil.copytree(demo, folder, ignore=shutil.ignore_patterns("source"))
         trainer_env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                            QT_ACCESSIBILITY="1")
+        # The pupil types in the Russian layout: А Б В Г and the name are on keys of their own
+        # (a key remapped on the fly for a missing letter can lose its first press).
+        subprocess.run(["setxkbmap", "-layout", "ru"], env=env, check=True)
         processes.start([trainer], cwd=folder, env=trainer_env)
         app = find_app(pyatspi, listener, "testolet")
         # No window manager here to hand the new window the keyboard, as a desktop does.
@@ -429,6 +443,7 @@ def main():
         try:
             take_test(pyatspi, listener, app, folder, pupil)
         finally:
+            pupil.hear_all()
             print("\n".join(pupil.transcript))
         with open(os.path.join(folder, "Результаты.txt"), encoding="cp1251") as journal:
             check("Кузнецов" in journal.read(), "the graded test is not in the journal")
