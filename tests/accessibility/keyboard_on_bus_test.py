@@ -4,7 +4,7 @@
 Starts its own X server (Xvfb), D-Bus session bus and AT-SPI bus with its registry, runs the
 trainer on a copy of the demo set with Qt's AT-SPI bridge switched on, and plays the pupil:
 types the name, registers with Tab and Space, answers by the keys 1-4 (main row and keypad)
-and А Б В Г, asks for the right answer and the grade. Meanwhile it reads the accessible tree
+and А Б В Г, asks for the right answer and the grade, and starts a new test. Meanwhile it reads the accessible tree
 (names and roles), the descriptions of the picture and of the answer buttons, and listens to
 the events a screen reader such as Orca acts on: focus changes and notifications appearing.
 It prints what a screen-reader user hears at each step.
@@ -395,6 +395,11 @@ def take_test(pyatspi, listener, app, demo, pupil):
     check(picture.description == "", "the picture still has a description after grading")
     pupil.shot("graded")
     check(len(with_role(app, "notification")) == 1, "not one notification in the window")
+    pupil.key("shift+Tab", "shift+Tab", "shift+Tab", note="back past the disabled buttons")
+    pupil.focus_on("Начать новый тест")
+    pupil.key("space", note="«Новый тест»")
+    pupil.focus_on("Фамилия, имя и класс ученика")
+    check(name_field.getState().contains(pyatspi.STATE_EDITABLE), "the name field stays locked")
 
 
 def main():
