@@ -431,8 +431,12 @@ def main():
         listener = Listener(pyatspi, GLib)
         folder = os.path.join(work, "demo")
         shutil.copytree(demo, folder, ignore=shutil.ignore_patterns("source"))
+        # A home of its own, so that the set the trainer remembers is not the user's.
+        home = os.path.join(work, "home")
+        os.makedirs(home)
         trainer_env = dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-                           QT_ACCESSIBILITY="1")
+                           QT_ACCESSIBILITY="1", HOME=home,
+                           XDG_CONFIG_HOME=os.path.join(home, ".config"))
         # The pupil types in the Russian layout: А Б В Г and the name are on keys of their own
         # (a key remapped on the fly for a missing letter can lose its first press).
         subprocess.run(["setxkbmap", "-layout", "ru"], env=env, check=True)
