@@ -1,11 +1,16 @@
 #include "quiz/journal.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <memory>
-#include <string_view>
 #include <system_error>
 
+#include "file_lock.h"
+#include "posix_file.h"
 #include "quiz/error.h"
 #include "quiz/field_reader.h"
 #include "quiz/text_codec.h"
@@ -14,35 +19,26 @@
 namespace quiz {
 namespace {
 
-std::string reasonOf(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            return "нет права на запись";
-        case EROFS:
-            return "диск открыт только для чтения";
-        case ENOSPC:
-        case EDQUOT:
-            return "на диске нет места";
-        case EFBIG:
-            return "файл журнала слишком велик";
-        case EISDIR:
-            return "на месте файла находится папка";
-        case ENOENT:
-        case ENOTDIR:
-            return "папка не найдена";
-        default:
-            return std::generic_category().message(error);
-    }
-}
+namespace fs = std::filesystem;
 
-[[noreturn]] void failWrite(const std::filesystem::path& path, const std::string& reason) {
+const std::string kEmptyEntry = "\"\"\r\n";
+
+[[noreturn]] void failWrite(const fs::path& path, const std::string& reason) {
     throw QuizError(
         ErrorKind::JournalNotWritable,
         "Не удаётся записать журнал результатов " + inQuotes(path.string()) + ": " + reason + ".");
 }
 
-std::string entryBytes(const std::filesystem::path& path, const std::string& entry) {
+[[noreturn]] void failClear(const std::string& reason) {
+    throw QuizError(ErrorKind::JournalNotCleared, "Журнал результатов не очищен: " + reason + ".");
+}
+
+bool isUtf8Journal(const std::string& bytes) {
+    const TextEncoding encoding = detectEncoding(bytes);
+    return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8WithBom;
+}
+
+std::string entryBytes(const fs::path& path, const std::string& entry, bool utf8) {
     std::string text;
     text.reserve(entry.size() + 4);
     for (const char c : entry) {
@@ -50,6 +46,12 @@ std::string entryBytes(const std::filesystem::path& path, const std::string& ent
         if (c == '"') {
             text += '"';  // read back as one quote
         }
+    }
+    if (utf8) {
+        if (!isValidUtf8(text)) {
+            failWrite(path, "запись не является текстом UTF-8");
+        }
+        return "\"" + text + "\"\r\n";
     }
     const Windows1251Result encoded = encodeWindows1251(text);
     if (!encoded.ok()) {
@@ -59,63 +61,223 @@ std::string entryBytes(const std::filesystem::path& path, const std::string& ent
     return "\"" + encoded.bytes + "\"\r\n";
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+// Whether the last byte of the journal ends no line.
+bool lastLineIsOpen(const std::string& bytes) {
+    return !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+}
 
-// Writes bytes through one handle; on failure the file is cut back to the size it had.
-void writeBytes(const std::filesystem::path& path, const char* mode, const std::string& bytes) {
-    std::error_code sizeError;
-    const auto sizeBefore = std::filesystem::file_size(path, sizeError);
-    errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), mode));
+std::string quotedName(const fs::path& path) {
+    return inQuotes(path.filename().string());
+}
+
+// Writes the entry at the end in one write and flushes it; on failure the journal is cut back
+// to what it held, and a journal this append created is removed again.
+void appendBytes(const fs::path& path, const std::string& bytes, bool existed) {
+    int error = 0;
+    Descriptor file = openFile(path, O_WRONLY | O_APPEND | O_CREAT, error);
     if (!file) {
-        failWrite(path, reasonOf(errno));
+        failWrite(path, reasonOf(error));
     }
-    errno = 0;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
-                         std::fflush(file.get()) == 0;
-    const int writeError = errno;
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) {
-        // An append gives back what it added; a clearing has given up the old lines already,
-        // and growing the file back would fill it with zero bytes.
-        const bool appending = std::string_view(mode) == "ab";
-        if (!sizeError || !appending) {
-            std::error_code ignored;  // the write error is the one to report
-            std::filesystem::resize_file(path, appending ? sizeBefore : 0, ignored);
+    struct stat before {};
+    const bool regular = ::fstat(file.get(), &before) == 0 && S_ISREG(before.st_mode);
+    error = writeAll(file.get(), bytes);
+    if (error == 0) {
+        error = flushToDisk(file.get());
+    }
+    if (error != 0 && regular) {
+        if (::ftruncate(file.get(), before.st_size) == 0) {
+            flushToDisk(file.get());
         }
-        failWrite(path, reasonOf(writeError != 0 ? writeError : EIO));
+    }
+    const int closeError = file.close();
+    if (error == 0) {
+        error = closeError;
+    }
+    if (error != 0) {
+        if (!existed) {
+            ::unlink(path.c_str());
+        }
+        failWrite(path, reasonOf(error));
     }
 }
 
-// Whether the journal exists and its last byte ends no line.
-bool lastLineIsOpen(const std::filesystem::path& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file || std::fseek(file.get(), -1, SEEK_END) != 0) {
-        return false;
+std::tm localNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+// Writes a new file with exactly bytes and flushes it; an existing name gives EEXIST.
+int writeNewFile(const fs::path& path, const std::string& bytes, mode_t mode) {
+    int error = 0;
+    Descriptor file = openFile(path, O_WRONLY | O_CREAT | O_EXCL, error, mode);
+    if (!file) {
+        return error;
     }
-    const int last = std::fgetc(file.get());
-    return last != EOF && last != '\n' && last != '\r';
+    error = writeAll(file.get(), bytes);
+    if (error == 0) {
+        error = flushToDisk(file.get());
+    }
+    const int closeError = file.close();
+    if (error == 0) {
+        error = closeError;
+    }
+    if (error != 0) {
+        ::unlink(path.c_str());
+    }
+    return error;
+}
+
+// Keeps what a clearing removes in a new file of the archive folder.
+void archive(const fs::path& journal, const std::string& bytes) {
+    const fs::path folder = journal.parent_path() / fs::path(kJournalArchiveFolderName);
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+        failClear("не удаётся создать папку " + inQuotes(folder.string()) +
+                  " для архива: " + reasonOf(errno));
+    }
+    const std::tm now = localNow();
+    for (int copy = 1;; ++copy) {
+        const fs::path file = folder / fs::path(journalArchiveFileName(now, copy));
+        const int error = writeNewFile(file, bytes, 0666);
+        if (error == 0) {
+            flushFolder(folder);
+            flushFolder(journal.parent_path());
+            return;
+        }
+        if (error != EEXIST) {
+            failClear("не удаётся записать архив " + inQuotes(file.string()) + ": " +
+                      reasonOf(error == ENOTDIR ? EEXIST : error));
+        }
+    }
+}
+
+bool isLeftTemporary(const fs::path& file, const std::string& prefix) {
+    const std::string name = file.filename().string();
+    return name.starts_with(prefix) && name.ends_with(".tmp");
+}
+
+// Puts the emptied journal in place of the old one at once. Only the lock's owner writes these
+// temporary files, so one left by a trainer that died in the middle is removed here.
+void replaceByEmptyJournal(const fs::path& journal, std::optional<mode_t> keptMode) {
+    const fs::path folder = journal.parent_path();
+    const std::string prefix = "." + journal.filename().string() + ".";
+    std::error_code ignored;
+    for (const auto& item : fs::directory_iterator(folder.empty() ? "." : folder, ignored)) {
+        if (isLeftTemporary(item.path(), prefix)) {
+            fs::remove(item.path(), ignored);
+        }
+    }
+    const fs::path temporary = folder / fs::path(prefix + uniqueWord() + ".tmp");
+    int error = writeNewFile(temporary, kEmptyEntry, 0666);
+    if (error == 0) {
+        if (keptMode) {
+            ::chmod(temporary.c_str(), *keptMode);  // the journal keeps who may read and write it
+        }
+        if (::rename(temporary.c_str(), journal.c_str()) == 0) {
+            flushFolder(folder);
+            return;
+        }
+        error = errno;
+        ::unlink(temporary.c_str());
+    }
+    if (error != EACCES && error != EPERM) {
+        failClear("не удаётся записать " + quotedName(journal) + ": " + reasonOf(error));
+    }
+    // A folder where only the journal may be written: the journal is rewritten in place. Its
+    // old entries are in the archive by now, so a crash here loses nothing.
+    Descriptor file = openFile(journal, O_WRONLY | O_TRUNC, error);
+    if (file) {
+        error = writeAll(file.get(), kEmptyEntry);
+        if (error == 0) {
+            error = flushToDisk(file.get());
+        }
+        const int closeError = file.close();
+        error = error != 0 ? error : closeError;
+    }
+    if (error != 0) {
+        failClear("не удаётся записать " + quotedName(journal) + ": " + reasonOf(error));
+    }
+}
+
+// A journal that is not a plain file (a device) is written in place, as it always was.
+void writeEmptyInPlace(const fs::path& journal) {
+    int error = 0;
+    Descriptor file = openFile(journal, O_WRONLY | O_TRUNC, error);
+    if (file) {
+        error = writeAll(file.get(), kEmptyEntry);
+        const int closeError = file.close();
+        error = error != 0 ? error : closeError;
+    }
+    if (error != 0) {
+        failClear("не удаётся записать " + quotedName(journal) + ": " + reasonOf(error));
+    }
+}
+
+std::string twoDigits(int value) {
+    return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
 }  // namespace
 
-void appendJournalEntry(const std::filesystem::path& path, const std::string& entry) {
-    std::string bytes = entryBytes(path, entry);
-    if (lastLineIsOpen(path)) {
+void appendJournalEntry(const fs::path& path, const std::string& entry, const LockTiming& timing) {
+    std::string reason;
+    const auto lock = FileLock::take(path, timing, reason);
+    if (!lock) {
+        failWrite(path, reason);
+    }
+    std::string current;
+    const int readError = readRegularFile(path, current);
+    if (readError == EISDIR) {
+        failWrite(path, reasonOf(EISDIR));
+    }
+    std::string bytes = entryBytes(path, entry, isUtf8Journal(current));
+    if (lastLineIsOpen(current)) {
         bytes.insert(0, "\r\n");  // a hand-edited last line stays a line of its own
     }
-    writeBytes(path, "ab", bytes);
+    appendBytes(path, bytes, readError != ENOENT);
 }
 
-void clearJournalFile(const std::filesystem::path& path) {
-    writeBytes(path, "wb", "\"\"\r\n");
+void clearJournalFile(const fs::path& path, const LockTiming& timing) {
+    std::string reason;
+    const auto lock = FileLock::take(path, timing, reason);
+    if (!lock) {
+        failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reason);
+    }
+    // A journal that is a link to a file elsewhere stays a link: its target is cleared.
+    std::error_code linkError;
+    const fs::path journal =
+        fs::is_symlink(path, linkError) ? fs::weakly_canonical(path, linkError) : path;
+    std::string current;
+    int error = readRegularFile(journal, current);
+    if (error != 0 && error != ENOENT) {
+        failClear("не удаётся прочитать " + inQuotes(path.string()) + ": " +
+                  (error == EISDIR ? reasonOf(EISDIR) : reasonOf(error)));
+    }
+    struct stat status {};
+    const bool exists = ::stat(journal.c_str(), &status) == 0;
+    if (exists) {
+        // The journal is cleared only where it could have been written: a teacher's read-only
+        // journal stays as it is.
+        Descriptor probe = openFile(journal, O_WRONLY | O_NONBLOCK, error);
+        if (!probe) {
+            failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reasonOf(error));
+        }
+    }
+    if (!current.empty() && current != kEmptyEntry) {
+        archive(path, current);
+    }
+    if (exists && !S_ISREG(status.st_mode)) {
+        writeEmptyInPlace(journal);
+        return;
+    }
+    replaceByEmptyJournal(journal,
+                          exists ? std::optional<mode_t>(status.st_mode & 07777) : std::nullopt);
 }
 
-std::vector<std::string> readJournalFile(const std::filesystem::path& path) {
+std::vector<std::string> readJournalFile(const fs::path& path) {
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
+    if (!fs::exists(path, error)) {
         return {};
     }
     FieldReader reader = FieldReader::openFile(path, path.string());
@@ -124,6 +286,39 @@ std::vector<std::string> readJournalFile(const std::filesystem::path& path) {
         entries.push_back(reader.readAny().text);
     }
     return entries;
+}
+
+std::string journalArchiveFileName(const std::tm& localTime, int copy) {
+    std::string name =
+        "Результаты до " + twoDigits(localTime.tm_mday) + "." + twoDigits(localTime.tm_mon + 1) +
+        "." + std::to_string(localTime.tm_year + 1900) + " " + twoDigits(localTime.tm_hour) + "-" +
+        twoDigits(localTime.tm_min) + "-" + twoDigits(localTime.tm_sec);
+    if (copy > 1) {
+        name += " (" + std::to_string(copy) + ")";
+    }
+    return name + ".txt";
+}
+
+std::optional<std::tm> journalArchiveTime(const std::string& fileName) {
+    const std::string prefix = "Результаты до ";
+    if (!fileName.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    std::tm time{};
+    int copy = 1;
+    int used = 0;
+    const char* rest = fileName.c_str() + prefix.size();
+    if (std::sscanf(rest, "%2d.%2d.%4d %2d-%2d-%2d%n", &time.tm_mday, &time.tm_mon, &time.tm_year,
+                    &time.tm_hour, &time.tm_min, &time.tm_sec, &used) != 6) {
+        return std::nullopt;
+    }
+    std::sscanf(rest + used, " (%d)", &copy);
+    time.tm_mon -= 1;
+    time.tm_year -= 1900;
+    if (journalArchiveFileName(time, copy) != fileName) {
+        return std::nullopt;  // only the exact form the trainer writes
+    }
+    return time;
 }
 
 }  // namespace quiz

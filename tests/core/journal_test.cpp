@@ -81,13 +81,15 @@ TEST_F(Journal, AHandWrittenJournalReadsFieldByField) {
 
 TEST_F(Journal, AFolderInPlaceOfTheJournalFailsToWriteNamingIt) {
     std::filesystem::create_directory(quiz.journalPath());
-    for (const auto& write : {std::function<void()>([&] { quiz.appendJournal("x"); }),
-                              std::function<void()>([&] { quiz.clearJournal(); })}) {
+    using Write = std::pair<ErrorKind, std::function<void()>>;
+    for (const auto& [kind, write] :
+         {Write(ErrorKind::JournalNotWritable, [&] { quiz.appendJournal("x"); }),
+          Write(ErrorKind::JournalNotCleared, [&] { quiz.clearJournal(); })}) {
         try {
             write();
             ADD_FAILURE() << "no error";
         } catch (const QuizError& error) {
-            EXPECT_EQ(error.kind(), ErrorKind::JournalNotWritable);
+            EXPECT_EQ(error.kind(), kind);
             EXPECT_NE(std::string(error.what()).find("Результаты.txt"), std::string::npos);
             EXPECT_NE(std::string(error.what()).find("папка"), std::string::npos) << error.what();
         }
