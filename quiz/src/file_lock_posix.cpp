@@ -59,9 +59,13 @@ struct Owner {
     std::string start;
 };
 
+// Computed again in a child after fork(), which inherits the parent's copy.
 const Owner& thisProcess() {
-    static const Owner owner{hostName(), firstLineOf("/proc/sys/kernel/random/boot_id"),
-                             static_cast<long>(::getpid()), processStart(::getpid())};
+    static Owner owner{hostName(), firstLineOf("/proc/sys/kernel/random/boot_id"), 0, {}};
+    if (owner.pid != static_cast<long>(::getpid())) {
+        owner.pid = ::getpid();
+        owner.start = processStart(owner.pid);
+    }
     return owner;
 }
 

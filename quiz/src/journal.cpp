@@ -129,45 +129,59 @@ int writeNewFile(const fs::path& path, const std::string& bytes, mode_t mode) {
     return error;
 }
 
-// Keeps what a clearing removes in a new file of the archive folder.
-void archive(const fs::path& journal, const std::string& bytes) {
-    const fs::path folder = journal.parent_path() / fs::path(kJournalArchiveFolderName);
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        failClear("не удаётся создать папку " + inQuotes(folder.string()) +
-                  " для архива: " + reasonOf(errno));
-    }
-    const std::tm now = localNow();
-    for (int copy = 1;; ++copy) {
-        const fs::path file = folder / fs::path(journalArchiveFileName(now, copy));
-        const int error = writeNewFile(file, bytes, 0666);
-        if (error == 0) {
-            flushFolder(folder);
-            flushFolder(journal.parent_path());
-            return;
-        }
-        if (error != EEXIST) {
-            failClear("не удаётся записать архив " + inQuotes(file.string()) + ": " +
-                      reasonOf(error == ENOTDIR ? EEXIST : error));
-        }
-    }
-}
-
 bool isLeftTemporary(const fs::path& file, const std::string& prefix) {
     const std::string name = file.filename().string();
     return name.starts_with(prefix) && name.ends_with(".tmp");
 }
 
-// Puts the emptied journal in place of the old one at once. Only the lock's owner writes these
-// temporary files, so one left by a trainer that died in the middle is removed here.
-void replaceByEmptyJournal(const fs::path& journal, std::optional<mode_t> keptMode) {
-    const fs::path folder = journal.parent_path();
-    const std::string prefix = "." + journal.filename().string() + ".";
+// Only the lock's owner writes temporary files, so one left by a trainer that died in the
+// middle of a clearing is removed by the next one.
+void removeLeftTemporaries(const fs::path& folder, const std::string& prefix) {
     std::error_code ignored;
     for (const auto& item : fs::directory_iterator(folder.empty() ? "." : folder, ignored)) {
         if (isLeftTemporary(item.path(), prefix)) {
             fs::remove(item.path(), ignored);
         }
     }
+}
+
+// Keeps what a clearing removes in a new file of the archive folder. The file is written whole
+// under a temporary name first, so that an archive never holds part of an entry.
+void archive(const fs::path& journal, const std::string& bytes) {
+    const fs::path folder = journal.parent_path() / fs::path(kJournalArchiveFolderName);
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+        failClear("не удаётся создать папку " + inQuotes(folder.string()) +
+                  " для архива: " + reasonOf(errno));
+    }
+    const std::string prefix = ".archive.";
+    removeLeftTemporaries(folder, prefix);
+    const fs::path temporary = folder / fs::path(prefix + uniqueWord() + ".tmp");
+    const int error = writeNewFile(temporary, bytes, 0666);
+    if (error != 0) {
+        failClear("не удаётся записать архив в папку " + inQuotes(folder.string()) + ": " +
+                  (error == ENOTDIR ? "на месте папки находится файл" : reasonOf(error)));
+    }
+    const std::tm now = localNow();
+    fs::path file;
+    std::error_code ignored;
+    for (int copy = 1; file.empty() || fs::exists(fs::symlink_status(file, ignored)); ++copy) {
+        file = folder / fs::path(journalArchiveFileName(now, copy));  // new names only
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        const int renameError = errno;
+        ::unlink(temporary.c_str());
+        failClear("не удаётся записать архив " + inQuotes(file.string()) + ": " +
+                  reasonOf(renameError));
+    }
+    flushFolder(folder);
+    flushFolder(journal.parent_path());
+}
+
+// Puts the emptied journal in place of the old one at once.
+void replaceByEmptyJournal(const fs::path& journal, std::optional<mode_t> keptMode) {
+    const fs::path folder = journal.parent_path();
+    const std::string prefix = "." + journal.filename().string() + ".";
+    removeLeftTemporaries(folder, prefix);
     const fs::path temporary = folder / fs::path(prefix + uniqueWord() + ".tmp");
     int error = writeNewFile(temporary, kEmptyEntry, 0666);
     if (error == 0) {
