@@ -166,6 +166,7 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
     const std::filesystem::path lockFile = lockFileOf(guarded);
     const auto deadline = Clock::now() + timing.giveUpAfter;
     std::minstd_rand pause(std::random_device{}());
+    int refusals = 0;
     std::string lastOwner;
     auto lastOwnerSince = Clock::now();
     for (int attempt = 0;; ++attempt) {
@@ -185,17 +186,27 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
                      inQuotes(lockFile.filename().string()) + ": " + reasonOf(error);
             return nullptr;
         }
-        if (error == EACCES || error == EPERM || error == EROFS) {
-            return recordLock(guarded, timing, error, reason,
-                              [](int descriptor) { return new FileLock({}, descriptor); });
-        }
-        if (error != EEXIST) {
+        // An SFTP server answers an exclusive create of an existing file with a general
+        // failure, which sshfs gives as EPERM, and a network share may give a passing error:
+        // refused while the lock file is there means busy. Only a folder that keeps refusing
+        // with no lock file in it is taken as not writable.
+        std::string owner;
+        const bool lockFileThere = readRegularFile(lockFile, owner) != ENOENT;
+        if (error != EEXIST && !lockFileThere) {
+            if (++refusals < 4) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(refusals));
+                continue;
+            }
+            if (error == EACCES || error == EPERM || error == EROFS) {
+                return recordLock(guarded, timing, error, reason,
+                                  [](int descriptor) { return new FileLock({}, descriptor); });
+            }
             reason = "не удаётся создать файл блокировки " +
                      inQuotes(lockFile.filename().string()) + ": " + reasonOf(error);
             return nullptr;
         }
-        std::string owner;
-        if (readRegularFile(lockFile, owner) == ENOENT) {
+        refusals = 0;
+        if (!lockFileThere) {
             continue;  // released in between
         }
         const auto now = Clock::now();

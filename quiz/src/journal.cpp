@@ -145,75 +145,6 @@ void removeLeftTemporaries(const fs::path& folder, const std::string& prefix) {
     }
 }
 
-// Keeps what a clearing removes in a new file of the archive folder. The file is written whole
-// under a temporary name first, so that an archive never holds part of an entry.
-void archive(const fs::path& journal, const std::string& bytes) {
-    const fs::path folder = journal.parent_path() / fs::path(kJournalArchiveFolderName);
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        failClear("не удаётся создать папку " + inQuotes(folder.string()) +
-                  " для архива: " + reasonOf(errno));
-    }
-    const std::string prefix = ".archive.";
-    removeLeftTemporaries(folder, prefix);
-    const fs::path temporary = folder / fs::path(prefix + uniqueWord() + ".tmp");
-    const int error = writeNewFile(temporary, bytes, 0666);
-    if (error != 0) {
-        failClear("не удаётся записать архив в папку " + inQuotes(folder.string()) + ": " +
-                  (error == ENOTDIR ? "на месте папки находится файл" : reasonOf(error)));
-    }
-    const std::tm now = localNow();
-    fs::path file;
-    std::error_code ignored;
-    for (int copy = 1; file.empty() || fs::exists(fs::symlink_status(file, ignored)); ++copy) {
-        file = folder / fs::path(journalArchiveFileName(now, copy));  // new names only
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int renameError = errno;
-        ::unlink(temporary.c_str());
-        failClear("не удаётся записать архив " + inQuotes(file.string()) + ": " +
-                  reasonOf(renameError));
-    }
-    flushFolder(folder);
-    flushFolder(journal.parent_path());
-}
-
-// Puts the emptied journal in place of the old one at once.
-void replaceByEmptyJournal(const fs::path& journal, std::optional<mode_t> keptMode) {
-    const fs::path folder = journal.parent_path();
-    const std::string prefix = "." + journal.filename().string() + ".";
-    removeLeftTemporaries(folder, prefix);
-    const fs::path temporary = folder / fs::path(prefix + uniqueWord() + ".tmp");
-    int error = writeNewFile(temporary, kEmptyEntry, 0666);
-    if (error == 0) {
-        if (keptMode) {
-            ::chmod(temporary.c_str(), *keptMode);  // the journal keeps who may read and write it
-        }
-        if (::rename(temporary.c_str(), journal.c_str()) == 0) {
-            flushFolder(folder);
-            return;
-        }
-        error = errno;
-        ::unlink(temporary.c_str());
-    }
-    if (error != EACCES && error != EPERM) {
-        failClear("не удаётся записать " + quotedName(journal) + ": " + reasonOf(error));
-    }
-    // A folder where only the journal may be written: the journal is rewritten in place. Its
-    // old entries are in the archive by now, so a crash here loses nothing.
-    Descriptor file = openFile(journal, O_WRONLY | O_TRUNC, error);
-    if (file) {
-        error = writeAll(file.get(), kEmptyEntry);
-        if (error == 0) {
-            error = flushToDisk(file.get());
-        }
-        const int closeError = file.close();
-        error = error != 0 ? error : closeError;
-    }
-    if (error != 0) {
-        failClear("не удаётся записать " + quotedName(journal) + ": " + reasonOf(error));
-    }
-}
-
 // A journal that is not a plain file (a device) is written in place, as it always was.
 void writeEmptyInPlace(const fs::path& journal) {
     int error = 0;
@@ -225,6 +156,112 @@ void writeEmptyInPlace(const fs::path& journal) {
     }
     if (error != 0) {
         failClear("не удаётся записать " + quotedName(journal) + ": " + reasonOf(error));
+    }
+}
+
+fs::path archiveFolderOf(const fs::path& journal) {
+    return journal.parent_path() / fs::path(kJournalArchiveFolderName);
+}
+
+void makeArchiveFolder(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+        failClear("не удаётся создать папку " + inQuotes(folder.string()) +
+                  " для архива: " + reasonOf(errno));
+    }
+}
+
+// The first free name for an archive made now. Only the lock's owner makes archives.
+fs::path newArchiveFile(const fs::path& folder) {
+    const std::tm now = localNow();
+    fs::path file;
+    std::error_code ignored;
+    for (int copy = 1; file.empty() || fs::exists(fs::symlink_status(file, ignored)); ++copy) {
+        file = folder / fs::path(journalArchiveFileName(now, copy));
+    }
+    return file;
+}
+
+std::string archiveFailure(const fs::path& folder, int error) {
+    return "не удаётся записать архив в папку " + inQuotes(folder.string()) + ": " +
+           (error == ENOTDIR ? "на месте папки находится файл" : reasonOf(error));
+}
+
+// Keeps bytes read from the journal in a new archive file, written whole under a temporary
+// name first, so that an archive never holds part of an entry.
+void archiveCopy(const fs::path& journal, const std::string& bytes) {
+    const fs::path folder = archiveFolderOf(journal);
+    makeArchiveFolder(folder);
+    const std::string prefix = ".archive.";
+    removeLeftTemporaries(folder, prefix);
+    const fs::path temporary = folder / fs::path(prefix + uniqueWord() + ".tmp");
+    const int error = writeNewFile(temporary, bytes, 0666);
+    if (error != 0) {
+        failClear(archiveFailure(folder, error));
+    }
+    if (::rename(temporary.c_str(), newArchiveFile(folder).c_str()) != 0) {
+        const int renameError = errno;
+        ::unlink(temporary.c_str());
+        failClear(archiveFailure(folder, renameError));
+    }
+    flushFolder(folder);
+}
+
+// A folder where only the journal may be written: the journal is copied to the archive and
+// rewritten in place. Its old entries are in the archive by then, so a crash loses nothing.
+void clearInPlace(const fs::path& journal, int folderError) {
+    std::string current;
+    const int error = readRegularFile(journal, current);
+    if (error == ENOENT) {
+        failClear("не удаётся создать " + inQuotes(journal.string()) + ": " +
+                  reasonOf(folderError));
+    }
+    if (!current.empty() && current != kEmptyEntry) {
+        archiveCopy(journal, current);
+    }
+    writeEmptyInPlace(journal);
+}
+
+enum class Kept { Nothing, Linked, Moved };
+
+// Gives the journal's file a second name in the archive: the archive then holds exactly what
+// the disk holds, entries that another computer appended and this one has not seen included.
+// A file system without hard links moves the journal there instead.
+Kept keepInArchive(const fs::path& journal, const fs::path& archiveFile) {
+    if (::link(journal.c_str(), archiveFile.c_str()) == 0) {
+        return Kept::Linked;
+    }
+    int error = errno;
+    if (error == ENOENT) {
+        return Kept::Nothing;  // no journal yet
+    }
+    if (error == EPERM || error == ENOTSUP || error == ENOSYS || error == EXDEV ||
+        error == EMLINK || error == EOPNOTSUPP || error == EACCES) {
+        if (::rename(journal.c_str(), archiveFile.c_str()) == 0) {
+            return Kept::Moved;
+        }
+        error = errno;
+    }
+    failClear(archiveFailure(archiveFile.parent_path(), error));
+}
+
+// A clearing killed between giving the journal its archive name and replacing it leaves that
+// name on the live journal; it is taken away before the journal gets its new archive name.
+void unlinkLeftArchiveNames(const fs::path& archiveFolder, const struct stat& journal) {
+    std::error_code ignored;
+    for (const auto& item : fs::directory_iterator(archiveFolder, ignored)) {
+        struct stat other {};
+        if (::lstat(item.path().c_str(), &other) == 0 && other.st_dev == journal.st_dev &&
+            other.st_ino == journal.st_ino) {
+            ::unlink(item.path().c_str());
+        }
+    }
+}
+
+// An archive of a journal that held no result is not kept.
+void dropIfEmpty(const fs::path& archiveFile) {
+    std::string kept;
+    if (readRegularFile(archiveFile, kept) == 0 && (kept.empty() || kept == kEmptyEntry)) {
+        ::unlink(archiveFile.c_str());
     }
 }
 
@@ -262,31 +299,71 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
     std::error_code linkError;
     const fs::path journal =
         fs::is_symlink(path, linkError) ? fs::weakly_canonical(path, linkError) : path;
-    std::string current;
-    int error = readRegularFile(journal, current);
-    if (error != 0 && error != ENOENT) {
-        failClear("не удаётся прочитать " + inQuotes(path.string()) + ": " +
-                  (error == EISDIR ? reasonOf(EISDIR) : reasonOf(error)));
-    }
     struct stat status {};
     const bool exists = ::stat(journal.c_str(), &status) == 0;
+    int error = 0;
     if (exists) {
+        if (S_ISDIR(status.st_mode)) {
+            failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reasonOf(EISDIR));
+        }
         // The journal is cleared only where it could have been written: a teacher's read-only
         // journal stays as it is.
-        Descriptor probe = openFile(journal, O_WRONLY | O_NONBLOCK, error);
+        const Descriptor probe = openFile(journal, O_WRONLY | O_NONBLOCK, error);
         if (!probe) {
             failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reasonOf(error));
         }
+        if (!S_ISREG(status.st_mode)) {
+            writeEmptyInPlace(journal);  // a device
+            return;
+        }
     }
-    if (!current.empty() && current != kEmptyEntry) {
-        archive(path, current);
-    }
-    if (exists && !S_ISREG(status.st_mode)) {
-        writeEmptyInPlace(journal);
+
+    // The emptied journal is made beside the old one, which then goes to the archive and gives
+    // its place to the new one at once.
+    const fs::path folder = journal.parent_path();
+    const std::string prefix = "." + journal.filename().string() + ".";
+    removeLeftTemporaries(folder, prefix);
+    const fs::path temporary = folder / fs::path(prefix + uniqueWord() + ".tmp");
+    error = writeNewFile(temporary, kEmptyEntry, 0666);
+    if (error == EACCES || error == EPERM || error == EROFS) {
+        clearInPlace(journal, error);
         return;
     }
-    replaceByEmptyJournal(journal,
-                          exists ? std::optional<mode_t>(status.st_mode & 07777) : std::nullopt);
+    if (error != 0) {
+        failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reasonOf(error));
+    }
+    if (exists) {
+        ::chmod(temporary.c_str(), status.st_mode & 07777);  // who may read and write it stays
+    }
+    const fs::path archiveFolder = archiveFolderOf(journal);
+    fs::path archiveFile;
+    Kept kept = Kept::Nothing;
+    try {
+        makeArchiveFolder(archiveFolder);
+        if (exists && status.st_nlink > 1) {
+            unlinkLeftArchiveNames(archiveFolder, status);
+        }
+        archiveFile = newArchiveFile(archiveFolder);
+        kept = keepInArchive(journal, archiveFile);
+    } catch (const QuizError&) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    if (::rename(temporary.c_str(), journal.c_str()) != 0) {
+        error = errno;
+        if (kept == Kept::Moved) {
+            ::rename(archiveFile.c_str(), journal.c_str());
+        } else if (kept == Kept::Linked) {
+            ::unlink(archiveFile.c_str());
+        }
+        ::unlink(temporary.c_str());
+        failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reasonOf(error));
+    }
+    flushFolder(folder);
+    flushFolder(archiveFolder);
+    if (kept != Kept::Nothing) {
+        dropIfEmpty(archiveFile);
+    }
 }
 
 std::vector<std::string> readJournalFile(const fs::path& path) {
