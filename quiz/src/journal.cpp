@@ -266,7 +266,11 @@ void dropIfEmpty(const fs::path& archiveFile) {
 }
 
 std::string twoDigits(int value) {
-    return (value < 10 ? "0" : "") + std::to_string(value);
+    std::string digits = std::to_string(value);
+    if (digits.size() < 2) {
+        digits.insert(digits.begin(), '0');
+    }
+    return digits;
 }
 
 }  // namespace
@@ -321,7 +325,9 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
     // The emptied journal is made beside the old one, which then goes to the archive and gives
     // its place to the new one at once.
     const fs::path folder = journal.parent_path();
-    const std::string prefix = "." + journal.filename().string() + ".";
+    std::string prefix(1, '.');
+    prefix += journal.filename().string();
+    prefix += '.';
     removeLeftTemporaries(folder, prefix);
     const fs::path temporary = folder / fs::path(prefix + uniqueWord() + ".tmp");
     error = writeNewFile(temporary, kEmptyEntry, 0666);
