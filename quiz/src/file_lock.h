@@ -19,6 +19,11 @@ class FileLock {
     // The lock file that stands for guarded while the lock is held.
     static std::filesystem::path lockFileOf(const std::filesystem::path& guarded);
 
+    // Whether file is a dead owner's lock that a trainer moved aside to remove it and died
+    // before it could; the lock's owner may remove such files.
+    static bool isLeftByBreaker(const std::filesystem::path& file,
+                                const std::filesystem::path& guarded);
+
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

@@ -25,6 +25,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+const std::string kStaleSuffix = ".stale-";
+
 std::string firstLineOf(const char* file) {
     std::ifstream in(file);
     std::string line;
@@ -113,7 +115,7 @@ Liveness livenessOf(const std::string& ownerBytes) {
 // dead owner's lock (a new owner took the name in between), it is put back.
 void breakLock(const std::filesystem::path& lockFile, const std::string& deadOwner) {
     std::filesystem::path aside = lockFile;
-    aside += ".stale-" + uniqueWord();
+    aside += kStaleSuffix + uniqueWord();
     if (::rename(lockFile.c_str(), aside.c_str()) != 0) {
         return;  // another trainer moved it first
     }
@@ -129,14 +131,14 @@ void breakLock(const std::filesystem::path& lockFile, const std::string& deadOwn
 // A folder that does not let this user create files (a class folder the teacher opened only
 // for the journal) cannot hold a lock file: the journal itself then carries a record lock,
 // which serialises trainers on this computer and on NFS.
-std::unique_ptr<FileLock> recordLock(const std::filesystem::path& guarded, const LockTiming& timing,
-                                     int lockFileError, std::string& reason,
-                                     FileLock* (*make)(int)) {
+// Returns the descriptor that holds the record lock, or -1 with the reason.
+int recordLock(const std::filesystem::path& guarded, const LockTiming& timing, int lockFileError,
+               std::string& reason) {
     int error = 0;
     Descriptor file = openFile(guarded, O_WRONLY, error);
     if (!file) {
         reason = reasonOf(error == ENOENT ? lockFileError : error);
-        return nullptr;
+        return -1;
     }
     struct flock region {};
     region.l_type = F_WRLCK;
@@ -146,14 +148,20 @@ std::unique_ptr<FileLock> recordLock(const std::filesystem::path& guarded, const
         if ((errno != EAGAIN && errno != EACCES && errno != EINTR) || Clock::now() > deadline) {
             reason = errno == EAGAIN || errno == EACCES ? "журнал занят другим тренажёром"
                                                         : reasonOf(errno);
-            return nullptr;
+            return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return std::unique_ptr<FileLock>(make(file.release()));
+    return file.release();
 }
 
 }  // namespace
+
+bool FileLock::isLeftByBreaker(const std::filesystem::path& file,
+                               const std::filesystem::path& guarded) {
+    return file.filename().string().starts_with(lockFileOf(guarded).filename().string() +
+                                                kStaleSuffix);
+}
 
 std::filesystem::path FileLock::lockFileOf(const std::filesystem::path& guarded) {
     std::filesystem::path lockFile = guarded;
@@ -198,8 +206,9 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
                 continue;
             }
             if (error == EACCES || error == EPERM || error == EROFS) {
-                return recordLock(guarded, timing, error, reason,
-                                  [](int descriptor) { return new FileLock({}, descriptor); });
+                const int descriptor = recordLock(guarded, timing, error, reason);
+                return descriptor < 0 ? nullptr
+                                      : std::unique_ptr<FileLock>(new FileLock({}, descriptor));
             }
             reason = "не удаётся создать файл блокировки " +
                      inQuotes(lockFile.filename().string()) + ": " + reasonOf(error);

@@ -135,11 +135,14 @@ bool isLeftTemporary(const fs::path& file, const std::string& prefix) {
 }
 
 // Only the lock's owner writes temporary files, so one left by a trainer that died in the
-// middle of a clearing is removed by the next one.
-void removeLeftTemporaries(const fs::path& folder, const std::string& prefix) {
+// middle of a clearing is removed by the next one; with the journal given, so is a dead
+// owner's lock that a trainer moved aside and died before removing.
+void removeLeftTemporaries(const fs::path& folder, const std::string& prefix,
+                           const fs::path& journal = {}) {
     std::error_code ignored;
     for (const auto& item : fs::directory_iterator(folder.empty() ? "." : folder, ignored)) {
-        if (isLeftTemporary(item.path(), prefix)) {
+        if (isLeftTemporary(item.path(), prefix) ||
+            (!journal.empty() && FileLock::isLeftByBreaker(item.path(), journal))) {
             fs::remove(item.path(), ignored);
         }
     }
@@ -328,7 +331,7 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
     std::string prefix(1, '.');
     prefix += journal.filename().string();
     prefix += '.';
-    removeLeftTemporaries(folder, prefix);
+    removeLeftTemporaries(folder, prefix, journal);
     const fs::path temporary = folder / fs::path(prefix + uniqueWord() + ".tmp");
     error = writeNewFile(temporary, kEmptyEntry, 0666);
     if (error == EACCES || error == EPERM || error == EROFS) {
