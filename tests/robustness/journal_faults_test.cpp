@@ -86,6 +86,17 @@ TEST_F(JournalFaults, AReadOnlyJournalPermissionKeepsItsLinesAndTakesTheNextTest
     fs::permissions(quiz.journalPath(), fs::perms::owner_read | fs::perms::group_read);
     expectAppendRefused(gradeATest("Лишний"), "нет права на запись");
     EXPECT_EQ(journalBytes(), before);
+    // Nor is a journal the teacher made read-only replaced by a clearing.
+    try {
+        quiz.clearJournal();
+        ADD_FAILURE() << "a read-only journal was cleared";
+    } catch (const QuizError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::JournalNotCleared);
+        EXPECT_NE(std::string(error.what()).find("нет права на запись"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(journalBytes(), before);
+    EXPECT_FALSE(fs::exists(folder.path() / "Архив журнала"));
 
     fs::permissions(quiz.journalPath(), fs::perms::owner_read | fs::perms::owner_write);
     const std::string later = gradeATest("Позже");
