@@ -17,7 +17,8 @@
 #include <sstream>
 #include <thread>
 
-#include "posix_file.h"
+#include "file_system.h"
+#include "posix_descriptor.h"
 #include "quiz/text_file.h"
 
 namespace quiz {

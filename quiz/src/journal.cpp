@@ -1,16 +1,12 @@
 #include "quiz/journal.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <system_error>
 
 #include "file_lock.h"
-#include "posix_file.h"
+#include "file_system.h"
 #include "quiz/error.h"
 #include "quiz/field_reader.h"
 #include "quiz/text_codec.h"
@@ -70,63 +66,10 @@ std::string quotedName(const fs::path& path) {
     return inQuotes(path.filename().string());
 }
 
-// Writes the entry at the end in one write and flushes it; on failure the journal is cut back
-// to what it held, and a journal this append created is removed again.
-void appendBytes(const fs::path& path, const std::string& bytes, bool existed) {
-    int error = 0;
-    Descriptor file = openFile(path, O_WRONLY | O_APPEND | O_CREAT, error);
-    if (!file) {
-        failWrite(path, reasonOf(error));
-    }
-    struct stat before {};
-    const bool regular = ::fstat(file.get(), &before) == 0 && S_ISREG(before.st_mode);
-    error = writeAll(file.get(), bytes);
-    if (error == 0) {
-        error = flushToDisk(file.get());
-    }
-    if (error != 0 && regular) {
-        if (::ftruncate(file.get(), before.st_size) == 0) {
-            flushToDisk(file.get());
-        }
-    }
-    const int closeError = file.close();
-    if (error == 0) {
-        error = closeError;
-    }
-    if (error != 0) {
-        if (!existed) {
-            ::unlink(path.c_str());
-        }
-        failWrite(path, reasonOf(error));
-    }
-}
-
 std::tm localNow() {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
-// Writes a new file with exactly bytes and flushes it; an existing name gives EEXIST.
-int writeNewFile(const fs::path& path, const std::string& bytes, mode_t mode) {
-    int error = 0;
-    Descriptor file = openFile(path, O_WRONLY | O_CREAT | O_EXCL, error, mode);
-    if (!file) {
-        return error;
-    }
-    error = writeAll(file.get(), bytes);
-    if (error == 0) {
-        error = flushToDisk(file.get());
-    }
-    const int closeError = file.close();
-    if (error == 0) {
-        error = closeError;
-    }
-    if (error != 0) {
-        ::unlink(path.c_str());
-    }
-    return error;
+    const std::tm* local = std::localtime(&now);
+    return local ? *local : std::tm{};
 }
 
 bool isLeftTemporary(const fs::path& file, const std::string& prefix) {
@@ -150,13 +93,7 @@ void removeLeftTemporaries(const fs::path& folder, const std::string& prefix,
 
 // A journal that is not a plain file (a device) is written in place, as it always was.
 void writeEmptyInPlace(const fs::path& journal) {
-    int error = 0;
-    Descriptor file = openFile(journal, O_WRONLY | O_TRUNC, error);
-    if (file) {
-        error = writeAll(file.get(), kEmptyEntry);
-        const int closeError = file.close();
-        error = error != 0 ? error : closeError;
-    }
+    const int error = rewriteInPlace(journal, kEmptyEntry);
     if (error != 0) {
         failClear("не удаётся записать " + quotedName(journal) + ": " + reasonOf(error));
     }
@@ -167,9 +104,10 @@ fs::path archiveFolderOf(const fs::path& journal) {
 }
 
 void makeArchiveFolder(const fs::path& folder) {
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+    const int error = makeFolder(folder);
+    if (error != 0 && error != EEXIST) {
         failClear("не удаётся создать папку " + inQuotes(folder.string()) +
-                  " для архива: " + reasonOf(errno));
+                  " для архива: " + reasonOf(error));
     }
 }
 
@@ -197,14 +135,13 @@ void archiveCopy(const fs::path& journal, const std::string& bytes) {
     const std::string prefix = ".archive.";
     removeLeftTemporaries(folder, prefix);
     const fs::path temporary = folder / fs::path(prefix + uniqueWord() + ".tmp");
-    const int error = writeNewFile(temporary, bytes, 0666);
-    if (error != 0) {
-        failClear(archiveFailure(folder, error));
+    int error = writeNewFile(temporary, bytes);
+    if (error == 0) {
+        error = renameOver(temporary, newArchiveFile(folder));
     }
-    if (::rename(temporary.c_str(), newArchiveFile(folder).c_str()) != 0) {
-        const int renameError = errno;
-        ::unlink(temporary.c_str());
-        failClear(archiveFailure(folder, renameError));
+    if (error != 0) {
+        removeFile(temporary);
+        failClear(archiveFailure(folder, error));
     }
     flushFolder(folder);
 }
@@ -230,32 +167,30 @@ enum class Kept { Nothing, Linked, Moved };
 // the disk holds, entries that another computer appended and this one has not seen included.
 // A file system without hard links moves the journal there instead.
 Kept keepInArchive(const fs::path& journal, const fs::path& archiveFile) {
-    if (::link(journal.c_str(), archiveFile.c_str()) == 0) {
+    int error = makeHardLink(journal, archiveFile);
+    if (error == 0) {
         return Kept::Linked;
     }
-    int error = errno;
     if (error == ENOENT) {
         return Kept::Nothing;  // no journal yet
     }
     if (error == EPERM || error == ENOTSUP || error == ENOSYS || error == EXDEV ||
         error == EMLINK || error == EOPNOTSUPP || error == EACCES) {
-        if (::rename(journal.c_str(), archiveFile.c_str()) == 0) {
+        error = renameOver(journal, archiveFile);
+        if (error == 0) {
             return Kept::Moved;
         }
-        error = errno;
     }
     failClear(archiveFailure(archiveFile.parent_path(), error));
 }
 
 // A clearing killed between giving the journal its archive name and replacing it leaves that
 // name on the live journal; it is taken away before the journal gets its new archive name.
-void unlinkLeftArchiveNames(const fs::path& archiveFolder, const struct stat& journal) {
+void removeLeftArchiveNames(const fs::path& archiveFolder, const FileState& journal) {
     std::error_code ignored;
     for (const auto& item : fs::directory_iterator(archiveFolder, ignored)) {
-        struct stat other {};
-        if (::lstat(item.path().c_str(), &other) == 0 && other.st_dev == journal.st_dev &&
-            other.st_ino == journal.st_ino) {
-            ::unlink(item.path().c_str());
+        if (sameFile(fileState(item.path()), journal)) {
+            removeFile(item.path());
         }
     }
 }
@@ -264,7 +199,7 @@ void unlinkLeftArchiveNames(const fs::path& archiveFolder, const struct stat& jo
 void dropIfEmpty(const fs::path& archiveFile) {
     std::string kept;
     if (readRegularFile(archiveFile, kept) == 0 && (kept.empty() || kept == kEmptyEntry)) {
-        ::unlink(archiveFile.c_str());
+        removeFile(archiveFile);
     }
 }
 
@@ -285,15 +220,17 @@ void appendJournalEntry(const fs::path& path, const std::string& entry, const Lo
         failWrite(path, reason);
     }
     std::string current;
-    const int readError = readRegularFile(path, current);
-    if (readError == EISDIR) {
+    if (readRegularFile(path, current) == EISDIR) {
         failWrite(path, reasonOf(EISDIR));
     }
     std::string bytes = entryBytes(path, entry, isUtf8Journal(current));
     if (lastLineIsOpen(current)) {
         bytes.insert(0, "\r\n");  // a hand-edited last line stays a line of its own
     }
-    appendBytes(path, bytes, readError != ENOENT);
+    const int error = appendDurably(path, bytes);
+    if (error != 0) {
+        failWrite(path, reasonOf(error));
+    }
 }
 
 void clearJournalFile(const fs::path& path, const LockTiming& timing) {
@@ -306,20 +243,19 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
     std::error_code linkError;
     const fs::path journal =
         fs::is_symlink(path, linkError) ? fs::weakly_canonical(path, linkError) : path;
-    struct stat status {};
-    const bool exists = ::stat(journal.c_str(), &status) == 0;
+    const FileState state = fileState(journal);
     int error = 0;
-    if (exists) {
-        if (S_ISDIR(status.st_mode)) {
+    if (state.exists) {
+        if (state.folder) {
             failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reasonOf(EISDIR));
         }
         // The journal is cleared only where it could have been written: a teacher's read-only
         // journal stays as it is.
-        const Descriptor probe = openFile(journal, O_WRONLY | O_NONBLOCK, error);
-        if (!probe) {
+        error = checkWritable(journal);
+        if (error != 0) {
             failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reasonOf(error));
         }
-        if (!S_ISREG(status.st_mode)) {
+        if (!state.regular) {
             writeEmptyInPlace(journal);  // a device
             return;
         }
@@ -333,7 +269,7 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
     prefix += '.';
     removeLeftTemporaries(folder, prefix, journal);
     const fs::path temporary = folder / fs::path(prefix + uniqueWord() + ".tmp");
-    error = writeNewFile(temporary, kEmptyEntry, 0666);
+    error = writeNewFile(temporary, kEmptyEntry);
     if (error == EACCES || error == EPERM || error == EROFS) {
         clearInPlace(journal, error);
         return;
@@ -341,31 +277,31 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
     if (error != 0) {
         failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reasonOf(error));
     }
-    if (exists) {
-        ::chmod(temporary.c_str(), status.st_mode & 07777);  // who may read and write it stays
+    if (state.exists) {
+        setPermissions(temporary, state.permissions);  // who may read and write it stays
     }
     const fs::path archiveFolder = archiveFolderOf(journal);
     fs::path archiveFile;
     Kept kept = Kept::Nothing;
     try {
         makeArchiveFolder(archiveFolder);
-        if (exists && status.st_nlink > 1) {
-            unlinkLeftArchiveNames(archiveFolder, status);
+        if (state.names > 1) {
+            removeLeftArchiveNames(archiveFolder, state);
         }
         archiveFile = newArchiveFile(archiveFolder);
         kept = keepInArchive(journal, archiveFile);
     } catch (const QuizError&) {
-        ::unlink(temporary.c_str());
+        removeFile(temporary);
         throw;
     }
-    if (::rename(temporary.c_str(), journal.c_str()) != 0) {
-        error = errno;
+    error = renameOver(temporary, journal);
+    if (error != 0) {
         if (kept == Kept::Moved) {
-            ::rename(archiveFile.c_str(), journal.c_str());
+            renameOver(archiveFile, journal);
         } else if (kept == Kept::Linked) {
-            ::unlink(archiveFile.c_str());
+            removeFile(archiveFile);
         }
-        ::unlink(temporary.c_str());
+        removeFile(temporary);
         failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reasonOf(error));
     }
     flushFolder(folder);

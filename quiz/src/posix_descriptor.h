@@ -1,12 +1,12 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 #include <string_view>
 
 namespace quiz {
 
-// Thin helpers over the POSIX file calls used by the journal. Each returns 0 or an errno value.
+// POSIX descriptors for the POSIX forms of the file layer and the lock. Each call returns 0 or
+// an errno value.
 
 // Owns one descriptor and closes it; close() reports the error that some network file systems
 // give only then.
@@ -36,16 +36,5 @@ Descriptor openFile(const std::filesystem::path& path, int flags, int& errorOut,
 int writeAll(int fd, std::string_view bytes);
 // Flushes the file's data to the disk; a file that cannot be flushed (a device) counts as done.
 int flushToDisk(int fd);
-// The content of a regular file; ENOENT when there is none, EISDIR for a folder. A file that is
-// not regular (a device) reads as empty.
-int readRegularFile(const std::filesystem::path& path, std::string& bytes);
-// Makes a rename or a new file in folder durable; file systems that cannot are left as they are.
-void flushFolder(const std::filesystem::path& folder);
-
-// What an errno value means for a file, in Russian: "нет права на запись", "на диске нет места".
-std::string reasonOf(int error);
-
-// A word unique to this process and moment, for names of temporary files.
-std::string uniqueWord();
 
 }  // namespace quiz
