@@ -27,6 +27,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const std::string kStaleSuffix = ".stale-";
+const std::string kNewSuffix = ".new-";
 
 std::string firstLineOf(const char* file) {
     std::ifstream in(file);
@@ -156,12 +157,54 @@ int recordLock(const std::filesystem::path& guarded, const LockTiming& timing, i
     return file.release();
 }
 
+// Makes the lock file already holding the owner's name: written under a name of its own, then
+// linked to the lock's name, which fails when that is taken. A lock file is then never seen
+// empty, not even when its owner is killed while taking it. Where the file system has no hard
+// links, the lock file is created with O_CREAT|O_EXCL and the name written into it.
+int createLockFile(const std::filesystem::path& lockFile, const std::string& owner) {
+    std::filesystem::path named = lockFile;
+    named += kNewSuffix + uniqueWord();
+    int error = 0;
+    Descriptor file = openFile(named, O_WRONLY | O_CREAT | O_EXCL, error, 0644);
+    if (!file) {
+        return error;
+    }
+    error = writeAll(file.get(), owner);
+    const int closeError = file.close();
+    error = error != 0 ? error : closeError;
+    if (error == 0) {
+        error = ::link(named.c_str(), lockFile.c_str()) == 0 ? 0 : errno;
+    }
+    ::unlink(named.c_str());
+    const bool linksMissing = error == EPERM || error == ENOTSUP || error == ENOSYS ||
+                              error == EOPNOTSUPP || error == EMLINK;
+    if (!linksMissing) {
+        return error;
+    }
+    std::string ignored;
+    if (readRegularFile(lockFile, ignored) != ENOENT) {
+        return EEXIST;  // some servers refuse a link over a taken name with a general failure
+    }
+    Descriptor created = openFile(lockFile, O_WRONLY | O_CREAT | O_EXCL, error, 0644);
+    if (!created) {
+        return error;
+    }
+    error = writeAll(created.get(), owner);
+    const int lastCloseError = created.close();
+    error = error != 0 ? error : lastCloseError;
+    if (error != 0) {
+        ::unlink(lockFile.c_str());
+    }
+    return error;
+}
+
 }  // namespace
 
 bool FileLock::isLeftByBreaker(const std::filesystem::path& file,
                                const std::filesystem::path& guarded) {
-    return file.filename().string().starts_with(lockFileOf(guarded).filename().string() +
-                                                kStaleSuffix);
+    const std::string name = file.filename().string();
+    const std::string lockName = lockFileOf(guarded).filename().string();
+    return name.starts_with(lockName + kStaleSuffix) || name.starts_with(lockName + kNewSuffix);
 }
 
 std::filesystem::path FileLock::lockFileOf(const std::filesystem::path& guarded) {
@@ -175,22 +218,16 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
     const std::filesystem::path lockFile = lockFileOf(guarded);
     const auto deadline = Clock::now() + timing.giveUpAfter;
     std::minstd_rand pause(std::random_device{}());
+    const std::string self = ownerText();
     int refusals = 0;
     std::string lastOwner;
     auto lastOwnerSince = Clock::now();
     for (int attempt = 0;; ++attempt) {
-        int error = 0;
-        Descriptor file = openFile(lockFile, O_WRONLY | O_CREAT | O_EXCL, error, 0644);
-        if (file) {
-            error = writeAll(file.get(), ownerText());
-            if (error == 0) {
-                error = file.close();
-            }
-            if (error == 0) {
-                return std::unique_ptr<FileLock>(new FileLock(lockFile, -1));
-            }
-            file.close();
-            ::unlink(lockFile.c_str());
+        int error = createLockFile(lockFile, self);
+        if (error == 0) {
+            return std::unique_ptr<FileLock>(new FileLock(lockFile, -1));
+        }
+        if (error == EFBIG || error == ENOSPC || error == EDQUOT) {
             reason = "не удаётся создать файл блокировки " +
                      inQuotes(lockFile.filename().string()) + ": " + reasonOf(error);
             return nullptr;

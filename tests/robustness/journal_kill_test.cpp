@@ -93,6 +93,7 @@ TEST_F(JournalKilled, AtRandomInstantsLosesNothingAndLeavesALockTheNextTrainerTa
     std::set<std::string> held;  // every entry seen so far
     int kills = 0;
     int confirmed = 0;
+    int confirmedLate = 0;  // in the second half: each killed trainer's lock was taken over
     for (int round = 0; round < kKills && !HasFailure(); ++round) {
         int pipeEnds[2];
         ASSERT_EQ(pipe(pipeEnds), 0);
@@ -117,6 +118,7 @@ TEST_F(JournalKilled, AtRandomInstantsLosesNothingAndLeavesALockTheNextTrainerTa
         int i = 0;
         while (read(pipeEnds[0], &i, sizeof i) == sizeof i) {
             ++confirmed;
+            confirmedLate += round >= kKills / 2;
             EXPECT_TRUE(now.count(entryOf(round, i))) << "a returned append is lost: " << i;
         }
         close(pipeEnds[0]);
@@ -126,7 +128,7 @@ TEST_F(JournalKilled, AtRandomInstantsLosesNothingAndLeavesALockTheNextTrainerTa
     std::cout << kills << " kills, " << confirmed << " appends returned, " << held.size()
               << " entries kept (seed " << seed << ")\n";
     EXPECT_EQ(kills, kKills);
-    EXPECT_GT(confirmed, 0);
+    EXPECT_GT(confirmedLate, 0) << "the trainers stopped getting the lock";
 
     // The next trainer gets the lock (a killed owner that had not yet written its name into
     // the lock file is judged by the stale time), and a clearing sweeps away what a killed one
