@@ -19,8 +19,8 @@ class FileLock {
     // The lock file that stands for guarded while the lock is held.
     static std::filesystem::path lockFileOf(const std::filesystem::path& guarded);
 
-    // Whether file is what a trainer that died while taking or breaking the lock left beside
-    // it; the lock's owner may remove such files.
+    // Whether file is a dead owner's lock that a trainer moved aside to remove it and died
+    // before it could; the lock's owner may remove such files.
     static bool isLeftByBreaker(const std::filesystem::path& file,
                                 const std::filesystem::path& guarded);
 

@@ -27,7 +27,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const std::string kStaleSuffix = ".stale-";
-const std::string kNewSuffix = ".new-";
 
 std::string firstLineOf(const char* file) {
     std::ifstream in(file);
@@ -157,54 +156,38 @@ int recordLock(const std::filesystem::path& guarded, const LockTiming& timing, i
     return file.release();
 }
 
-// Makes the lock file already holding the owner's name: written under a name of its own, then
-// linked to the lock's name, which fails when that is taken. A lock file is then never seen
-// empty, not even when its owner is killed while taking it. Where the file system has no hard
-// links, the lock file is created with O_CREAT|O_EXCL and the name written into it.
+// Creates the lock file with O_CREAT|O_EXCL and writes the owner's name into it in one write.
 int createLockFile(const std::filesystem::path& lockFile, const std::string& owner) {
-    std::filesystem::path named = lockFile;
-    named += kNewSuffix + uniqueWord();
     int error = 0;
-    Descriptor file = openFile(named, O_WRONLY | O_CREAT | O_EXCL, error, 0644);
+    Descriptor file = openFile(lockFile, O_WRONLY | O_CREAT | O_EXCL, error, 0644);
     if (!file) {
         return error;
     }
     error = writeAll(file.get(), owner);
     const int closeError = file.close();
     error = error != 0 ? error : closeError;
-    if (error == 0) {
-        error = ::link(named.c_str(), lockFile.c_str()) == 0 ? 0 : errno;
-    }
-    ::unlink(named.c_str());
-    const bool linksMissing = error == EPERM || error == ENOTSUP || error == ENOSYS ||
-                              error == EOPNOTSUPP || error == EMLINK;
-    if (!linksMissing) {
-        return error;
-    }
-    std::string ignored;
-    if (readRegularFile(lockFile, ignored) != ENOENT) {
-        return EEXIST;  // some servers refuse a link over a taken name with a general failure
-    }
-    Descriptor created = openFile(lockFile, O_WRONLY | O_CREAT | O_EXCL, error, 0644);
-    if (!created) {
-        return error;
-    }
-    error = writeAll(created.get(), owner);
-    const int lastCloseError = created.close();
-    error = error != 0 ? error : lastCloseError;
     if (error != 0) {
         ::unlink(lockFile.c_str());
     }
     return error;
 }
 
+// A lock file stays empty only between its creation and its owner's one write. One that is
+// still empty after the stale time belongs to a trainer killed in between, whoever waits.
+bool leftEmpty(const std::filesystem::path& lockFile, const std::string& owner,
+               const LockTiming& timing) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(lockFile, error);
+    return owner.empty() && !error &&
+           std::filesystem::file_time_type::clock::now() - written >= timing.staleAfter;
+}
+
 }  // namespace
 
 bool FileLock::isLeftByBreaker(const std::filesystem::path& file,
                                const std::filesystem::path& guarded) {
-    const std::string name = file.filename().string();
-    const std::string lockName = lockFileOf(guarded).filename().string();
-    return name.starts_with(lockName + kStaleSuffix) || name.starts_with(lockName + kNewSuffix);
+    return file.filename().string().starts_with(lockFileOf(guarded).filename().string() +
+                                                kStaleSuffix);
 }
 
 std::filesystem::path FileLock::lockFileOf(const std::filesystem::path& guarded) {
@@ -263,7 +246,8 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
         }
         const Liveness liveness = livenessOf(owner);
         if (liveness == Liveness::Gone ||
-            (liveness == Liveness::Unknown && now - lastOwnerSince >= timing.staleAfter)) {
+            (liveness == Liveness::Unknown && now - lastOwnerSince >= timing.staleAfter) ||
+            leftEmpty(lockFile, owner, timing)) {
             breakLock(lockFile, owner);
             continue;
         }
@@ -273,8 +257,9 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
                      " с (файл блокировки " + inQuotes(lockFile.filename().string()) + ")";
             return nullptr;
         }
-        // Waiters spread out so that none keeps losing to the others.
-        const int upTo = attempt < 10 ? 3 : 12;
+        // Waiters spread out, and the longer one has waited the more often it tries, so that a
+        // trainer whose share answers more slowly does not keep losing to the others.
+        const int upTo = attempt < 5 ? 8 : attempt < 50 ? 4 : 1;
         std::this_thread::sleep_for(std::chrono::microseconds(500 + pause() % (upTo * 1000)));
     }
 }

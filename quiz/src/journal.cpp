@@ -77,8 +77,8 @@ bool isLeftTemporary(const fs::path& file, const std::string& prefix) {
 }
 
 // Only the lock's owner writes temporary files, so one left by a trainer that died in the
-// middle of a clearing is removed by the next one; with the journal given, so is what one left
-// while taking or breaking the journal's lock.
+// middle of a clearing is removed by the next one; with the journal given, so is a dead
+// owner's lock that a trainer moved aside and died before removing.
 void removeLeftTemporaries(const fs::path& folder, const std::string& prefix,
                            const fs::path& journal = {}) {
     std::error_code ignored;
