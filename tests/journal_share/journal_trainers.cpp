@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <random>
 #include <regex>
 #include <string>
 #include <thread>
@@ -31,9 +32,14 @@ std::string resultOf(int writer, int i) {
            ") - оценка 5  (20.12.2026  9:05:07)";
 }
 
+// A pupil's tests follow each other at once: the next result comes 5 to 25 ms after the last
+// one was written, far sooner than any pupil finishes a test, so the trainers keep the lock
+// busy nearly all the time.
 int append(const fs::path& journal, int writer, int count) {
+    std::minstd_rand pause(static_cast<unsigned>(writer) + 1);
     for (int i = 0; i < count; ++i) {
         quiz::appendJournalEntry(journal, resultOf(writer, i));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + pause() % 21));
     }
     return 0;
 }
