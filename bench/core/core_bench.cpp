@@ -1,4 +1,5 @@
-// The quiz core alone: loading a full question file, shuffling it, reading a long journal.
+// The quiz core alone: loading a full question file, shuffling it, reading a long journal,
+// appending to the journal with its lock and flush.
 #include <benchmark/benchmark.h>
 
 #include "journal_lines.h"
@@ -48,8 +49,26 @@ void readJournal(benchmark::State& state) {
     }
 }
 
+// One graded test's entry: the journal's lock file, the entry in one write, the flush to the
+// disk and the lock's release.
+void appendJournal(benchmark::State& state) {
+    testolet::testing::TempFolder folder("testolet-bench-append");
+    bench::writeJournal(folder.path(), static_cast<int>(state.range(0)));
+    testolet::testing::ScriptedDialogs dialogs;
+    quiz::Quiz quiz(dialogs, folder.path());
+    const std::string line =
+        "Сидорова Аня 9Б : вопросов - 10(верно -7) - оценка 4  (20.12.2026  9:05:07)";
+    for (auto _ : state) {
+        quiz.appendJournal(line);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(appendJournal)
+    ->Name("core/appendJournal: locked, one write, flushed; journal from 100 lines")
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(loadQuestionFile)
     ->Name("core/loadQuestionFile: 100 questions")
     ->Unit(benchmark::kMicrosecond);

@@ -138,6 +138,28 @@ void hover(benchmark::State& state) {
     timer.finish(kFrameMs);
 }
 
+// «Оценка»: grading, then the journal's lock, the entry's one write and its flush to the disk.
+// The journal lies in the system's temporary folder on the local disk and grows by one entry a
+// test, starting from journalLines entries.
+void grading(benchmark::State& state) {
+    const auto lines = static_cast<int>(state.range(0));
+    bench::TrainerSession session(bench::questionFolder(kDemoPicture, lines));
+    session.openWindow();
+    session.dialogs().replies = {"1"};  // tests of one question
+    session.press("Command1");
+    HandlerTimer timer(state, session);
+    for (auto _ : state) {
+        session.press("Command4");
+        session.clickAnswer(1);
+        session.settle();
+        timer.time([&] { session.press("Command4"); });
+        session.press("Command5");
+        session.dialogs().replies = {"1"};
+        session.press("Command1");
+    }
+    timer.finish(kFrameMs);
+}
+
 void openResults(benchmark::State& state) {
     const auto lines = static_cast<int>(state.range(0));
     bench::TrainerSession session(bench::questionFolder(kDemoPicture, lines));
@@ -167,6 +189,16 @@ BENCHMARK_CAPTURE(nextQuestion, large, kLargePicture)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(answerClick)->Name("answer click")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(hover)->Name("hover over an answer")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(grading)
+    ->Name("Оценка: grade, lock, write and flush the journal entry (local disk)")
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(grading)
+    ->Name("Оценка: the same with a journal of 10000 lines")
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(openResults)
     ->Name("Результаты: journal of 10000 lines")
     ->Arg(10000)

@@ -1,6 +1,7 @@
 #include "quiz/clock.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <iomanip>
 #include <locale>
@@ -49,9 +50,15 @@ class SystemClock final : public Clock {
     static std::string format(const char* pattern) {
         const std::time_t whole = std::time(nullptr);
         const std::tm local = localTime(whole);
-        std::string text = formatIn(userLocale(), local, pattern);
+        const std::string digits =
+            pattern[1] == 'x' ? digitsOnlyDate(local) : digitsOnlyTime(local);
+        const std::locale user = userLocale();
+        if (user.name() == "C" || user.name() == "POSIX") {
+            return digits;
+        }
         // A locale whose texts are not UTF-8 would corrupt the journal line.
-        return isValidUtf8(text) ? text : formatIn(std::locale::classic(), local, pattern);
+        const std::string text = formatIn(user, local, pattern);
+        return isValidUtf8(text) ? writableOr(text, digits) : digits;
     }
     static std::string formatIn(const std::locale& locale, const std::tm& time,
                                 const char* pattern) {
@@ -63,6 +70,23 @@ class SystemClock final : public Clock {
 };
 
 }  // namespace
+
+std::string digitsOnlyDate(const std::tm& time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", time.tm_mday, time.tm_mon + 1,
+                  time.tm_year + 1900);
+    return text;
+}
+
+std::string digitsOnlyTime(const std::tm& time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", time.tm_hour, time.tm_min, time.tm_sec);
+    return text;
+}
+
+std::string writableOr(const std::string& userText, const std::string& fallback) {
+    return encodeWindows1251(userText).ok() ? userText : fallback;
+}
 
 Clock& systemClock() {
     static SystemClock clock;

@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
-#include <string_view>
 #include <system_error>
 
+#include "file_lock.h"
+#include "file_system.h"
 #include "quiz/error.h"
 #include "quiz/field_reader.h"
 #include "quiz/text_codec.h"
@@ -14,35 +14,26 @@
 namespace quiz {
 namespace {
 
-std::string reasonOf(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            return "нет права на запись";
-        case EROFS:
-            return "диск открыт только для чтения";
-        case ENOSPC:
-        case EDQUOT:
-            return "на диске нет места";
-        case EFBIG:
-            return "файл журнала слишком велик";
-        case EISDIR:
-            return "на месте файла находится папка";
-        case ENOENT:
-        case ENOTDIR:
-            return "папка не найдена";
-        default:
-            return std::generic_category().message(error);
-    }
-}
+namespace fs = std::filesystem;
 
-[[noreturn]] void failWrite(const std::filesystem::path& path, const std::string& reason) {
+const std::string kEmptyEntry = "\"\"\r\n";
+
+[[noreturn]] void failWrite(const fs::path& path, const std::string& reason) {
     throw QuizError(
         ErrorKind::JournalNotWritable,
         "Не удаётся записать журнал результатов " + inQuotes(path.string()) + ": " + reason + ".");
 }
 
-std::string entryBytes(const std::filesystem::path& path, const std::string& entry) {
+[[noreturn]] void failClear(const std::string& reason) {
+    throw QuizError(ErrorKind::JournalNotCleared, "Журнал результатов не очищен: " + reason + ".");
+}
+
+bool isUtf8Journal(const std::string& bytes) {
+    const TextEncoding encoding = detectEncoding(bytes);
+    return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8WithBom;
+}
+
+std::string entryBytes(const fs::path& path, const std::string& entry, bool utf8) {
     std::string text;
     text.reserve(entry.size() + 4);
     for (const char c : entry) {
@@ -50,6 +41,12 @@ std::string entryBytes(const std::filesystem::path& path, const std::string& ent
         if (c == '"') {
             text += '"';  // read back as one quote
         }
+    }
+    if (utf8) {
+        if (!isValidUtf8(text)) {
+            failWrite(path, "запись не является текстом UTF-8");
+        }
+        return "\"" + text + "\"\r\n";
     }
     const Windows1251Result encoded = encodeWindows1251(text);
     if (!encoded.ok()) {
@@ -59,63 +56,263 @@ std::string entryBytes(const std::filesystem::path& path, const std::string& ent
     return "\"" + encoded.bytes + "\"\r\n";
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+// Whether the last byte of the journal ends no line.
+bool lastLineIsOpen(const std::string& bytes) {
+    return !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+}
 
-// Writes bytes through one handle; on failure the file is cut back to the size it had.
-void writeBytes(const std::filesystem::path& path, const char* mode, const std::string& bytes) {
-    std::error_code sizeError;
-    const auto sizeBefore = std::filesystem::file_size(path, sizeError);
-    errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), mode));
-    if (!file) {
-        failWrite(path, reasonOf(errno));
-    }
-    errno = 0;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
-                         std::fflush(file.get()) == 0;
-    const int writeError = errno;
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) {
-        // An append gives back what it added; a clearing has given up the old lines already,
-        // and growing the file back would fill it with zero bytes.
-        const bool appending = std::string_view(mode) == "ab";
-        if (!sizeError || !appending) {
-            std::error_code ignored;  // the write error is the one to report
-            std::filesystem::resize_file(path, appending ? sizeBefore : 0, ignored);
+std::string quotedName(const fs::path& path) {
+    return inQuotes(path.filename().string());
+}
+
+std::tm localNow() {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    return local ? *local : std::tm{};
+}
+
+bool isLeftTemporary(const fs::path& file, const std::string& prefix) {
+    const std::string name = file.filename().string();
+    return name.starts_with(prefix) && name.ends_with(".tmp");
+}
+
+// Only the lock's owner writes temporary files, so one left by a trainer that died in the
+// middle of a clearing is removed by the next one; with the journal given, so is a dead
+// owner's lock that a trainer moved aside and died before removing.
+void removeLeftTemporaries(const fs::path& folder, const std::string& prefix,
+                           const fs::path& journal = {}) {
+    std::error_code ignored;
+    for (const auto& item : fs::directory_iterator(folder.empty() ? "." : folder, ignored)) {
+        if (isLeftTemporary(item.path(), prefix) ||
+            (!journal.empty() && FileLock::isLeftByBreaker(item.path(), journal))) {
+            fs::remove(item.path(), ignored);
         }
-        failWrite(path, reasonOf(writeError != 0 ? writeError : EIO));
     }
 }
 
-// Whether the journal exists and its last byte ends no line.
-bool lastLineIsOpen(const std::filesystem::path& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file || std::fseek(file.get(), -1, SEEK_END) != 0) {
-        return false;
+// A journal that is not a plain file (a device) is written in place, as it always was.
+void writeEmptyInPlace(const fs::path& journal) {
+    const int error = rewriteInPlace(journal, kEmptyEntry);
+    if (error != 0) {
+        failClear("не удаётся записать " + quotedName(journal) + ": " + reasonOf(error));
     }
-    const int last = std::fgetc(file.get());
-    return last != EOF && last != '\n' && last != '\r';
+}
+
+fs::path archiveFolderOf(const fs::path& journal) {
+    return journal.parent_path() / fs::path(kJournalArchiveFolderName);
+}
+
+void makeArchiveFolder(const fs::path& folder) {
+    const int error = makeFolder(folder);
+    if (error != 0 && error != EEXIST) {
+        failClear("не удаётся создать папку " + inQuotes(folder.string()) +
+                  " для архива: " + reasonOf(error));
+    }
+}
+
+// The first free name for an archive made now. Only the lock's owner makes archives.
+fs::path newArchiveFile(const fs::path& folder) {
+    const std::tm now = localNow();
+    fs::path file;
+    std::error_code ignored;
+    for (int copy = 1; file.empty() || fs::exists(fs::symlink_status(file, ignored)); ++copy) {
+        file = folder / fs::path(journalArchiveFileName(now, copy));
+    }
+    return file;
+}
+
+std::string archiveFailure(const fs::path& folder, int error) {
+    return "не удаётся записать архив в папку " + inQuotes(folder.string()) + ": " +
+           (error == ENOTDIR ? "на месте папки находится файл" : reasonOf(error));
+}
+
+// Keeps bytes read from the journal in a new archive file, written whole under a temporary
+// name first, so that an archive never holds part of an entry.
+void archiveCopy(const fs::path& journal, const std::string& bytes) {
+    const fs::path folder = archiveFolderOf(journal);
+    makeArchiveFolder(folder);
+    const std::string prefix = ".archive.";
+    removeLeftTemporaries(folder, prefix);
+    const fs::path temporary = folder / fs::path(prefix + uniqueWord() + ".tmp");
+    int error = writeNewFile(temporary, bytes);
+    if (error == 0) {
+        error = renameOver(temporary, newArchiveFile(folder));
+    }
+    if (error != 0) {
+        removeFile(temporary);
+        failClear(archiveFailure(folder, error));
+    }
+    flushFolder(folder);
+}
+
+// A folder where only the journal may be written: the journal is copied to the archive and
+// rewritten in place. Its old entries are in the archive by then, so a crash loses nothing.
+void clearInPlace(const fs::path& journal, int folderError) {
+    std::string current;
+    const int error = readRegularFile(journal, current);
+    if (error == ENOENT) {
+        failClear("не удаётся создать " + inQuotes(journal.string()) + ": " +
+                  reasonOf(folderError));
+    }
+    if (!current.empty() && current != kEmptyEntry) {
+        archiveCopy(journal, current);
+    }
+    writeEmptyInPlace(journal);
+}
+
+enum class Kept { Nothing, Linked, Moved };
+
+// Gives the journal's file a second name in the archive: the archive then holds exactly what
+// the disk holds, entries that another computer appended and this one has not seen included.
+// A file system without hard links moves the journal there instead.
+Kept keepInArchive(const fs::path& journal, const fs::path& archiveFile) {
+    int error = makeHardLink(journal, archiveFile);
+    if (error == 0) {
+        return Kept::Linked;
+    }
+    if (error == ENOENT) {
+        return Kept::Nothing;  // no journal yet
+    }
+    if (error == EPERM || error == ENOTSUP || error == ENOSYS || error == EXDEV ||
+        error == EMLINK || error == EOPNOTSUPP || error == EACCES) {
+        error = renameOver(journal, archiveFile);
+        if (error == 0) {
+            return Kept::Moved;
+        }
+    }
+    failClear(archiveFailure(archiveFile.parent_path(), error));
+}
+
+// A clearing killed between giving the journal its archive name and replacing it leaves that
+// name on the live journal; it is taken away before the journal gets its new archive name.
+void removeLeftArchiveNames(const fs::path& archiveFolder, const FileState& journal) {
+    std::error_code ignored;
+    for (const auto& item : fs::directory_iterator(archiveFolder, ignored)) {
+        if (sameFile(fileState(item.path()), journal)) {
+            removeFile(item.path());
+        }
+    }
+}
+
+// An archive of a journal that held no result is not kept.
+void dropIfEmpty(const fs::path& archiveFile) {
+    std::string kept;
+    if (readRegularFile(archiveFile, kept) == 0 && (kept.empty() || kept == kEmptyEntry)) {
+        removeFile(archiveFile);
+    }
+}
+
+std::string twoDigits(int value) {
+    std::string digits = std::to_string(value);
+    if (digits.size() < 2) {
+        digits.insert(digits.begin(), '0');
+    }
+    return digits;
 }
 
 }  // namespace
 
-void appendJournalEntry(const std::filesystem::path& path, const std::string& entry) {
-    std::string bytes = entryBytes(path, entry);
-    if (lastLineIsOpen(path)) {
+void appendJournalEntry(const fs::path& path, const std::string& entry, const LockTiming& timing) {
+    std::string reason;
+    const auto lock = FileLock::take(path, timing, reason);
+    if (!lock) {
+        failWrite(path, reason);
+    }
+    std::string current;
+    if (readRegularFile(path, current) == EISDIR) {
+        failWrite(path, reasonOf(EISDIR));
+    }
+    std::string bytes = entryBytes(path, entry, isUtf8Journal(current));
+    if (lastLineIsOpen(current)) {
         bytes.insert(0, "\r\n");  // a hand-edited last line stays a line of its own
     }
-    writeBytes(path, "ab", bytes);
+    const int error = appendDurably(path, bytes);
+    if (error != 0) {
+        failWrite(path, reasonOf(error));
+    }
 }
 
-void clearJournalFile(const std::filesystem::path& path) {
-    writeBytes(path, "wb", "\"\"\r\n");
+void clearJournalFile(const fs::path& path, const LockTiming& timing) {
+    std::string reason;
+    const auto lock = FileLock::take(path, timing, reason);
+    if (!lock) {
+        failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reason);
+    }
+    // A journal that is a link to a file elsewhere stays a link: its target is cleared.
+    std::error_code linkError;
+    const fs::path journal =
+        fs::is_symlink(path, linkError) ? fs::weakly_canonical(path, linkError) : path;
+    const FileState state = fileState(journal);
+    int error = 0;
+    if (state.exists) {
+        if (state.folder) {
+            failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reasonOf(EISDIR));
+        }
+        // The journal is cleared only where it could have been written: a teacher's read-only
+        // journal stays as it is.
+        error = checkWritable(journal);
+        if (error != 0) {
+            failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reasonOf(error));
+        }
+        if (!state.regular) {
+            writeEmptyInPlace(journal);  // a device
+            return;
+        }
+    }
+
+    // The emptied journal is made beside the old one, which then goes to the archive and gives
+    // its place to the new one at once.
+    const fs::path folder = journal.parent_path();
+    std::string prefix(1, '.');
+    prefix += journal.filename().string();
+    prefix += '.';
+    removeLeftTemporaries(folder, prefix, journal);
+    const fs::path temporary = folder / fs::path(prefix + uniqueWord() + ".tmp");
+    error = writeNewFile(temporary, kEmptyEntry);
+    if (error == EACCES || error == EPERM || error == EROFS) {
+        clearInPlace(journal, error);
+        return;
+    }
+    if (error != 0) {
+        failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reasonOf(error));
+    }
+    if (state.exists) {
+        setPermissions(temporary, state.permissions);  // who may read and write it stays
+    }
+    const fs::path archiveFolder = archiveFolderOf(journal);
+    fs::path archiveFile;
+    Kept kept = Kept::Nothing;
+    try {
+        makeArchiveFolder(archiveFolder);
+        if (state.names > 1) {
+            removeLeftArchiveNames(archiveFolder, state);
+        }
+        archiveFile = newArchiveFile(archiveFolder);
+        kept = keepInArchive(journal, archiveFile);
+    } catch (const QuizError&) {
+        removeFile(temporary);
+        throw;
+    }
+    error = renameOver(temporary, journal);
+    if (error != 0) {
+        if (kept == Kept::Moved) {
+            renameOver(archiveFile, journal);
+        } else if (kept == Kept::Linked) {
+            removeFile(archiveFile);
+        }
+        removeFile(temporary);
+        failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reasonOf(error));
+    }
+    flushFolder(folder);
+    flushFolder(archiveFolder);
+    if (kept != Kept::Nothing) {
+        dropIfEmpty(archiveFile);
+    }
 }
 
-std::vector<std::string> readJournalFile(const std::filesystem::path& path) {
+std::vector<std::string> readJournalFile(const fs::path& path) {
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
+    if (!fs::exists(path, error)) {
         return {};
     }
     FieldReader reader = FieldReader::openFile(path, path.string());
@@ -124,6 +321,39 @@ std::vector<std::string> readJournalFile(const std::filesystem::path& path) {
         entries.push_back(reader.readAny().text);
     }
     return entries;
+}
+
+std::string journalArchiveFileName(const std::tm& localTime, int copy) {
+    std::string name =
+        "Результаты до " + twoDigits(localTime.tm_mday) + "." + twoDigits(localTime.tm_mon + 1) +
+        "." + std::to_string(localTime.tm_year + 1900) + " " + twoDigits(localTime.tm_hour) + "-" +
+        twoDigits(localTime.tm_min) + "-" + twoDigits(localTime.tm_sec);
+    if (copy > 1) {
+        name += " (" + std::to_string(copy) + ")";
+    }
+    return name + ".txt";
+}
+
+std::optional<std::tm> journalArchiveTime(const std::string& fileName) {
+    const std::string prefix = "Результаты до ";
+    if (!fileName.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    std::tm time{};
+    int copy = 1;
+    int used = 0;
+    const char* rest = fileName.c_str() + prefix.size();
+    if (std::sscanf(rest, "%2d.%2d.%4d %2d-%2d-%2d%n", &time.tm_mday, &time.tm_mon, &time.tm_year,
+                    &time.tm_hour, &time.tm_min, &time.tm_sec, &used) != 6) {
+        return std::nullopt;
+    }
+    std::sscanf(rest + used, " (%d)", &copy);
+    time.tm_mon -= 1;
+    time.tm_year -= 1900;
+    if (journalArchiveFileName(time, copy) != fileName) {
+        return std::nullopt;  // only the exact form the trainer writes
+    }
+    return time;
 }
 
 }  // namespace quiz

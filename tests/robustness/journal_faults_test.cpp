@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,17 @@ TEST_F(JournalFaults, AReadOnlyJournalPermissionKeepsItsLinesAndTakesTheNextTest
     fs::permissions(quiz.journalPath(), fs::perms::owner_read | fs::perms::group_read);
     expectAppendRefused(gradeATest("Лишний"), "нет права на запись");
     EXPECT_EQ(journalBytes(), before);
+    // Nor is a journal the teacher made read-only replaced by a clearing.
+    try {
+        quiz.clearJournal();
+        ADD_FAILURE() << "a read-only journal was cleared";
+    } catch (const QuizError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::JournalNotCleared);
+        EXPECT_NE(std::string(error.what()).find("нет права на запись"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(journalBytes(), before);
+    EXPECT_FALSE(fs::exists(folder.path() / "Архив журнала"));
 
     fs::permissions(quiz.journalPath(), fs::perms::owner_read | fs::perms::owner_write);
     const std::string later = gradeATest("Позже");
@@ -106,19 +118,43 @@ TEST_F(JournalFaults, AFolderWithoutWritePermissionCreatesNoJournal) {
 }
 
 // A school folder that pupils may not write in, with a journal they may: grading still records.
+// A clearing needs a place for its archive: without one it is refused and the lines stay; in
+// an archive folder the teacher opened for writing it archives and empties the journal.
 TEST_F(JournalFaults, AFolderWithoutWritePermissionStillTakesLinesInAWritableJournal) {
     if (!permissionsHold()) {
         GTEST_SKIP() << kRootIgnoresPermissions;
     }
     writeEarlierLines();
+    const fs::path archiveFolder = folder.path() / "Архив журнала";
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
     const std::string line = gradeATest("Ученик");
     quiz.appendJournal(line);
     std::vector<std::string> expected = kEarlierLines;
     expected.push_back(line);
     EXPECT_EQ(quiz.readJournal(), expected);
+
+    try {
+        quiz.clearJournal();
+        ADD_FAILURE() << "cleared without an archive";
+    } catch (const QuizError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::JournalNotCleared);
+        EXPECT_NE(std::string(error.what()).find("Архив журнала"), std::string::npos)
+            << error.what();
+        EXPECT_NE(std::string(error.what()).find("нет права на запись"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(quiz.readJournal(), expected);
+
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    fs::create_directory(archiveFolder);
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string before = journalBytes();
     quiz.clearJournal();
     EXPECT_EQ(quiz.readJournal(), std::vector<std::string>{""});
+    ASSERT_EQ(std::distance(fs::directory_iterator(archiveFolder), fs::directory_iterator()), 1);
+    EXPECT_EQ(folder.read("Архив журнала/" +
+                          fs::directory_iterator(archiveFolder)->path().filename().string()),
+              before);
 }
 
 TEST_F(JournalFaults, AFolderInPlaceOfTheJournalCannotBeReadAndSaysSo) {
@@ -185,17 +221,26 @@ TEST_F(JournalFaults, ALineCutShortByAFullDiskIsTakenBackWhole) {
     EXPECT_EQ(quiz.readJournal(), expected);
 }
 
-TEST_F(JournalFaults, AClearingCutShortLeavesNoGarbage) {
+TEST_F(JournalFaults, AClearingCutShortKeepsTheOldLines) {
     writeEarlierLines();
+    const std::string before = journalBytes();
     {
         const FileSizeLimit limit(2);
-        EXPECT_THROW(quiz.clearJournal(), QuizError);
+        try {
+            quiz.clearJournal();
+            ADD_FAILURE() << "the clearing succeeded";
+        } catch (const QuizError& error) {
+            EXPECT_EQ(error.kind(), ErrorKind::JournalNotCleared);
+            EXPECT_NE(std::string(error.what()).find("слишком велик"), std::string::npos)
+                << error.what();
+        }
     }
-    // The old lines were given up by the clearing; no part of an entry is left behind.
-    EXPECT_EQ(journalBytes(), "");
+    EXPECT_EQ(journalBytes(), before);
     const std::string line = gradeATest("Ученик");
     quiz.appendJournal(line);
-    EXPECT_EQ(quiz.readJournal(), std::vector<std::string>{line});
+    std::vector<std::string> expected = kEarlierLines;
+    expected.push_back(line);
+    EXPECT_EQ(quiz.readJournal(), expected);
 }
 
 struct NameCase {

@@ -160,7 +160,12 @@ void FailuresTest::journalNotWritableOnClearKeepsTheList() {
 
     QCOMPARE(s.dialogs.messages.size(), std::size_t{1});
     QCOMPARE(s.dialogs.messages[0].icon, quiz::MessageIcon::Exclamation);
-    QVERIFY(contains(s.dialogs.messages[0].prompt, "Результаты.txt"));
+    // A clearing names itself, not a result that was never being saved.
+    const std::string& prompt = s.dialogs.messages[0].prompt;
+    QVERIFY2(prompt.rfind("Журнал результатов не очищен: ", 0) == 0, prompt.c_str());
+    QVERIFY2(!contains(prompt, "Результат не сохранён"), prompt.c_str());
+    QVERIFY2(contains(prompt, "Результаты.txt"), prompt.c_str());
+    QVERIFY2(contains(prompt, "папка"), prompt.c_str());
     QVERIFY(control(form, "Picture3").isVisibleTo(&form));
     QCOMPARE(control<QPlainTextEdit>(form, "Text6").toPlainText(),
              QStringLiteral("Иванов : вопросов - 3\n"));

@@ -122,6 +122,12 @@ void TrainerWindow::wireEvents() {
 
 void TrainerWindow::reportFailure(const std::exception& failure) {
     const auto* error = dynamic_cast<const quiz::QuizError*>(&failure);
+    if (error && error->kind() == quiz::ErrorKind::JournalNotCleared) {
+        // The core's text already says "Журнал результатов не очищен: " and why.
+        dialogs_.showMessage(failure.what(), quiz::MessageIcon::Exclamation,
+                             std::string(layout::kCaption));
+        return;
+    }
     if (error && error->kind() == quiz::ErrorKind::JournalNotWritable) {
         dialogs_.showMessage(texts::resultNotSaved(failure.what()), quiz::MessageIcon::Exclamation,
                              std::string(layout::kCaption));

@@ -7,11 +7,12 @@
 
 #include "quiz/calendar_date.h"
 #include "quiz/grading.h"
+#include "quiz/journal.h"
 
 namespace quiz {
 
-// The subfolder of a set's folder where a cleared journal is kept, one file per clearing.
-inline const std::string kJournalArchiveFolderName = "Архив журнала";
+// The archive folder's name and its files' names: kJournalArchiveFolderName and
+// journalArchiveFileName() in quiz/journal.h, beside the clearing that writes them.
 
 // One graded test read back from a journal or an archive.
 struct TestRecord {

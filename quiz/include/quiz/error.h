@@ -19,7 +19,8 @@ enum class ErrorKind {
     SubscriptOutOfRange,  // more than kMaxQuestions questions, or a record index outside 0 to it
     Overflow,             // a number or counter that does not fit 16 bits
     BadQuestionFile,      // a value the question file may not hold (an answer outside 1 to 4 …)
-    JournalNotWritable,   // the results journal cannot be written or emptied
+    JournalNotWritable,   // the results journal cannot be written: the result is not saved
+    JournalNotCleared,    // the results journal cannot be emptied: its lines stay
     FileNotWritable,      // a file for the teacher (a CSV table, a set's file, the demo copy)
                           // cannot be written
     BadImage,             // the set editor: a picture not an image, damaged or too large to take

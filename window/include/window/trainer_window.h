@@ -11,6 +11,7 @@
 #include "quiz/clock.h"
 #include "quiz/dialogs.h"
 #include "quiz/quiz.h"
+#include "window/locale_clock.h"
 
 class QGroupBox;
 class QLabel;
@@ -35,7 +36,7 @@ class TrainerWindow : public QWidget {
     // Without dialogs the window's own message boxes and prompt are used.
     explicit TrainerWindow(const std::filesystem::path& folder = ".",
                            quiz::Dialogs* dialogs = nullptr,
-                           quiz::Clock& clock = quiz::systemClock());
+                           quiz::Clock& clock = localeClock());
     ~TrainerWindow() override;
 
     // Shows the window centred on its screen, the focus in the name field; a window too large

@@ -1,0 +1,276 @@
+// The POSIX form of FileLock. The lock is a file beside the guarded one, created with
+// O_CREAT|O_EXCL: local disks, NFS, SMB and SFTP servers create such a file atomically, so of
+// trainers on several computers sharing one folder only one gets it. The file names its owner
+// (computer, boot, process and its start), so that a lock left by a trainer that died is taken
+// over: at once when the owner was a process on this computer that is gone, otherwise when the
+// same owner has held it unchanged for staleAfter, far longer than any append takes.
+#include "file_lock.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "file_system.h"
+#include "posix_descriptor.h"
+#include "quiz/text_file.h"
+
+namespace quiz {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::string kStaleSuffix = ".stale-";
+
+std::string firstLineOf(const char* file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// The start time of a process in clock ticks since boot, or empty when it is gone.
+std::string processStart(long pid) {
+    const std::string stat = firstLineOf(("/proc/" + std::to_string(pid) + "/stat").c_str());
+    const auto nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) {
+        return {};
+    }
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {  // field 22 is starttime
+    }
+    return field;
+}
+
+std::string hostName() {
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    return name;
+}
+
+struct Owner {
+    std::string host;
+    std::string boot;
+    long pid = 0;
+    std::string start;
+};
+
+// Computed again in a child after fork(), which inherits the parent's copy.
+const Owner& thisProcess() {
+    static Owner owner{hostName(), firstLineOf("/proc/sys/kernel/random/boot_id"), 0, {}};
+    if (owner.pid != static_cast<long>(::getpid())) {
+        owner.pid = ::getpid();
+        owner.start = processStart(owner.pid);
+    }
+    return owner;
+}
+
+std::string ownerText() {
+    const Owner& self = thisProcess();
+    return "host " + self.host + "\nboot " + self.boot + "\npid " + std::to_string(self.pid) +
+           "\nstart " + self.start + "\nword " + uniqueWord() + "\n";
+}
+
+Owner parseOwner(const std::string& text) {
+    Owner owner;
+    std::istringstream lines(text);
+    std::string key;
+    while (lines >> key) {
+        std::string value;
+        std::getline(lines >> std::ws, value);
+        if (key == "host") {
+            owner.host = value;
+        } else if (key == "boot") {
+            owner.boot = value;
+        } else if (key == "pid") {
+            owner.pid = std::atol(value.c_str());
+        } else if (key == "start") {
+            owner.start = value;
+        }
+    }
+    return owner;
+}
+
+enum class Liveness { Alive, Gone, Unknown };
+
+// Only a process of this computer since its last start can be looked at.
+Liveness livenessOf(const std::string& ownerBytes) {
+    const Owner owner = parseOwner(ownerBytes);
+    const Owner& self = thisProcess();
+    if (owner.pid <= 0 || owner.host != self.host || owner.boot != self.boot) {
+        return Liveness::Unknown;
+    }
+    const bool exists = ::kill(static_cast<pid_t>(owner.pid), 0) == 0 || errno == EPERM;
+    return exists && processStart(owner.pid) == owner.start ? Liveness::Alive : Liveness::Gone;
+}
+
+// Removes a dead owner's lock. It is first moved aside under a name of its own, so that of two
+// trainers that judge it dead at once only one removes it; if what was moved is no longer the
+// dead owner's lock (a new owner took the name in between), it is put back.
+void breakLock(const std::filesystem::path& lockFile, const std::string& deadOwner) {
+    std::filesystem::path aside = lockFile;
+    aside += kStaleSuffix + uniqueWord();
+    if (::rename(lockFile.c_str(), aside.c_str()) != 0) {
+        return;  // another trainer moved it first
+    }
+    std::string moved;
+    readRegularFile(aside, moved);
+    if (moved != deadOwner) {
+        ::rename(aside.c_str(), lockFile.c_str());
+        return;
+    }
+    ::unlink(aside.c_str());
+}
+
+// A folder that does not let this user create files (a class folder the teacher opened only
+// for the journal) cannot hold a lock file: the journal itself then carries a record lock,
+// which serialises trainers on this computer and on NFS.
+// Returns the descriptor that holds the record lock, or -1 with the reason.
+int recordLock(const std::filesystem::path& guarded, const LockTiming& timing, int lockFileError,
+               std::string& reason) {
+    int error = 0;
+    Descriptor file = openFile(guarded, O_WRONLY, error);
+    if (!file) {
+        reason = reasonOf(error == ENOENT ? lockFileError : error);
+        return -1;
+    }
+    struct flock region {};
+    region.l_type = F_WRLCK;
+    region.l_whence = SEEK_SET;
+    const auto deadline = Clock::now() + timing.giveUpAfter;
+    while (::fcntl(file.get(), F_OFD_SETLK, &region) != 0) {
+        if ((errno != EAGAIN && errno != EACCES && errno != EINTR) || Clock::now() > deadline) {
+            reason = errno == EAGAIN || errno == EACCES ? "журнал занят другим тренажёром"
+                                                        : reasonOf(errno);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return file.release();
+}
+
+// Creates the lock file with O_CREAT|O_EXCL and writes the owner's name into it in one write.
+int createLockFile(const std::filesystem::path& lockFile, const std::string& owner) {
+    int error = 0;
+    Descriptor file = openFile(lockFile, O_WRONLY | O_CREAT | O_EXCL, error, 0644);
+    if (!file) {
+        return error;
+    }
+    error = writeAll(file.get(), owner);
+    const int closeError = file.close();
+    error = error != 0 ? error : closeError;
+    if (error != 0) {
+        ::unlink(lockFile.c_str());
+    }
+    return error;
+}
+
+// A lock file stays empty only between its creation and its owner's one write. One that is
+// still empty after the stale time belongs to a trainer killed in between, whoever waits.
+bool leftEmpty(const std::filesystem::path& lockFile, const std::string& owner,
+               const LockTiming& timing) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(lockFile, error);
+    return owner.empty() && !error &&
+           std::filesystem::file_time_type::clock::now() - written >= timing.staleAfter;
+}
+
+}  // namespace
+
+bool FileLock::isLeftByBreaker(const std::filesystem::path& file,
+                               const std::filesystem::path& guarded) {
+    return file.filename().string().starts_with(lockFileOf(guarded).filename().string() +
+                                                kStaleSuffix);
+}
+
+std::filesystem::path FileLock::lockFileOf(const std::filesystem::path& guarded) {
+    std::filesystem::path lockFile = guarded;
+    lockFile += ".lock";
+    return lockFile;
+}
+
+std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
+                                         const LockTiming& timing, std::string& reason) {
+    const std::filesystem::path lockFile = lockFileOf(guarded);
+    const auto deadline = Clock::now() + timing.giveUpAfter;
+    std::minstd_rand pause(std::random_device{}());
+    const std::string self = ownerText();
+    int refusals = 0;
+    std::string lastOwner;
+    auto lastOwnerSince = Clock::now();
+    for (int attempt = 0;; ++attempt) {
+        int error = createLockFile(lockFile, self);
+        if (error == 0) {
+            return std::unique_ptr<FileLock>(new FileLock(lockFile, -1));
+        }
+        if (error == EFBIG || error == ENOSPC || error == EDQUOT) {
+            reason = "не удаётся создать файл блокировки " +
+                     inQuotes(lockFile.filename().string()) + ": " + reasonOf(error);
+            return nullptr;
+        }
+        // An SFTP server answers an exclusive create of an existing file with a general
+        // failure, which sshfs gives as EPERM, and a network share may give a passing error:
+        // refused while the lock file is there means busy. Only a folder that keeps refusing
+        // with no lock file in it is taken as not writable.
+        std::string owner;
+        const bool lockFileThere = readRegularFile(lockFile, owner) != ENOENT;
+        if (error != EEXIST && !lockFileThere) {
+            if (++refusals < 4) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(refusals));
+                continue;
+            }
+            if (error == EACCES || error == EPERM || error == EROFS) {
+                const int descriptor = recordLock(guarded, timing, error, reason);
+                return descriptor < 0 ? nullptr
+                                      : std::unique_ptr<FileLock>(new FileLock({}, descriptor));
+            }
+            reason = "не удаётся создать файл блокировки " +
+                     inQuotes(lockFile.filename().string()) + ": " + reasonOf(error);
+            return nullptr;
+        }
+        refusals = 0;
+        if (!lockFileThere) {
+            continue;  // released in between
+        }
+        const auto now = Clock::now();
+        if (owner != lastOwner) {
+            lastOwner = owner;
+            lastOwnerSince = now;
+        }
+        const Liveness liveness = livenessOf(owner);
+        if (liveness == Liveness::Gone ||
+            (liveness == Liveness::Unknown && now - lastOwnerSince >= timing.staleAfter) ||
+            leftEmpty(lockFile, owner, timing)) {
+            breakLock(lockFile, owner);
+            continue;
+        }
+        if (now >= deadline) {
+            const auto seconds = (timing.giveUpAfter.count() + 999) / 1000;
+            reason = "его держит другой тренажёр дольше " + std::to_string(seconds) +
+                     " с (файл блокировки " + inQuotes(lockFile.filename().string()) + ")";
+            return nullptr;
+        }
+        // Waiters spread out, and the longer one has waited the more often it tries, so that a
+        // trainer whose share answers more slowly does not keep losing to the others.
+        const int upTo = attempt < 5 ? 8 : attempt < 50 ? 4 : 1;
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + pause() % (upTo * 1000)));
+    }
+}
+
+FileLock::~FileLock() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);  // ends the record lock
+    }
+    if (!lockFile_.empty()) {
+        ::unlink(lockFile_.c_str());
+    }
+}
+
+}  // namespace quiz

@@ -1,0 +1,135 @@
+// A class of trainers over the core, for the many-process journal tests:
+//   journal_trainers append FOLDER WRITER COUNT   COUNT graded tests of one pupil, one by one
+//   journal_trainers clear FOLDER TIMES TOTAL DONE_FILE
+//                                                 «Очистить» TIMES times, spread over a run of
+//                                                 TOTAL results (at once after DONE_FILE appears)
+//   journal_trainers tally FOLDER WRITERS COUNT   every result exactly once in the journal and
+//                                                 its archives, no entry torn; prints the figures
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "quiz/error.h"
+#include "quiz/journal.h"
+#include "quiz/quiz.h"
+#include "quiz/text_codec.h"
+#include "quiz/text_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string resultOf(int writer, int i) {
+    return "Ученик " + std::to_string(writer) + "-" + std::to_string(i) + " : вопросов - " +
+           std::to_string(i % 100 + 1) + "(верно -" + std::to_string(i % 100 + 1) +
+           ") - оценка 5  (20.12.2026  9:05:07)";
+}
+
+// A pupil's tests follow each other at once: the next result comes 5 to 25 ms after the last
+// one was written, far sooner than any pupil finishes a test, so the trainers keep the lock
+// busy nearly all the time.
+int append(const fs::path& journal, int writer, int count) {
+    std::minstd_rand pause(static_cast<unsigned>(writer) + 1);
+    for (int i = 0; i < count; ++i) {
+        quiz::appendJournalEntry(journal, resultOf(writer, i));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + pause() % 21));
+    }
+    return 0;
+}
+
+int clear(const fs::path& journal, int times, int total, const fs::path& doneFile) {
+    const std::size_t every = static_cast<std::size_t>(total / (times + 1));
+    for (int cleared = 0; cleared < times;) {
+        std::error_code ignored;
+        if (fs::exists(doneFile, ignored) || quiz::readJournalFile(journal).size() >= every) {
+            quiz::clearJournalFile(journal);
+            ++cleared;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    return 0;
+}
+
+// Lines of a file: each must be a whole entry, "" or one result.
+struct Tally {
+    std::map<std::string, int> seen;
+    int torn = 0;
+    int files = 0;
+};
+
+void count(const fs::path& file, Tally& tally) {
+    static const std::regex whole(
+        "\"(Ученик \\d+-\\d+ : вопросов - \\d+\\(верно -\\d+\\) - оценка 5  \\(20\\.12\\.2026  "
+        "9:05:07\\))?\"");
+    const std::string text = quiz::decodeText(quiz::readFileBytes(file, file.string()));
+    ++tally.files;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        const std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+        std::smatch match;
+        if (end == std::string::npos || !std::regex_match(line, match, whole)) {
+            ++tally.torn;
+            std::cout << "torn in " << file.filename() << ": " << line << "\n";
+        } else if (match[1].matched) {
+            ++tally.seen[match[1].str()];
+        }
+        start = end == std::string::npos ? text.size() : end + 2;
+    }
+}
+
+int tally(const fs::path& folder, int writers, int results) {
+    Tally tally;
+    count(folder / quiz::kJournalFileName, tally);
+    std::error_code ignored;
+    for (const auto& item :
+         fs::directory_iterator(folder / quiz::kJournalArchiveFolderName, ignored)) {
+        count(item.path(), tally);
+    }
+    int lost = 0;
+    int twice = 0;
+    for (int writer = 0; writer < writers; ++writer) {
+        for (int i = 0; i < results; ++i) {
+            const auto found = tally.seen.find(resultOf(writer, i));
+            if (found == tally.seen.end() && ++lost <= 10) {
+                std::cout << "lost: " << resultOf(writer, i) << "\n";
+            }
+            twice += found != tally.seen.end() && found->second > 1;
+        }
+    }
+    std::cout << "results " << writers * results << ", lost " << lost << ", twice " << twice
+              << ", torn " << tally.torn << ", archives " << tally.files - 1 << "\n";
+    return lost == 0 && twice == 0 && tally.torn == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.size() == 4 && args[0] == "append") {
+            return append(fs::path(args[1]) / quiz::kJournalFileName, std::stoi(args[2]),
+                          std::stoi(args[3]));
+        }
+        if (args.size() == 5 && args[0] == "clear") {
+            return clear(fs::path(args[1]) / quiz::kJournalFileName, std::stoi(args[2]),
+                         std::stoi(args[3]), args[4]);
+        }
+        if (args.size() == 4 && args[0] == "tally") {
+            return tally(args[1], std::stoi(args[2]), std::stoi(args[3]));
+        }
+    } catch (const quiz::QuizError& error) {
+        std::cerr << error.what() << "\n";
+        return 1;
+    }
+    std::cerr << "usage: journal_trainers append|clear|tally FOLDER ...\n";
+    return 2;
+}

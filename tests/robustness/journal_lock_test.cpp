@@ -1,0 +1,118 @@
+// The journal's lock between trainers: a live owner makes others wait and, past the wait, fail
+// with a reason; a lock left by a trainer that died is taken over.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "file_lock.h"
+#include "quiz/error.h"
+#include "quiz/journal.h"
+#include "temp_folder.h"
+
+namespace quiz {
+namespace {
+
+using namespace std::chrono_literals;
+using testolet::testing::TempFolder;
+namespace fs = std::filesystem;
+
+class JournalLock : public ::testing::Test {
+  protected:
+    fs::path journal() const { return folder.path() / "Результаты.txt"; }
+    fs::path lockFile() const { return FileLock::lockFileOf(journal()); }
+
+    TempFolder folder;
+};
+
+TEST_F(JournalLock, ALiveOwnerMakesTheAppendFailAfterTheWaitWithAReason) {
+    appendJournalEntry(journal(), "before");
+    const std::string before = folder.read("Результаты.txt");
+    std::string reason;
+    const auto held = FileLock::take(journal(), {}, reason);
+    ASSERT_TRUE(held) << reason;
+    ASSERT_TRUE(fs::exists(lockFile()));
+
+    const LockTiming shortWait{300ms, 100ms};  // a live owner is never judged stale by age
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        appendJournalEntry(journal(), "waits", shortWait);
+        ADD_FAILURE() << "appended under another owner's lock";
+    } catch (const QuizError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::JournalNotWritable);
+        EXPECT_NE(std::string(error.what()).find("держит другой тренажёр"), std::string::npos)
+            << error.what();
+        EXPECT_NE(std::string(error.what()).find("Результаты.txt.lock"), std::string::npos);
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    try {
+        clearJournalFile(journal(), shortWait);
+        ADD_FAILURE() << "cleared under another owner's lock";
+    } catch (const QuizError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::JournalNotCleared);
+    }
+    EXPECT_EQ(folder.read("Результаты.txt"), before);
+}
+
+TEST_F(JournalLock, TheLockIsGoneOnceReleased) {
+    {
+        std::string reason;
+        const auto held = FileLock::take(journal(), {}, reason);
+        ASSERT_TRUE(held) << reason;
+    }
+    EXPECT_FALSE(fs::exists(lockFile()));
+    appendJournalEntry(journal(), "a");
+    clearJournalFile(journal());
+    EXPECT_FALSE(fs::exists(lockFile()));
+}
+
+// A process of this computer that died holding the lock: taken over at once, long before an
+// unknown owner would be judged stale.
+TEST_F(JournalLock, ALockOfAProcessThatDiedIsTakenOverAtOnce) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string reason;
+        FileLock::take(journal(), {}, reason).release();  // never released: as if it crashed
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(fs::exists(lockFile()));
+    const auto start = std::chrono::steady_clock::now();
+    appendJournalEntry(journal(), "after", {2000ms, 60000ms});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms);
+    EXPECT_EQ(folder.read("Результаты.txt"), "\"after\"\r\n");
+    EXPECT_FALSE(fs::exists(lockFile()));
+}
+
+struct StrangerCase {
+    const char* label;
+    std::string owner;  // what the lock file says
+};
+
+class StrangersLock : public JournalLock, public ::testing::WithParamInterface<StrangerCase> {};
+
+// An owner that cannot be looked at (another computer, or a lock file cut short by a crash)
+// is judged dead once it has held the lock unchanged for the stale time, not before.
+TEST_P(StrangersLock, IsTakenOverOnlyAfterTheStaleTime) {
+    folder.write("Результаты.txt.lock", GetParam().owner);
+    EXPECT_THROW(appendJournalEntry(journal(), "too early", {200ms, 1000ms}), QuizError);
+    EXPECT_FALSE(fs::exists(journal()));
+    appendJournalEntry(journal(), "later", {3000ms, 300ms});
+    EXPECT_EQ(folder.read("Результаты.txt"), "\"later\"\r\n");
+    EXPECT_FALSE(fs::exists(lockFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrangersLock,
+                         ::testing::Values(StrangerCase{"AnotherComputer",
+                                                        "host класс-12\npid 4242\nstart 1\n"},
+                                           StrangerCase{"Empty", ""}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace quiz
