@@ -15,6 +15,7 @@
 #include "qt_image_probe.h"
 #include "quiz/class_journal.h"
 #include "quiz/error.h"
+#include "quiz/file_path.h"
 #include "quiz/pupil_summary.h"
 #include "quiz/results_csv.h"
 #include "quiz/set_check.h"
@@ -119,10 +120,10 @@ int run(const std::vector<std::string>& args) {
         std::cerr << kUsage;
         return kBadUsage;
     }
-    const std::filesystem::path folder = args.empty() ? "." : args[0];
+    const std::filesystem::path folder = quiz::pathOf(args.empty() ? "." : args[0]);
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        std::cerr << "testolet-check: «" << folder.string() << "» — не папка.\n" << kUsage;
+        std::cerr << "testolet-check: «" << quiz::textOf(folder) << "» — не папка.\n" << kUsage;
         return kBadUsage;
     }
     testolet::check::QtImageProbe probe;

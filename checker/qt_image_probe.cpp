@@ -9,6 +9,8 @@
 #include <QString>
 #include <cstdio>
 
+#include "quiz/file_path.h"
+
 namespace testolet::check {
 namespace {
 
@@ -49,7 +51,7 @@ QtImageProbe::QtImageProbe() {
 }
 
 std::optional<quiz::PictureSize> QtImageProbe::sizeOf(const std::filesystem::path& file) {
-    QImageReader reader(QString::fromStdString(file.string()));
+    QImageReader reader(QString::fromStdString(quiz::textOf(file)));
     QImage image;
     {
         const QuietStandardError quiet;

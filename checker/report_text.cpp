@@ -1,5 +1,6 @@
 #include "report_text.h"
 
+#include "quiz/file_path.h"
 #include "quiz/picture_description.h"
 #include "quiz/question_file.h"
 #include "quiz/text_codec.h"
@@ -212,7 +213,7 @@ std::string informationText(const quiz::SetCheck& check) {
 std::string summaryLine(const quiz::SetCheck& check) {
     std::string line = "Итог: ";
     line += check.encoding ? "тест " + shown(check.title)
-                           : "файл " + quiz::inQuotes(check.questionFile.filename().string());
+                           : "файл " + quiz::inQuotes(quiz::textOf(check.questionFile.filename()));
     line += ", " + countOf(check.questionCount, "вопрос", "вопроса", "вопросов") + " — ";
     if (check.usable()) {
         return line + "набор годится.";
@@ -223,7 +224,7 @@ std::string summaryLine(const quiz::SetCheck& check) {
 
 std::string reportText(const quiz::SetCheck& check) {
     std::string text =
-        "Проверка набора вопросов " + quiz::inQuotes(check.questionFile.string()) + "\n\n";
+        "Проверка набора вопросов " + quiz::inQuotes(quiz::textOf(check.questionFile)) + "\n\n";
     if (check.problems.empty()) {
         text += "Ошибок не найдено.\n";
     } else {

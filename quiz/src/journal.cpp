@@ -8,6 +8,7 @@
 #include "file_system.h"
 #include "quiz/error.h"
 #include "quiz/field_reader.h"
+#include "quiz/file_path.h"
 #include "quiz/text_codec.h"
 #include "quiz/text_file.h"
 
@@ -21,7 +22,7 @@ const std::string kEmptyEntry = "\"\"\r\n";
 [[noreturn]] void failWrite(const fs::path& path, const std::string& reason) {
     throw QuizError(
         ErrorKind::JournalNotWritable,
-        "Не удаётся записать журнал результатов " + inQuotes(path.string()) + ": " + reason + ".");
+        "Не удаётся записать журнал результатов " + inQuotes(textOf(path)) + ": " + reason + ".");
 }
 
 [[noreturn]] void failClear(const std::string& reason) {
@@ -62,7 +63,7 @@ bool lastLineIsOpen(const std::string& bytes) {
 }
 
 std::string quotedName(const fs::path& path) {
-    return inQuotes(path.filename().string());
+    return inQuotes(textOf(path.filename()));
 }
 
 std::tm localNow() {
@@ -72,7 +73,7 @@ std::tm localNow() {
 }
 
 bool isLeftTemporary(const fs::path& file, const std::string& prefix) {
-    const std::string name = file.filename().string();
+    const std::string name = textOf(file.filename());
     return name.starts_with(prefix) && name.ends_with(".tmp");
 }
 
@@ -99,13 +100,13 @@ void writeEmptyInPlace(const fs::path& journal) {
 }
 
 fs::path archiveFolderOf(const fs::path& journal) {
-    return journal.parent_path() / fs::path(kJournalArchiveFolderName);
+    return pathIn(journal.parent_path(), kJournalArchiveFolderName);
 }
 
 void makeArchiveFolder(const fs::path& folder) {
     const int error = makeFolder(folder);
     if (error != 0 && error != EEXIST) {
-        failClear("не удаётся создать папку " + inQuotes(folder.string()) +
+        failClear("не удаётся создать папку " + inQuotes(textOf(folder)) +
                   " для архива: " + reasonOf(error));
     }
 }
@@ -116,13 +117,13 @@ fs::path newArchiveFile(const fs::path& folder) {
     fs::path file;
     std::error_code ignored;
     for (int copy = 1; file.empty() || fs::exists(fs::symlink_status(file, ignored)); ++copy) {
-        file = folder / fs::path(journalArchiveFileName(now, copy));
+        file = pathIn(folder, journalArchiveFileName(now, copy));
     }
     return file;
 }
 
 std::string archiveFailure(const fs::path& folder, int error) {
-    return "не удаётся записать архив в папку " + inQuotes(folder.string()) + ": " +
+    return "не удаётся записать архив в папку " + inQuotes(textOf(folder)) + ": " +
            (error == ENOTDIR ? "на месте папки находится файл" : reasonOf(error));
 }
 
@@ -133,7 +134,7 @@ void archiveCopy(const fs::path& journal, const std::string& bytes) {
     makeArchiveFolder(folder);
     const std::string prefix = ".archive.";
     removeLeftTemporaries(folder, prefix);
-    const fs::path temporary = folder / fs::path(prefix + uniqueWord() + ".tmp");
+    const fs::path temporary = pathIn(folder, prefix + uniqueWord() + ".tmp");
     int error = writeNewFile(temporary, bytes);
     if (error == 0) {
         error = renameOver(temporary, newArchiveFile(folder));
@@ -151,8 +152,7 @@ void clearInPlace(const fs::path& journal, int folderError) {
     std::string current;
     const int error = readRegularFile(journal, current);
     if (error == ENOENT) {
-        failClear("не удаётся создать " + inQuotes(journal.string()) + ": " +
-                  reasonOf(folderError));
+        failClear("не удаётся создать " + inQuotes(textOf(journal)) + ": " + reasonOf(folderError));
     }
     if (!current.empty() && current != kEmptyEntry) {
         archiveCopy(journal, current);
@@ -236,7 +236,7 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
     std::string reason;
     const auto lock = FileLock::take(path, timing, reason);
     if (!lock) {
-        failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reason);
+        failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reason);
     }
     // A journal that is a link to a file elsewhere stays a link: its target is cleared.
     std::error_code linkError;
@@ -246,13 +246,13 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
     int error = 0;
     if (state.exists) {
         if (state.folder) {
-            failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reasonOf(EISDIR));
+            failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reasonOf(EISDIR));
         }
         // The journal is cleared only where it could have been written: a teacher's read-only
         // journal stays as it is.
         error = checkWritable(journal);
         if (error != 0) {
-            failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reasonOf(error));
+            failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reasonOf(error));
         }
         if (!state.regular) {
             writeEmptyInPlace(journal);  // a device
@@ -264,17 +264,17 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
     // its place to the new one at once.
     const fs::path folder = journal.parent_path();
     std::string prefix(1, '.');
-    prefix += journal.filename().string();
+    prefix += textOf(journal.filename());
     prefix += '.';
     removeLeftTemporaries(folder, prefix, journal);
-    const fs::path temporary = folder / fs::path(prefix + uniqueWord() + ".tmp");
+    const fs::path temporary = pathIn(folder, prefix + uniqueWord() + ".tmp");
     error = writeNewFile(temporary, kEmptyEntry);
     if (error == EACCES || error == EPERM || error == EROFS) {
         clearInPlace(journal, error);
         return;
     }
     if (error != 0) {
-        failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reasonOf(error));
+        failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reasonOf(error));
     }
     if (state.exists) {
         setPermissions(temporary, state.permissions);  // who may read and write it stays
@@ -301,7 +301,7 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
             removeFile(archiveFile);
         }
         removeFile(temporary);
-        failClear("не удаётся записать " + inQuotes(path.string()) + ": " + reasonOf(error));
+        failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reasonOf(error));
     }
     flushFolder(folder);
     flushFolder(archiveFolder);
@@ -315,7 +315,7 @@ std::vector<std::string> readJournalFile(const fs::path& path) {
     if (!fs::exists(path, error)) {
         return {};
     }
-    FieldReader reader = FieldReader::openFile(path, path.string());
+    FieldReader reader = FieldReader::openFile(path, textOf(path));
     std::vector<std::string> entries;
     while (!reader.atEnd()) {
         entries.push_back(reader.readAny().text);

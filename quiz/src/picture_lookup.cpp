@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "quiz/file_path.h"
 #include "quiz/text_codec.h"
 
 namespace quiz {
@@ -62,7 +63,7 @@ std::optional<std::string> entryIgnoringCase(const fs::path& folder, const std::
         if (error) {
             break;
         }
-        const std::string entry = it->path().filename().string();
+        const std::string entry = textOf(it->path().filename());
         if (foldCase(entry) == wanted) {
             matches.push_back(entry);
         }
@@ -109,7 +110,7 @@ PictureLookup lookUpPicture(const fs::path& folder, const std::string& name) {
     if (name.find('\0') != std::string::npos) {
         return result;  // the system would read the name only up to the zero byte
     }
-    const fs::path written = folder / fs::path(name);
+    const fs::path written = pathIn(folder, name);
     if (fileExists(written)) {
         result.match = PictureLookup::Match::Exact;
         result.path = written;
@@ -123,14 +124,14 @@ PictureLookup lookUpPicture(const fs::path& folder, const std::string& name) {
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::string part = parts[i];
-        if (part != ".." && !fileExists(base / part)) {
+        if (part != ".." && !fileExists(pathIn(base, part))) {
             const auto entry = entryIgnoringCase(base, part);
             if (!entry) {
                 return result;
             }
             part = *entry;
         }
-        base /= part;
+        base /= pathOf(part);
         onDisk += (i == 0 ? "" : "/") + part;
     }
     result.match = PictureLookup::Match::CaseOrSlash;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "quiz/checked.h"
+#include "quiz/file_path.h"
 #include "quiz/grading.h"
 #include "quiz/journal.h"
 #include "quiz/question_file.h"
@@ -35,11 +36,11 @@ Quiz::Quiz(Dialogs& dialogs, std::filesystem::path folder, Clock& clock)
     : dialogs_(dialogs), folder_(std::move(folder)), clock_(clock) {}
 
 std::filesystem::path Quiz::journalPath() const {
-    return folder_ / std::filesystem::path(kJournalFileName);
+    return pathIn(folder_, kJournalFileName);
 }
 
 std::filesystem::path Quiz::questionFilePath() const {
-    return folder_ / std::filesystem::path(kQuestionFileName);
+    return pathIn(folder_, kQuestionFileName);
 }
 
 const std::string& Quiz::pictureFile(std::int16_t k) const {
@@ -64,7 +65,7 @@ std::string Quiz::loadQuestionFile() {
         }
         throw QuizError(ErrorKind::FileNotFound,
                         "Тест не загружен: в папке " +
-                            inQuotes(std::filesystem::absolute(folder_).string()) +
+                            inQuotes(textOf(std::filesystem::absolute(folder_))) +
                             " нет файла вопросов " + inQuotes(kQuestionFileName) + ".");
     }
     const QuestionSet set = parseQuestionFile(bytes, kQuestionFileName);

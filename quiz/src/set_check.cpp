@@ -7,6 +7,7 @@
 #include "picture_lookup.h"
 #include "quiz/error.h"
 #include "quiz/field_reader.h"
+#include "quiz/file_path.h"
 #include "quiz/picture_description.h"
 #include "quiz/question_file.h"
 #include "quiz/text_file.h"
@@ -169,7 +170,7 @@ void SetChecker::checkPicture(const Field& picture, int question, std::optional<
         case PictureLookup::Match::Exact: {
             std::error_code error;
             const fs::path canonical = fs::weakly_canonical(found.path, error);
-            key = error ? found.path.string() : canonical.string();
+            key = textOf(error ? found.path : canonical);
             const auto size =
                 fs::is_directory(found.path, error) ? std::nullopt : probe_.sizeOf(found.path);
             if (!size) {
@@ -243,7 +244,7 @@ void SetChecker::summarizeAnswers() {
 
 SetCheck checkQuestionBytes(std::string_view bytes, const fs::path& folder, ImageProbe& probe) {
     SetCheck check;
-    check.questionFile = folder / fs::path(kQuestionFileName);
+    check.questionFile = pathIn(folder, kQuestionFileName);
     SetChecker(folder, probe, check).run(bytes);
     const auto byLine = [](const Problem& a, const Problem& b) { return a.line < b.line; };
     std::stable_sort(check.problems.begin(), check.problems.end(), byLine);
@@ -252,7 +253,7 @@ SetCheck checkQuestionBytes(std::string_view bytes, const fs::path& folder, Imag
 }
 
 SetCheck checkQuestionSet(const fs::path& folder, ImageProbe& probe) {
-    const fs::path file = folder / fs::path(kQuestionFileName);
+    const fs::path file = pathIn(folder, kQuestionFileName);
     std::string bytes;
     try {
         bytes = readFileBytes(file, kQuestionFileName);

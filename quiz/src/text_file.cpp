@@ -1,10 +1,9 @@
 #include "quiz/text_file.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "quiz/error.h"
+#include "quiz/file_path.h"
 
 namespace quiz {
 
@@ -23,14 +22,22 @@ std::string readFileBytes(const std::filesystem::path& path, const std::string& 
                                                        inQuotes(displayName) +
                                                        ": на его месте находится папка.");
     }
-    std::ifstream in(path, std::ios::binary);
+    const File in = openFile(path, OpenMode::Read);
     if (!in) {
         throw QuizError(
             ErrorKind::FileUnreadable,
             "Не удаётся открыть файл " + inQuotes(displayName) + ": нет права на чтение.");
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    std::string bytes;
+    if (const auto size = std::filesystem::file_size(path, error); !error) {
+        bytes.reserve(size);
+    }
+    char chunk[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0) {
+        bytes.append(chunk, got);
+    }
+    if (std::ferror(in.get()) != 0) {
         throw QuizError(ErrorKind::FileUnreadable,
                         "Ошибка при чтении файла " + inQuotes(displayName) + ".");
     }

@@ -7,6 +7,7 @@
 
 #include "fixed_clock.h"
 #include "quiz/error.h"
+#include "quiz/file_path.h"
 #include "quiz/quiz.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
@@ -98,7 +99,7 @@ TEST_F(Journal, AFolderInPlaceOfTheJournalFailsToWriteNamingIt) {
 }
 
 TEST_F(Journal, AMissingFolderFailsToWrite) {
-    Quiz elsewhere(dialogs, folder.path() / "нет такой папки", clock);
+    Quiz elsewhere(dialogs, pathIn(folder.path(), "нет такой папки"), clock);
     EXPECT_THROW(elsewhere.appendJournal("x"), QuizError);
     EXPECT_THROW(elsewhere.clearJournal(), QuizError);
 }
@@ -173,13 +174,13 @@ TEST(JournalFile, AUtf8JournalTakesWhatWindows1251CannotHold) {
 class JournalArchive : public Journal {
   protected:
     std::filesystem::path archiveFolder() const {
-        return folder.path() / kJournalArchiveFolderName;
+        return pathIn(folder.path(), kJournalArchiveFolderName);
     }
     std::vector<std::string> archiveNames() const {
         std::vector<std::string> names;
         std::error_code ignored;
         for (const auto& item : std::filesystem::directory_iterator(archiveFolder(), ignored)) {
-            names.push_back(item.path().filename().string());
+            names.push_back(textOf(item.path().filename()));
         }
         std::sort(names.begin(), names.end());
         return names;

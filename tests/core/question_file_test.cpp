@@ -4,6 +4,7 @@
 
 #include "fixed_clock.h"
 #include "quiz/error.h"
+#include "quiz/file_path.h"
 #include "quiz/quiz.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
@@ -177,12 +178,12 @@ TEST_F(QuizLoading, AMissingFileNamesFileAndFolder) {
         EXPECT_EQ(error.kind(), ErrorKind::FileNotFound);
         const std::string message = error.what();
         EXPECT_NE(message.find("«Коды.txt»"), std::string::npos) << message;
-        EXPECT_NE(message.find(folder.path().filename().string()), std::string::npos) << message;
+        EXPECT_NE(message.find(textOf(folder.path().filename())), std::string::npos) << message;
     }
 }
 
 TEST_F(QuizLoading, AFolderInPlaceOfTheFileIsUnreadable) {
-    std::filesystem::create_directory(folder.path() / "Коды.txt");
+    std::filesystem::create_directory(pathIn(folder.path(), "Коды.txt"));
     try {
         quiz.loadQuestionFile();
         FAIL();

@@ -13,6 +13,7 @@
 
 #include "fixed_clock.h"
 #include "quiz/error.h"
+#include "quiz/file_path.h"
 #include "quiz/quiz.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
@@ -96,7 +97,7 @@ TEST_F(JournalFaults, AReadOnlyJournalPermissionKeepsItsLinesAndTakesTheNextTest
             << error.what();
     }
     EXPECT_EQ(journalBytes(), before);
-    EXPECT_FALSE(fs::exists(folder.path() / "Архив журнала"));
+    EXPECT_FALSE(fs::exists(pathIn(folder.path(), "Архив журнала")));
 
     fs::permissions(quiz.journalPath(), fs::perms::owner_read | fs::perms::owner_write);
     const std::string later = gradeATest("Позже");
@@ -125,7 +126,7 @@ TEST_F(JournalFaults, AFolderWithoutWritePermissionStillTakesLinesInAWritableJou
         GTEST_SKIP() << kRootIgnoresPermissions;
     }
     writeEarlierLines();
-    const fs::path archiveFolder = folder.path() / "Архив журнала";
+    const fs::path archiveFolder = pathIn(folder.path(), "Архив журнала");
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
     const std::string line = gradeATest("Ученик");
     quiz.appendJournal(line);
@@ -153,7 +154,7 @@ TEST_F(JournalFaults, AFolderWithoutWritePermissionStillTakesLinesInAWritableJou
     EXPECT_EQ(quiz.readJournal(), std::vector<std::string>{""});
     ASSERT_EQ(std::distance(fs::directory_iterator(archiveFolder), fs::directory_iterator()), 1);
     EXPECT_EQ(folder.read("Архив журнала/" +
-                          fs::directory_iterator(archiveFolder)->path().filename().string()),
+                          textOf(fs::directory_iterator(archiveFolder)->path().filename())),
               before);
 }
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "quiz/error.h"
+#include "quiz/file_path.h"
 #include "quiz/journal.h"
 #include "temp_folder.h"
 
@@ -55,7 +56,7 @@ std::string entryOf(int round, int i) {
 
 class JournalKilled : public ::testing::Test {
   protected:
-    fs::path journal() const { return folder.path() / "Результаты.txt"; }
+    fs::path journal() const { return pathIn(folder.path(), "Результаты.txt"); }
 
     // The entries of the journal and every archive; a torn one fails the test.
     std::multiset<std::string> everyEntry() {
@@ -63,8 +64,8 @@ class JournalKilled : public ::testing::Test {
         std::vector<fs::path> files{journal()};
         std::error_code ignored;
         for (const auto& item :
-             fs::directory_iterator(folder.path() / kJournalArchiveFolderName, ignored)) {
-            if (journalArchiveTime(item.path().filename().string())) {
+             fs::directory_iterator(pathIn(folder.path(), kJournalArchiveFolderName), ignored)) {
+            if (journalArchiveTime(textOf(item.path().filename()))) {
                 files.push_back(item.path());
             }
         }
@@ -136,11 +137,12 @@ TEST_F(JournalKilled, AtRandomInstantsLosesNothingAndLeavesALockTheNextTrainerTa
     appendJournalEntry(journal(), entryOf(kKills, 0));
     clearJournalFile(journal());
     for (const auto& item : fs::directory_iterator(folder.path())) {
-        const std::string name = item.path().filename().string();
+        const std::string name = textOf(item.path().filename());
         EXPECT_TRUE(name == "Результаты.txt" || name == kJournalArchiveFolderName) << name;
     }
-    for (const auto& item : fs::directory_iterator(folder.path() / kJournalArchiveFolderName)) {
-        EXPECT_TRUE(journalArchiveTime(item.path().filename().string()))
+    for (const auto& item :
+         fs::directory_iterator(pathIn(folder.path(), kJournalArchiveFolderName))) {
+        EXPECT_TRUE(journalArchiveTime(textOf(item.path().filename())))
             << "left in the archive folder: " << item.path();
     }
     held.insert(entryOf(kKills, 0));

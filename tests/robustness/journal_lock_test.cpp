@@ -11,6 +11,7 @@
 
 #include "file_lock.h"
 #include "quiz/error.h"
+#include "quiz/file_path.h"
 #include "quiz/journal.h"
 #include "temp_folder.h"
 
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 class JournalLock : public ::testing::Test {
   protected:
-    fs::path journal() const { return folder.path() / "Результаты.txt"; }
+    fs::path journal() const { return pathIn(folder.path(), "Результаты.txt"); }
     fs::path lockFile() const { return FileLock::lockFileOf(journal()); }
 
     TempFolder folder;

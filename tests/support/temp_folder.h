@@ -9,7 +9,9 @@ namespace testolet::testing {
 // (even when a test took away its permissions).
 class TempFolder {
   public:
-    explicit TempFolder(const std::string& prefix = "testolet");
+    // The Cyrillic name by default makes every test hand the system a name beyond ASCII, as a
+    // pupil's folder does.
+    explicit TempFolder(const std::string& prefix = "Тестолёт");
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -13,6 +13,7 @@
 #include "layout.h"
 #include "picture_box.h"
 #include "qt_conversions.h"
+#include "quiz/file_path.h"
 #include "window/texts.h"
 #include "window/trainer_window.h"
 
@@ -166,7 +167,7 @@ void TrainerWindow::paintAllAnswers(const QColor& background) {
 
 // A picture that cannot be shown is reported; the question stays and can still be answered.
 void TrainerWindow::showQuestionPicture(const std::string& file) {
-    const QDir folder(qtText(quiz_.folder().string()));
+    const QDir folder(qtText(quiz::textOf(quiz_.folder())));
     if (const auto failure = questionPicture_->showPicture(folder.filePath(qtText(file)))) {
         dialogs_.showMessage(texts::pictureNotShown(file, failure->toStdString()),
                              quiz::MessageIcon::Exclamation, std::string(layout::kCaption));
