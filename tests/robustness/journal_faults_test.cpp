@@ -1,8 +1,11 @@
 // The results journal under faults of the disk and odd names: each graded test either adds
 // exactly its line or leaves the journal byte for byte as it was, with a clear message.
+#ifndef _WIN32
 #include <sys/resource.h>
 
 #include <csignal>
+#endif
+
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -186,6 +189,7 @@ TEST_F(JournalFaults, AFullDiskRefusesTheLineWithAClearReason) {
 }
 
 // The disk fills up in the middle of a line: only part of it reaches the file.
+#ifndef _WIN32
 class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t bytes) {
@@ -206,6 +210,13 @@ class FileSizeLimit {
     rlimit previous_{};
     void (*previousHandler_)(int);
 };
+#else
+// Windows limits no process to a file size; the tests that need it are not run there.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(unsigned long long) { ADD_FAILURE() << "no file size limit here"; }
+};
+#endif
 
 TEST_F(JournalFaults, ALineCutShortByAFullDiskIsTakenBackWhole) {
     writeEarlierLines();
