@@ -50,5 +50,11 @@ done
 echo "   Windows temporary folder: $windows_temp"
 
 step "running the tests under Wine"
-"${as_tester[@]}" ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300
+"${as_tester[@]}" ctest --test-dir "$build" --output-on-failure --no-tests=error -j"$jobs" \
+  --timeout 300 | tee "$scratch/ctest.log"
+# What means nothing on Windows is not registered at all: a skip here hides a fault.
+if grep -q '\*\*\*Skipped' "$scratch/ctest.log"; then
+  echo "a test skipped under Wine" >&2
+  exit 1
+fi
 echo "windows stage: $(($(date +%s) - started)) s"
