@@ -79,6 +79,44 @@ bool fileExists(const fs::path& path) {
     return fs::exists(path, error);
 }
 
+// Whether folder lists an entry spelt exactly part. A system that ignores letter case (Windows,
+// a FAT stick) finds "A.PNG" as "a.png", where another system does not. A folder that cannot
+// be listed leaves the system's word.
+bool listedAsSpelt(const fs::path& folder, const std::string& part) {
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) {
+        return fileExists(pathIn(folder, part));
+    }
+    for (const fs::directory_iterator end; it != end; it.increment(error)) {
+        if (error) {
+            return fileExists(pathIn(folder, part));
+        }
+        if (textOf(it->path().filename()) == part) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the name as written leads to a file on any system: each of its parts spelt as on
+// disk, and no backslash, which Windows takes for a slash and other systems for a letter.
+bool spelledAsOnDisk(const fs::path& folder, const std::string& name) {
+    if (fs::path::preferred_separator == '\\' && name.find('\\') != std::string::npos) {
+        return false;
+    }
+    const fs::path written = pathOf(name);
+    fs::path base = written.has_root_path() ? written.root_path() : folder;
+    for (const fs::path& part : written.relative_path()) {
+        const std::string text = textOf(part);
+        if (!text.empty() && text != "." && text != ".." && !listedAsSpelt(base, text)) {
+            return false;
+        }
+        base /= part;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string foldCase(const std::string& utf8) {
@@ -111,7 +149,7 @@ PictureLookup lookUpPicture(const fs::path& folder, const std::string& name) {
         return result;  // the system would read the name only up to the zero byte
     }
     const fs::path written = pathIn(folder, name);
-    if (fileExists(written)) {
+    if (fileExists(written) && spelledAsOnDisk(folder, name)) {
         result.match = PictureLookup::Match::Exact;
         result.path = written;
         return result;
@@ -124,7 +162,7 @@ PictureLookup lookUpPicture(const fs::path& folder, const std::string& name) {
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::string part = parts[i];
-        if (part != ".." && !fileExists(pathIn(base, part))) {
+        if (part != ".." && !listedAsSpelt(base, part)) {
             const auto entry = entryIgnoringCase(base, part);
             if (!entry) {
                 return result;

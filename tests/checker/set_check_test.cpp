@@ -11,6 +11,7 @@
 
 #include "fake_probe.h"
 #include "quiz/error.h"
+#include "quiz/file_path.h"
 #include "quiz/picture_description.h"
 #include "quiz/question_file.h"
 #include "temp_folder.h"
@@ -74,7 +75,7 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 // Writes the files of a set; a name ending in a slash is a folder.
 void writeFiles(const TempFolder& folder, const Files& files) {
     for (const auto& [name, content] : files) {
-        const auto path = folder.path() / name;
+        const auto path = pathIn(folder.path(), name);
         if (name.ends_with('/')) {
             std::filesystem::create_directories(path);
             continue;
@@ -327,7 +328,7 @@ TEST(SetCheck, AFolderWithoutQuestionFileIsOneProblem) {
 
 TEST(SetCheck, AFolderInPlaceOfTheQuestionFileIsOneProblem) {
     TempFolder folder;
-    std::filesystem::create_directory(folder.path() / "Коды.txt");
+    std::filesystem::create_directory(pathIn(folder.path(), "Коды.txt"));
     FakeImageProbe probe;
     const SetCheck check = checkQuestionSet(folder.path(), probe);
     ASSERT_EQ(check.problems.size(), 1u);
