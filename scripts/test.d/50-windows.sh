@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Windows stage: cross-builds the core and its Qt-free tests with MinGW-w64 and runs them under
-# Wine. Everything lies in a scratch folder with Cyrillic names: the build (so the programs and
+# Windows stage: cross-builds the core and its Qt-free tests (core, robustness, set check) with
+# MinGW-w64 and runs them under Wine. Everything lies in a scratch folder with Cyrillic names: the build (so the programs and
 # the working folder of every test have Cyrillic paths) and the Windows temporary folder, in
 # which each test makes its own Cyrillic-named folder. Tests that mean nothing on Windows are
 # left out by the list in tests/CMakeLists.txt.
@@ -41,12 +41,22 @@ if [ ${#as_tester[@]} -gt 0 ]; then
   chown -R nobody "$scratch"
 fi
 step "creating the Wine prefix"
+cd "$work"  # Wine needs a working folder that the tester can enter
 "${as_tester[@]}" wineboot -i >/dev/null 2>&1
 windows_temp=$("${as_tester[@]}" winepath -w "$temp")
 for name in TEMP TMP; do
   "${as_tester[@]}" wine reg add 'HKCU\Environment' /v "$name" /t REG_SZ /d "$windows_temp" /f \
     >/dev/null
 done
+# A folder made in %TEMP% on the Windows side must land in the Cyrillic folder.
+printf 'mkdir "%%TEMP%%\\probe"\r\n' >"$work/probe.bat"  # a batch file keeps the quotes whole
+"${as_tester[@]}" wine cmd /c probe.bat >/dev/null
+if [ ! -d "$temp/probe" ]; then
+  echo "the Windows temporary folder is not «$windows_temp»" >&2
+  exit 1
+fi
+rmdir "$temp/probe"
+rm "$work/probe.bat"
 echo "   Windows temporary folder: $windows_temp"
 
 step "running the tests under Wine"
