@@ -1,6 +1,7 @@
 #include "quiz/file_path.h"
 
 #include <cerrno>
+#include <system_error>
 #include <type_traits>
 
 #include "quiz/error.h"
@@ -38,7 +39,7 @@ std::string utf8OfUtf16(const std::basic_string<Unit>& units) {
 fs::path pathOf(std::string_view utf8) {
     try {
         return fs::path(std::u8string(utf8.begin(), utf8.end()));
-    } catch (const std::exception&) {
+    } catch (const std::system_error&) {  // a malformed sequence, on Windows only
         throw QuizError(ErrorKind::FileNotFound,
                         "Имя файла «" + std::string(utf8) +
                             "» нельзя передать системе: в нём есть байты, которые не являются "
@@ -52,8 +53,8 @@ fs::path pathIn(const fs::path& folder, std::string_view utf8Name) {
 
 std::string textOf(const fs::path& path) {
     if constexpr (std::is_same_v<fs::path::value_type, wchar_t>) {
-        return utf8OfUtf16(
-            path.native());  // converted by hand: u8string() throws on a lone surrogate
+        // By hand, since u8string() would throw on a lone surrogate.
+        return utf8OfUtf16(path.native());
     } else {
         const std::u8string text = path.u8string();
         return std::string(text.begin(), text.end());
