@@ -5,6 +5,7 @@
 
 #include "quiz/error.h"
 #include "quiz/field_reader.h"
+#include "quiz/file_path.h"
 #include "quiz/journal.h"
 #include "quiz/question_file.h"
 #include "quiz/text_codec.h"
@@ -28,7 +29,7 @@ std::string archiveOrder(const std::string& name) {
 
 // «.txt» in any case, as a Windows editor may save it.
 bool isTextFileName(const fs::path& path) {
-    std::string extension = path.extension().string();
+    std::string extension = textOf(path.extension());
     for (char& c : extension) {
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     }
@@ -36,7 +37,7 @@ bool isTextFileName(const fs::path& path) {
 }
 
 std::vector<fs::path> archiveFiles(const fs::path& folder, ClassJournal& journal) {
-    const fs::path archive = folder / kJournalArchiveFolderName;
+    const fs::path archive = pathIn(folder, kJournalArchiveFolderName);
     std::error_code error;
     if (!fs::exists(archive, error)) {
         return {};
@@ -59,7 +60,7 @@ std::vector<fs::path> archiveFiles(const fs::path& folder, ClassJournal& journal
                                             "; архивы не прочитаны."});
     }
     std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-        return archiveOrder(a.filename().string()) < archiveOrder(b.filename().string());
+        return archiveOrder(textOf(a.filename())) < archiveOrder(textOf(b.filename()));
     });
     return files;
 }
@@ -169,14 +170,14 @@ ClassJournal readClassJournal(const fs::path& folder) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
         throw QuizError(ErrorKind::FileNotFound,
-                        "Не найдена папка набора " + inQuotes(folder.string()) + ".");
+                        "Не найдена папка набора " + inQuotes(textOf(folder)) + ".");
     }
     ClassJournal journal;
     for (const fs::path& file : archiveFiles(folder, journal)) {
-        readSource(file, kJournalArchiveFolderName + "/" + file.filename().string(), journal);
+        readSource(file, kJournalArchiveFolderName + "/" + textOf(file.filename()), journal);
     }
-    if (fs::exists(folder / kJournalFileName, error)) {
-        readSource(folder / kJournalFileName, kJournalFileName, journal);
+    if (const fs::path current = pathIn(folder, kJournalFileName); fs::exists(current, error)) {
+        readSource(current, kJournalFileName, journal);
     }
     return journal;
 }

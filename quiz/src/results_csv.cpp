@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 #include "quiz/error.h"
+#include "quiz/file_path.h"
 #include "quiz/journal.h"
 #include "quiz/text_codec.h"
 #include "quiz/text_file.h"
@@ -125,24 +125,23 @@ std::string testsCsv(const std::vector<TestRecord>& records,
 
 void writeCsvFile(const std::filesystem::path& target, const std::string& bytes,
                   const std::filesystem::path& setFolder) {
-    const std::string name = inQuotes(target.string());
-    if (isSameFile(target, setFolder / kJournalFileName) ||
+    const std::string name = inQuotes(textOf(target));
+    if (isSameFile(target, pathIn(setFolder, kJournalFileName)) ||
         isSameFile(target.parent_path().empty() ? "." : target.parent_path(),
-                   setFolder / kJournalArchiveFolderName)) {
+                   pathIn(setFolder, kJournalArchiveFolderName))) {
         throw QuizError(ErrorKind::FileNotWritable,
                         "Файл " + name +
                             " — журнал результатов или его архив; таблица в него не пишется, "
                             "выберите другое имя.");
     }
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    File out = openFile(target, OpenMode::Truncate);
     if (!out) {
         throw QuizError(
             ErrorKind::FileNotWritable,
             "Не удаётся создать файл " + name + ": нет такой папки или нет права на запись.");
     }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
+    if (std::fclose(out.release()) != 0 || !written) {
         throw QuizError(ErrorKind::FileNotWritable, "Не удаётся записать файл " + name +
                                                         ": ошибка записи (нет места на диске?).");
     }

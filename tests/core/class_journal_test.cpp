@@ -7,6 +7,7 @@
 
 #include "quiz/class_journal.h"
 #include "quiz/error.h"
+#include "quiz/file_path.h"
 #include "quiz/text_codec.h"
 #include "temp_folder.h"
 
@@ -25,7 +26,7 @@ const std::string kArchiveB = kJournalArchiveFolderName + "/Результаты
 
 // A journal cleared once, with a hand edit, and two archives in the two encodings.
 void writeClassFolder(const TempFolder& folder) {
-    fs::create_directory(folder.path() / kJournalArchiveFolderName);
+    fs::create_directory(pathIn(folder.path(), kJournalArchiveFolderName));
     folder.write(kArchiveB, cp1251("\"Иванов Пётр 11А : вопросов - 10(верно -7) - оценка 4  "
                                    "(14.11.2026  9:05:07)\"\r\n"));
     folder.write(kArchiveA,
@@ -96,8 +97,8 @@ TEST(ClassJournal, AQuoteLeftOpenLosesNoLaterRecord) {
 TEST(ClassJournal, ReportsAnUnreadableArchiveAndReadsTheRest) {
     TempFolder folder;
     writeClassFolder(folder);
-    fs::create_directory(folder.path() / kJournalArchiveFolderName /
-                         "Результаты до 01.12.2026 10-00-00.txt");
+    fs::create_directory(pathIn(
+        folder.path(), kJournalArchiveFolderName + "/" + "Результаты до 01.12.2026 10-00-00.txt"));
     const ClassJournal journal = readClassJournal(folder.path());
     ASSERT_EQ(journal.failures.size(), 1u);
     EXPECT_EQ(journal.failures[0].source,
@@ -126,7 +127,7 @@ TEST(ClassJournal, AFolderWithoutJournalHasNoResultsAndAMissingFolderIsAnError) 
     EXPECT_TRUE(journal.sources.empty());
     EXPECT_TRUE(journal.records.empty());
     EXPECT_TRUE(journal.failures.empty());
-    EXPECT_THROW(readClassJournal(folder.path() / "нет"), QuizError);
+    EXPECT_THROW(readClassJournal(pathIn(folder.path(), "нет")), QuizError);
 }
 
 TEST(ClassJournal, AHundredThousandLineJournalIsReadWhole) {
@@ -150,10 +151,10 @@ TEST(ClassJournal, ChangesNothingOnDisk) {
     TempFolder folder;
     writeClassFolder(folder);
     const std::string before = folder.read("Результаты.txt");
-    const auto time = fs::last_write_time(folder.path() / "Результаты.txt");
+    const auto time = fs::last_write_time(pathIn(folder.path(), "Результаты.txt"));
     readClassJournal(folder.path());
     EXPECT_EQ(folder.read("Результаты.txt"), before);
-    EXPECT_EQ(fs::last_write_time(folder.path() / "Результаты.txt"), time);
+    EXPECT_EQ(fs::last_write_time(pathIn(folder.path(), "Результаты.txt")), time);
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::recursive_directory_iterator(folder.path())) {
         ++files;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "quiz/error.h"
+#include "quiz/file_path.h"
 #include "quiz/results_csv.h"
 #include "temp_folder.h"
 
@@ -77,17 +78,18 @@ TEST(ResultsCsv, QuotesOnlyWhatNeedsIt) {
 TEST(ResultsCsv, RefusesToWriteOverTheJournalOrAnArchive) {
     testolet::testing::TempFolder folder;
     folder.write("Результаты.txt", "\"\"\r\n");
-    std::filesystem::create_directory(folder.path() / kJournalArchiveFolderName);
+    std::filesystem::create_directory(pathIn(folder.path(), kJournalArchiveFolderName));
     folder.write(kJournalArchiveFolderName + "/a.txt", "\"\"\r\n");
-    EXPECT_THROW(writeCsvFile(folder.path() / "Результаты.txt", "x", folder.path()), QuizError);
-    EXPECT_THROW(
-        writeCsvFile(folder.path() / kJournalArchiveFolderName / "a.txt", "x", folder.path()),
-        QuizError);
+    EXPECT_THROW(writeCsvFile(pathIn(folder.path(), "Результаты.txt"), "x", folder.path()),
+                 QuizError);
+    EXPECT_THROW(writeCsvFile(pathIn(folder.path(), kJournalArchiveFolderName + "/a.txt"), "x",
+                              folder.path()),
+                 QuizError);
     EXPECT_EQ(folder.read("Результаты.txt"), "\"\"\r\n");
-    writeCsvFile(folder.path() / "класс.csv", "ок", folder.path());
+    writeCsvFile(pathIn(folder.path(), "класс.csv"), "ок", folder.path());
     EXPECT_EQ(folder.read("класс.csv"), "ок");
     try {
-        writeCsvFile(folder.path() / "нет" / "класс.csv", "ок", folder.path());
+        writeCsvFile(pathIn(folder.path(), "нет/класс.csv"), "ок", folder.path());
         ADD_FAILURE() << "wrote into a missing folder";
     } catch (const QuizError& error) {
         EXPECT_EQ(error.kind(), ErrorKind::FileNotWritable);
