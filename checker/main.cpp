@@ -72,7 +72,7 @@ int writeCsv(const std::filesystem::path& target, const std::string& bytes,
              const std::filesystem::path& folder) {
     try {
         quiz::writeCsvFile(target, bytes, folder);
-        std::cout << "Таблица записана в файл «" << target.string() << "».\n";
+        std::cout << "Таблица записана в файл «" << quiz::textOf(target) << "».\n";
         return kUsable;
     } catch (const quiz::QuizError& error) {
         std::cerr << "testolet-check: " << error.what() << "\n";
@@ -88,7 +88,8 @@ int runResults(const std::vector<std::string>& args) {
     }
     std::error_code error;
     if (!std::filesystem::is_directory(request->folder, error)) {
-        std::cerr << "testolet-check: «" << request->folder.string() << "» — не папка.\n" << kUsage;
+        std::cerr << "testolet-check: «" << quiz::textOf(request->folder) << "» — не папка.\n"
+                  << kUsage;
         return kBadUsage;
     }
     const quiz::ClassJournal journal = quiz::readClassJournal(request->folder);

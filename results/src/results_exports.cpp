@@ -9,6 +9,7 @@
 #include <QPrinter>
 
 #include "quiz/error.h"
+#include "quiz/file_path.h"
 #include "quiz/results_csv.h"
 #include "results_window.h"
 #include "table_printing.h"
@@ -17,7 +18,7 @@
 namespace testolet::results {
 
 QString ResultsWindow::heading() const {
-    QString heading = QStringLiteral("Результаты класса: ") + text(folder_.string());
+    QString heading = QStringLiteral("Результаты класса: ") + text(quiz::textOf(folder_));
     if (!filterEdit_->text().trimmed().isEmpty()) {
         heading += QStringLiteral(", отбор «%1»").arg(filterEdit_->text().trimmed());
     }

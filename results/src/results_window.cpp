@@ -19,6 +19,7 @@
 #include "grade_charts.h"
 #include "pupil_table_model.h"
 #include "quiz/error.h"
+#include "quiz/file_path.h"
 #include "utf8_text.h"
 
 namespace testolet::results {
@@ -161,9 +162,9 @@ void ResultsWindow::openFolder(const std::filesystem::path& folder) {
         journal_ = quiz::readClassJournal(folder);
     } catch (const quiz::QuizError& error) {
         journal_ = {};
-        journal_.failures.push_back({folder.string(), error.what()});
+        journal_.failures.push_back({quiz::textOf(folder), error.what()});
     }
-    folderLabel_->setText(text(folder.string()));
+    folderLabel_->setText(text(quiz::textOf(folder)));
     std::optional<quiz::CalendarDate> first;
     std::optional<quiz::CalendarDate> last;
     for (const quiz::TestRecord& record : journal_.records) {
@@ -274,7 +275,7 @@ bool ResultsWindow::hasResults() const {
 
 void ResultsWindow::chooseFolder() {
     const QString chosen = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Папка набора с журналом результатов"), text(folder_.string()));
+        this, QStringLiteral("Папка набора с журналом результатов"), text(quiz::textOf(folder_)));
     if (!chosen.isEmpty()) {
         openFolder(pathOf(chosen));
     }
