@@ -60,7 +60,7 @@ std::optional<ResultsRequest> resultsRequest(const std::vector<std::string>& arg
         if (target == nullptr || !target->empty()) {
             return std::nullopt;  // an unknown option, or one given twice
         }
-        *target = args[i + 1];
+        *target = quiz::pathOf(args[i + 1]);
     }
     if (request.folder.empty()) {
         return std::nullopt;
