@@ -8,6 +8,10 @@
 
 namespace quiz {
 
+// What a trainer breaking a dead owner's lock renames it to for a moment: the same on every
+// system, for trainers of several systems sharing one folder.
+inline const std::string kLockStaleSuffix = ".stale-";
+
 // An exclusive lock on one file between processes and computers, held while the object lives.
 // Forms per system live in file_lock_<system>.cpp.
 class FileLock {

@@ -19,14 +19,13 @@
 
 #include "file_system.h"
 #include "posix_descriptor.h"
+#include "quiz/file_path.h"
 #include "quiz/text_file.h"
 
 namespace quiz {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-const std::string kStaleSuffix = ".stale-";
 
 std::string firstLineOf(const char* file) {
     std::ifstream in(file);
@@ -116,7 +115,7 @@ Liveness livenessOf(const std::string& ownerBytes) {
 // dead owner's lock (a new owner took the name in between), it is put back.
 void breakLock(const std::filesystem::path& lockFile, const std::string& deadOwner) {
     std::filesystem::path aside = lockFile;
-    aside += kStaleSuffix + uniqueWord();
+    aside += kLockStaleSuffix + uniqueWord();
     if (::rename(lockFile.c_str(), aside.c_str()) != 0) {
         return;  // another trainer moved it first
     }
@@ -184,18 +183,6 @@ bool leftEmpty(const std::filesystem::path& lockFile, const std::string& owner,
 
 }  // namespace
 
-bool FileLock::isLeftByBreaker(const std::filesystem::path& file,
-                               const std::filesystem::path& guarded) {
-    return file.filename().string().starts_with(lockFileOf(guarded).filename().string() +
-                                                kStaleSuffix);
-}
-
-std::filesystem::path FileLock::lockFileOf(const std::filesystem::path& guarded) {
-    std::filesystem::path lockFile = guarded;
-    lockFile += ".lock";
-    return lockFile;
-}
-
 std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
                                          const LockTiming& timing, std::string& reason) {
     const std::filesystem::path lockFile = lockFileOf(guarded);
@@ -211,8 +198,8 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
             return std::unique_ptr<FileLock>(new FileLock(lockFile, -1));
         }
         if (error == EFBIG || error == ENOSPC || error == EDQUOT) {
-            reason = "не удаётся создать файл блокировки " +
-                     inQuotes(lockFile.filename().string()) + ": " + reasonOf(error);
+            reason = "не удаётся создать файл блокировки " + inQuotes(textOf(lockFile.filename())) +
+                     ": " + reasonOf(error);
             return nullptr;
         }
         // An SFTP server answers an exclusive create of an existing file with a general
@@ -231,8 +218,8 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
                 return descriptor < 0 ? nullptr
                                       : std::unique_ptr<FileLock>(new FileLock({}, descriptor));
             }
-            reason = "не удаётся создать файл блокировки " +
-                     inQuotes(lockFile.filename().string()) + ": " + reasonOf(error);
+            reason = "не удаётся создать файл блокировки " + inQuotes(textOf(lockFile.filename())) +
+                     ": " + reasonOf(error);
             return nullptr;
         }
         refusals = 0;
@@ -254,7 +241,7 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
         if (now >= deadline) {
             const auto seconds = (timing.giveUpAfter.count() + 999) / 1000;
             reason = "его держит другой тренажёр дольше " + std::to_string(seconds) +
-                     " с (файл блокировки " + inQuotes(lockFile.filename().string()) + ")";
+                     " с (файл блокировки " + inQuotes(textOf(lockFile.filename())) + ")";
             return nullptr;
         }
         // Waiters spread out, and the longer one has waited the more often it tries, so that a

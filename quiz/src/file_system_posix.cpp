@@ -7,11 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <random>
-#include <system_error>
 
 namespace quiz {
 
@@ -156,36 +152,6 @@ int removeFile(const std::filesystem::path& path) {
 
 int setPermissions(const std::filesystem::path& path, unsigned permissions) {
     return ::chmod(path.c_str(), static_cast<mode_t>(permissions)) == 0 ? 0 : errno;
-}
-
-std::string reasonOf(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            return "нет права на запись";
-        case EROFS:
-            return "диск открыт только для чтения";
-        case ENOSPC:
-        case EDQUOT:
-            return "на диске нет места";
-        case EFBIG:
-            return "файл слишком велик";
-        case EISDIR:
-            return "на месте файла находится папка";
-        case ENOENT:
-        case ENOTDIR:
-            return "папка не найдена";
-        default:
-            return std::generic_category().message(error);
-    }
-}
-
-std::string uniqueWord() {
-    static std::atomic<unsigned> counter{0};
-    static const unsigned seed = std::random_device{}();
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    return std::to_string(::getpid()) + "-" + std::to_string(seed) + "-" + std::to_string(ticks) +
-           "-" + std::to_string(counter++);
 }
 
 }  // namespace quiz

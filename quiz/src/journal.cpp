@@ -109,6 +109,13 @@ void makeArchiveFolder(const fs::path& folder) {
         failClear("не удаётся создать папку " + inQuotes(textOf(folder)) +
                   " для архива: " + reasonOf(error));
     }
+    // Windows tells a file in the folder's place only as a missing path, later, when the
+    // journal is linked into it, where it would pass for a journal not yet made.
+    const FileState state = fileState(folder);
+    if (state.exists && !state.folder) {
+        failClear("не удаётся записать архив в папку " + inQuotes(textOf(folder)) +
+                  ": на месте папки находится файл");
+    }
 }
 
 // The first free name for an archive made now. Only the lock's owner makes archives.
@@ -170,7 +177,7 @@ Kept keepInArchive(const fs::path& journal, const fs::path& archiveFile) {
     if (error == 0) {
         return Kept::Linked;
     }
-    if (error == ENOENT) {
+    if (error == ENOENT && !fileState(journal).exists) {
         return Kept::Nothing;  // no journal yet
     }
     if (error == EPERM || error == ENOTSUP || error == ENOSYS || error == EXDEV ||

@@ -1,9 +1,15 @@
 // The journal's lock between trainers: a live owner makes others wait and, past the wait, fail
 // with a reason; a lock left by a trainer that died is taken over.
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -71,6 +77,7 @@ TEST_F(JournalLock, TheLockIsGoneOnceReleased) {
     EXPECT_FALSE(fs::exists(lockFile()));
 }
 
+#ifndef _WIN32
 // A process of this computer that died holding the lock: taken over at once, long before an
 // unknown owner would be judged stale.
 TEST_F(JournalLock, ALockOfAProcessThatDiedIsTakenOverAtOnce) {
@@ -90,6 +97,32 @@ TEST_F(JournalLock, ALockOfAProcessThatDiedIsTakenOverAtOnce) {
     EXPECT_EQ(folder.read("Результаты.txt"), "\"after\"\r\n");
     EXPECT_FALSE(fs::exists(lockFile()));
 }
+#else
+// Windows has no fork(): the trainer that dies is this test program once more, started with the
+// journal in its environment; it takes the lock and ends at once, before main, never releasing it.
+const bool kLockChildDone = [] {
+    if (const wchar_t* journal = _wgetenv(L"TESTOLET_LOCK_CHILD")) {
+        std::string reason;
+        const bool taken = FileLock::take(fs::path(journal), {}, reason).release() != nullptr;
+        std::_Exit(taken ? 0 : 3);
+    }
+    return false;
+}();
+
+TEST_F(JournalLock, ALockOfAProcessThatDiedGoesWithIt) {
+    wchar_t program[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+    ASSERT_EQ(_wputenv_s(L"TESTOLET_LOCK_CHILD", journal().c_str()), 0);
+    const intptr_t status = _wspawnl(_P_WAIT, program, program, nullptr);
+    _wputenv_s(L"TESTOLET_LOCK_CHILD", L"");
+    ASSERT_EQ(status, 0) << "the child did not take the lock";
+    EXPECT_FALSE(fs::exists(lockFile()));  // Windows closed the dead trainer's handle
+    const auto start = std::chrono::steady_clock::now();
+    appendJournalEntry(journal(), "after", {2000ms, 60000ms});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms);
+    EXPECT_EQ(folder.read("Результаты.txt"), "\"after\"\r\n");
+}
+#endif
 
 struct StrangerCase {
     const char* label;

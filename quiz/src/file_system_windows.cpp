@@ -1,0 +1,237 @@
+// The Windows form of the journal's file layer: files opened by their UTF-16 names through the
+// C runtime, in binary mode, flushed with _commit; names, links and renames through
+// std::filesystem (a rename replaces its target at once, as MoveFileEx does); what a file is
+// from GetFileInformationByHandle. Errors come as errno values, as the POSIX form gives them.
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "file_system.h"
+
+namespace quiz {
+namespace {
+
+namespace fs = std::filesystem;
+
+int errnoOf(const std::error_code& error) {
+    if (!error) {
+        return 0;
+    }
+    const std::error_condition meaning = error.default_error_condition();
+    return meaning.category() == std::generic_category() ? meaning.value() : EIO;
+}
+
+// A descriptor of the C runtime, closed when it goes.
+class Descriptor {
+  public:
+    Descriptor(const fs::path& path, int flags)
+        : fd_(::_wopen(path.c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE)),
+          error_(fd_ < 0 ? errno : 0) {}
+    ~Descriptor() { close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd_; }
+    int error() const { return error_; }
+    int close() {
+        if (fd_ < 0) {
+            return 0;
+        }
+        const int result = ::_close(fd_);
+        fd_ = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+  private:
+    int fd_;
+    int error_;
+};
+
+int writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const unsigned chunk = bytes.size() > (1u << 30) ? 1u << 30 : unsigned(bytes.size());
+        const int written = ::_write(fd, bytes.data(), chunk);
+        if (written < 0) {
+            return errno;
+        }
+        if (written == 0) {
+            return EIO;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+// A device (NUL, a printer port) cannot be flushed and counts as done.
+int flushToDisk(int fd) {
+    return ::_commit(fd) == 0 || errno == EBADF ? 0 : errno;
+}
+
+// Writes bytes and flushes them, then closes: the first error of the three.
+int writeFlushClose(Descriptor& file, const std::string& bytes) {
+    int error = writeAll(file.get(), bytes);
+    if (error == 0) {
+        error = flushToDisk(file.get());
+    }
+    const int closeError = file.close();
+    return error != 0 ? error : closeError;
+}
+
+}  // namespace
+
+FileState fileState(const fs::path& path) {
+    FileState state;
+    // No access asked, every sharing allowed: works on a file that others hold open.
+    const HANDLE file =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return state;
+    }
+    BY_HANDLE_FILE_INFORMATION facts{};
+    const bool known = GetFileInformationByHandle(file, &facts) != 0;
+    const DWORD type = GetFileType(file);
+    CloseHandle(file);
+    if (!known) {
+        return state;
+    }
+    state.exists = true;
+    state.folder = (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    state.regular = !state.folder && type == FILE_TYPE_DISK;
+    state.permissions = (facts.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+    state.names = facts.nNumberOfLinks;
+    state.device = facts.dwVolumeSerialNumber;
+    state.number = (std::uint64_t{facts.nFileIndexHigh} << 32) | facts.nFileIndexLow;
+    return state;
+}
+
+bool sameFile(const FileState& a, const FileState& b) {
+    return a.exists && b.exists && a.device == b.device && a.number == b.number;
+}
+
+int readRegularFile(const fs::path& path, std::string& bytes) {
+    bytes.clear();
+    const FileState state = fileState(path);
+    if (!state.exists) {
+        return ENOENT;
+    }
+    if (state.folder) {
+        return EISDIR;  // opening a folder would only say "access denied"
+    }
+    if (!state.regular) {
+        return 0;
+    }
+    Descriptor file(path, _O_RDONLY);
+    if (file.get() < 0) {
+        return file.error();
+    }
+    char buffer[65536];
+    for (;;) {
+        const int got = ::_read(file.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            return errno;
+        }
+        if (got == 0) {
+            return 0;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+int appendDurably(const fs::path& path, const std::string& bytes) {
+    const FileState before = fileState(path);
+    if (before.folder) {
+        return EISDIR;
+    }
+    Descriptor file(path, _O_WRONLY | _O_APPEND | _O_CREAT);
+    if (file.get() < 0) {
+        return file.error();
+    }
+    const long long sizeBefore = ::_filelengthi64(file.get());
+    int error = writeAll(file.get(), bytes);
+    if (error == 0) {
+        error = flushToDisk(file.get());
+    }
+    if (error != 0 && before.regular && sizeBefore >= 0 &&
+        ::_chsize_s(file.get(), sizeBefore) == 0) {
+        flushToDisk(file.get());
+    }
+    const int closeError = file.close();
+    error = error != 0 ? error : closeError;
+    if (error != 0 && !before.exists) {
+        removeFile(path);
+    }
+    return error;
+}
+
+int writeNewFile(const fs::path& path, const std::string& bytes) {
+    Descriptor file(path, _O_WRONLY | _O_CREAT | _O_EXCL);
+    if (file.get() < 0) {
+        return file.error();
+    }
+    const int error = writeFlushClose(file, bytes);
+    if (error != 0) {
+        removeFile(path);
+    }
+    return error;
+}
+
+int rewriteInPlace(const fs::path& path, const std::string& bytes) {
+    Descriptor file(path, _O_WRONLY | _O_TRUNC);
+    if (file.get() < 0) {
+        return file.error();
+    }
+    return writeFlushClose(file, bytes);
+}
+
+int checkWritable(const fs::path& path) {
+    if (fileState(path).folder) {
+        return EISDIR;
+    }
+    const Descriptor probe(path, _O_WRONLY);
+    return probe.error();
+}
+
+int makeFolder(const fs::path& path) {
+    std::error_code error;
+    if (fs::create_directory(path, error)) {
+        return 0;
+    }
+    return error ? errnoOf(error) : EEXIST;
+}
+
+int makeHardLink(const fs::path& existing, const fs::path& newName) {
+    std::error_code error;
+    fs::create_hard_link(existing, newName, error);
+    return errnoOf(error);
+}
+
+int renameOver(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    return errnoOf(error);
+}
+
+int removeFile(const fs::path& path) {
+    std::error_code error;
+    if (!fs::remove(path, error) && !error) {
+        return ENOENT;
+    }
+    return errnoOf(error);
+}
+
+// Windows keeps one bit of them: a file without any write bit is read-only.
+int setPermissions(const fs::path& path, unsigned permissions) {
+    std::error_code error;
+    fs::permissions(path, static_cast<fs::perms>(permissions & 0777), error);
+    return errnoOf(error);
+}
+
+// NTFS keeps its folders whole by itself; a folder cannot be flushed without backup rights.
+void flushFolder(const fs::path&) {}
+
+}  // namespace quiz
