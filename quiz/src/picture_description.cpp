@@ -1,8 +1,9 @@
 #include "quiz/picture_description.h"
 
-#include <fstream>
+#include <cstdio>
 #include <system_error>
 
+#include "quiz/file_path.h"
 #include "quiz/text_codec.h"
 #include "quiz/text_file.h"
 
@@ -57,7 +58,7 @@ std::string tidied(const std::string& text) {
 PictureDescription unreadable(PictureDescription description, const std::string& why) {
     description.status = PictureDescription::Status::Unreadable;
     description.text =
-        "описание рисунка " + inQuotes(description.file.filename().string()) + " " + why;
+        "описание рисунка " + inQuotes(textOf(description.file.filename())) + " " + why;
     return description;
 }
 
@@ -82,16 +83,16 @@ PictureDescription readPictureDescription(const fs::path& picture) {
     if (fs::is_directory(status)) {
         return unreadable(description, "— это папка, а не файл.");
     }
-    std::ifstream in(description.file, std::ios::binary);
+    const File in = openFile(description.file, OpenMode::Read);
     if (!in) {
         return unreadable(description, "не удаётся прочитать: нет доступа.");
     }
     std::string bytes(kMaxDescriptionBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), in.get());
+    if (std::ferror(in.get()) != 0) {
         return unreadable(description, "не удаётся прочитать.");
     }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    bytes.resize(got);
     description.cut = bytes.size() > kMaxDescriptionBytes;
     if (description.cut) {
         bytes.resize(kMaxDescriptionBytes);

@@ -198,7 +198,7 @@ void SetChecker::checkPicture(const Field& picture, int question, std::optional<
 
 void SetChecker::checkDescription(const Field& picture, int question, const fs::path& found) {
     const PictureDescription description = readPictureDescription(found);
-    const std::string file = pictureDescriptionPath(picture.text).string();
+    const std::string file = textOf(pictureDescriptionPath(pathOf(picture.text)));
     const auto notice = [&](ProblemKind kind, std::string detail) {
         check_.notices.push_back({kind, picture.line, question, picture.text, std::move(detail)});
     };
