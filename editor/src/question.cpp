@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "quiz/file_path.h"
+#include "quiz/picture_description.h"
+
 namespace editor {
 
 QString optionLabel(LabelStyle style, int k) {
@@ -24,10 +27,10 @@ QString freePictureName(const QuestionSet& set) {
 }
 
 QString descriptionFileName(const QString& picture) {
-    const int slash = picture.lastIndexOf(QLatin1Char('/'));
-    const int dot = picture.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > slash + 1 ? picture.left(dot) : picture;
-    return stem + QStringLiteral(".txt");
+    // The trainer looks for the description by the core's rule; the editor writes it there.
+    const std::string name =
+        quiz::textOf(quiz::pictureDescriptionPath(quiz::pathOf(picture.toStdString())));
+    return QString::fromStdString(name);
 }
 
 }  // namespace editor
