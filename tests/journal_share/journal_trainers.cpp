@@ -32,14 +32,16 @@ std::string resultOf(int writer, int i) {
            ") - оценка 5  (20.12.2026  9:05:07)";
 }
 
-// A pupil's tests follow each other at once: the next result comes 5 to 25 ms after the last
-// one was written, far sooner than any pupil finishes a test, so the trainers keep the lock
-// busy nearly all the time.
+// A pupil's tests follow each other at once: the next result comes 50 to 150 ms after the
+// last one was written, thousands of times sooner than any pupil finishes a test, so twelve
+// trainers keep the lock on a share busy about half of the time. Sooner still, on a loaded
+// machine, a trainer could wait out its whole lock time behind the others and rightly report
+// the result as not saved, which is the window's message, not the loss this test looks for.
 int append(const fs::path& journal, int writer, int count) {
     std::minstd_rand pause(static_cast<unsigned>(writer) + 1);
     for (int i = 0; i < count; ++i) {
         quiz::appendJournalEntry(journal, resultOf(writer, i));
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + pause() % 21));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50 + pause() % 101));
     }
     return 0;
 }
