@@ -1,5 +1,6 @@
 #include "report_text.h"
 
+#include "quiz/file_fault_text.h"
 #include "quiz/file_path.h"
 #include "quiz/picture_description.h"
 #include "quiz/question_file.h"
@@ -68,6 +69,11 @@ std::string encodingText(const quiz::ForeignEncoding& foreign) {
     return {};
 }
 
+// The cause as the trainer names it when it refuses the file.
+std::string causeOf(const Problem& p, quiz::FileFaultKind kind) {
+    return quiz::faultCause({kind, p.line, p.question, p.value, p.detail});
+}
+
 std::string describe(const Problem& p) {
     const std::string value = shown(p.value);
     switch (p.kind) {
@@ -96,6 +102,14 @@ std::string describe(const Problem& p) {
                    ", а тренажёр берёт не больше " + std::to_string(quiz::kMaxQuestions) +
                    "; с картинки " + value + " начинается лишний " +
                    std::to_string(quiz::kMaxQuestions + 1) + "-й.";
+        case ProblemKind::UnquotedCommaInTitle:
+            return causeOf(p, quiz::FileFaultKind::UnquotedCommaInTitle);
+        case ProblemKind::NoTitle:
+            return causeOf(p, quiz::FileFaultKind::NoTitle);
+        case ProblemKind::MissingComma:
+            return causeOf(p, quiz::FileFaultKind::MissingComma);
+        case ProblemKind::QuoteNeverClosed:
+            return causeOf(p, quiz::FileFaultKind::QuoteNeverClosed);
         case ProblemKind::EmptyPictureName:
             return "пустое имя картинки.";
         case ProblemKind::PictureMissing:
@@ -125,6 +139,8 @@ std::string describe(const Problem& p) {
             return "описание " + quiz::inQuotes(p.detail) + " картинки " + value + " пусто.";
         case ProblemKind::DescriptionUnreadable:
             return p.detail;
+        case ProblemKind::BlankLineSkipped:
+            return "пустая строка — тренажёр её пропускает (это не ошибка).";
         case ProblemKind::DescriptionTooLong:
             return "описание " + quiz::inQuotes(p.detail) + " картинки " + value + " длиннее " +
                    std::to_string(quiz::kMaxDescriptionBytes) +
@@ -144,6 +160,8 @@ std::string encodingName(quiz::TextEncoding encoding) {
             return "UTF-8 с меткой порядка байтов";
         case quiz::TextEncoding::Windows1251:
             return "Windows-1251";
+        case quiz::TextEncoding::Utf16:
+            return "UTF-16";
     }
     return {};
 }
@@ -212,8 +230,11 @@ std::string informationText(const quiz::SetCheck& check) {
 
 std::string summaryLine(const quiz::SetCheck& check) {
     std::string line = "Итог: ";
-    line += check.encoding ? "тест " + shown(check.title)
-                           : "файл " + quiz::inQuotes(quiz::textOf(check.questionFile.filename()));
+    if (!check.encoding) {
+        line += "файл " + quiz::inQuotes(quiz::textOf(check.questionFile.filename()));
+    } else {
+        line += check.title.empty() ? "тест без названия" : "тест " + shown(check.title);
+    }
     line += ", " + countOf(check.questionCount, "вопрос", "вопроса", "вопросов") + " — ";
     if (check.usable()) {
         return line + "набор годится.";

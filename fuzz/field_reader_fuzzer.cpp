@@ -21,7 +21,8 @@ void checkCodec(std::string_view bytes, const std::string& text) {
     const std::string wide = quiz::decodeWindows1251(bytes);
     const quiz::Windows1251Result back = quiz::encodeWindows1251(wide);
     require(back.ok() && back.bytes == bytes, "Windows-1251 round trip", bytes);
-    if (quiz::detectEncoding(bytes) == quiz::TextEncoding::Windows1251) {
+    const quiz::TextEncoding encoding = quiz::detectEncoding(bytes);
+    if (encoding == quiz::TextEncoding::Windows1251 || encoding == quiz::TextEncoding::Utf16) {
         require(text == wide, "a Windows-1251 file decodes byte by byte");
     } else {
         require(quiz::isValidUtf8(bytes), "only valid UTF-8 is taken as UTF-8", bytes);

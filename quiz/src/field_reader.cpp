@@ -101,6 +101,7 @@ void FieldReader::consumeLineEnd() {
 }
 
 void FieldReader::consumeDelimiter() {
+    atLineStart_ = false;
     if (atEnd()) {
         return;
     }
@@ -108,21 +109,60 @@ void FieldReader::consumeDelimiter() {
         ++pos_;
     } else if (atLineEnd()) {
         consumeLineEnd();
+        atLineStart_ = true;
     }
 }
 
-Field FieldReader::readField() {
+void FieldReader::failIfAtEnd() const {
     if (atEnd()) {
         throw QuizError(ErrorKind::InputPastEnd, "Файл " + inQuotes(sourceName_) +
                                                      " кончается раньше, чем ожидалось (строка " +
                                                      std::to_string(line_) + ").");
     }
+}
+
+std::vector<int> FieldReader::skipBlankLines() {
+    std::vector<int> skipped;
+    while (atLineStart_) {
+        std::size_t end = pos_;
+        while (end < text_.size() && isBlank(text_[end])) {
+            ++end;
+        }
+        if (end >= text_.size() || !isLineEnd(text_[end])) {
+            break;  // the line holds a field, or it is the last line
+        }
+        skipped.push_back(line_);
+        pos_ = end;
+        consumeLineEnd();
+    }
+    return skipped;
+}
+
+Field FieldReader::readRestOfLine() {
+    failIfAtEnd();
+    skipBlanks();
+    Field field;
+    field.line = line_;
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && !atLineEnd()) {
+        ++pos_;
+    }
+    field.text.assign(text_, start, pos_ - start);
+    trimTrailingBlanks(field.text);
+    field.empty = field.text.empty();
+    consumeDelimiter();
+    return field;
+}
+
+Field FieldReader::readField() {
+    failIfAtEnd();
     skipBlanks();
     Field field;
     field.line = line_;
     if (pos_ < text_.size() && text_[pos_] == '"') {
         field.quoted = true;
         ++pos_;
+        bool closed = false;
         while (pos_ < text_.size()) {
             const char c = text_[pos_];
             if (c == '"') {
@@ -132,6 +172,7 @@ Field FieldReader::readField() {
                     continue;
                 }
                 ++pos_;
+                closed = true;
                 break;
             }
             if (isLineEnd(c)) {
@@ -143,6 +184,7 @@ Field FieldReader::readField() {
             field.text += c;
             ++pos_;
         }
+        field.unclosed = !closed;
         // Whatever stands between the closing quote and the delimiter is not part of the field.
         while (pos_ < text_.size() && text_[pos_] != ',' && !atLineEnd()) {
             ++pos_;

@@ -1,95 +1,77 @@
 #include "quiz/question_file.h"
 
-#include "quiz/error.h"
-#include "quiz/field_reader.h"
-#include "quiz/text_codec.h"
+#include "quiz/file_fault_text.h"
 #include "quiz/text_file.h"
+#include "shown_value.h"
 
 namespace quiz {
 namespace {
 
-constexpr std::size_t kShownValueLength = 40;  // characters
-
-// Control characters as their visible pictures (␀, ␉, ␍, ␊ …): a zero byte would otherwise end
-// the message early, since what() is read up to the first one.
-std::string visible(const std::string& text) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20) {
-            shown += utf8Of(0x2400 + byte);
-        } else if (byte == 0x7F) {
-            shown += utf8Of(0x2421);
-        } else {
-            shown += c;
-        }
+std::string place(const FileFault& fault) {
+    std::string text = "строка " + std::to_string(fault.line);
+    if (fault.question > 0) {
+        text += ", вопрос " + std::to_string(fault.question);
     }
-    return shown;
+    return text;
 }
 
-// A value from the file as a message shows it: quoted, and cut when long.
-std::string shownValue(const std::string& value) {
-    return inQuotes(visible(shortened(value, kShownValueLength)));
+// The trainer's start message for the fault, and the kind of failure it is.
+QuestionFileError refusal(const FileFault& fault, const std::string& fileName) {
+    const std::string notLoaded = "Тест не загружен: ";
+    const std::string where = "в файле " + inQuotes(fileName);
+    const std::string number = std::to_string(fault.question);
+    const std::string line = std::to_string(fault.line);
+    switch (fault.kind) {
+        case FileFaultKind::Empty:
+            return {ErrorKind::InputPastEnd,
+                    notLoaded + "файл " + inQuotes(fileName) +
+                        " пуст, в нём нет ни названия теста, ни вопросов.",
+                    fault};
+        case FileFaultKind::TooManyQuestions:
+            return {ErrorKind::SubscriptOutOfRange,
+                    notLoaded + where + " больше " + std::to_string(kMaxQuestions) + " вопросов (" +
+                        number + "-й начинается в строке " + line + ").",
+                    fault};
+        case FileFaultKind::MissingAnswer: {
+            const std::string question = notLoaded + where + " у вопроса " + number + " (строка " +
+                                         line + ", картинка " + shownValue(fault.value) +
+                                         ") нет номера верного ответа";
+            if (fault.detail.empty()) {
+                return {ErrorKind::InputPastEnd, question + " — файл кончается раньше.", fault};
+            }
+            return {ErrorKind::BadQuestionFile,
+                    question + ": в строке " + std::to_string(fault.detailLine) +
+                        " уже следующая картинка " + shownValue(fault.detail) + ".",
+                    fault};
+        }
+        case FileFaultKind::BadAnswer: {
+            const std::string value = fault.value.empty()
+                                          ? "пустой номер верного ответа"
+                                          : "номер верного ответа " + shownValue(fault.value);
+            return {ErrorKind::BadQuestionFile,
+                    notLoaded + where + ", строка " + line + ": у вопроса " + number + " " + value +
+                        ", а нужно целое число от 1 до 4.",
+                    fault};
+        }
+        case FileFaultKind::Utf16:
+        case FileFaultKind::UnquotedCommaInTitle:
+        case FileFaultKind::NoTitle:
+        case FileFaultKind::MissingComma:
+        case FileFaultKind::QuoteNeverClosed:
+            break;
+    }
+    return {ErrorKind::BadQuestionFile,
+            notLoaded + where + ", " + place(fault) + ": " + faultCause(fault), fault};
 }
 
 }  // namespace
 
-std::optional<std::int16_t> rightAnswerNumber(std::string_view text) {
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);
-    }
-    while (text.size() > 1 && text.front() == '0') {
-        text.remove_prefix(1);
-    }
-    if (text.size() == 1 && text.front() >= '1' && text.front() <= '4') {
-        return static_cast<std::int16_t>(text.front() - '0');
-    }
-    return std::nullopt;
-}
-
 QuestionSet parseQuestionFile(std::string_view bytes, const std::string& fileName) {
-    const std::string where = "в файле " + inQuotes(fileName);
-    FieldReader reader(decodeText(bytes), fileName);
-    if (reader.atEnd()) {
-        throw QuizError(ErrorKind::InputPastEnd,
-                        "Тест не загружен: файл " + inQuotes(fileName) +
-                            " пуст, в нём нет ни названия теста, ни вопросов.");
+    QuestionReading reading = readQuestionFile(bytes, ReadingExtent::UpToFirstFault);
+    if (!reading.faults.empty()) {
+        throw refusal(reading.faults.front(), fileName);
     }
-    QuestionSet set;
-    set.title = reader.readAny().text;
-    while (!reader.onlyBlanksLeft()) {
-        const std::size_t number = set.questions.size() + 1;
-        const Field picture = reader.readField();
-        if (number > static_cast<std::size_t>(kMaxQuestions)) {
-            throw QuizError(ErrorKind::SubscriptOutOfRange,
-                            "Тест не загружен: " + where + " больше " +
-                                std::to_string(kMaxQuestions) + " вопросов (" +
-                                std::to_string(number) + "-й начинается в строке " +
-                                std::to_string(picture.line) + ").");
-        }
-        if (reader.onlyBlanksLeft()) {
-            throw QuizError(ErrorKind::InputPastEnd,
-                            "Тест не загружен: " + where + " у вопроса " + std::to_string(number) +
-                                " (строка " + std::to_string(picture.line) + ", картинка " +
-                                shownValue(picture.text) +
-                                ") нет номера верного ответа — файл кончается раньше.");
-        }
-        const Field answer = reader.readField();
-        const auto right = rightAnswerNumber(answer.text);
-        if (!right) {
-            const std::string value = answer.text.empty()
-                                          ? "пустой номер верного ответа"
-                                          : "номер верного ответа " + shownValue(answer.text);
-            throw QuizError(ErrorKind::BadQuestionFile, "Тест не загружен: " + where + ", строка " +
-                                                            std::to_string(answer.line) +
-                                                            ": у вопроса " +
-                                                            std::to_string(number) + " " + value +
-                                                            ", а нужно целое число от 1 до 4.");
-        }
-        set.questions.push_back({picture.text, *right, picture.line});
-    }
-    return set;
+    return {std::move(reading.title), std::move(reading.questions)};
 }
 
 }  // namespace quiz

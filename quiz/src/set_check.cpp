@@ -6,10 +6,10 @@
 #include "encoding_check.h"
 #include "picture_lookup.h"
 #include "quiz/error.h"
-#include "quiz/field_reader.h"
 #include "quiz/file_path.h"
 #include "quiz/picture_description.h"
 #include "quiz/question_file.h"
+#include "quiz/question_reading.h"
 #include "quiz/text_file.h"
 
 namespace quiz {
@@ -17,18 +17,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A text that reads as a file name, "q01.png": letters or digits after its last dot.
-bool looksLikeFileName(const std::string& text) {
-    const auto dot = text.rfind('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == text.size() || isDecimalNumber(text)) {
-        return false;
-    }
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(dot) + 1, text.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+bool spansLines(const std::string& text) {
+    return text.find_first_of("\r\n") != std::string::npos;
 }
 
-bool spansLines(const Field& field) {
-    return field.quoted && field.text.find_first_of("\r\n") != std::string::npos;
+ProblemKind problemKindOf(FileFaultKind kind) {
+    switch (kind) {
+        case FileFaultKind::Empty:
+            return ProblemKind::QuestionFileEmpty;
+        case FileFaultKind::Utf16:
+            return ProblemKind::Encoding;
+        case FileFaultKind::UnquotedCommaInTitle:
+            return ProblemKind::UnquotedCommaInTitle;
+        case FileFaultKind::NoTitle:
+            return ProblemKind::NoTitle;
+        case FileFaultKind::MissingComma:
+            return ProblemKind::MissingComma;
+        case FileFaultKind::QuoteNeverClosed:
+            return ProblemKind::QuoteNeverClosed;
+        case FileFaultKind::MissingAnswer:
+            return ProblemKind::MissingAnswer;
+        case FileFaultKind::BadAnswer:
+            return ProblemKind::BadAnswer;
+        case FileFaultKind::TooManyQuestions:
+            break;
+    }
+    return ProblemKind::TooManyQuestions;
+}
+
+// On one line the answer stands after the picture name, and so do its problems.
+bool isAnswerProblem(ProblemKind kind) {
+    return kind == ProblemKind::BadAnswer;
 }
 
 struct FirstUse {
@@ -48,19 +67,11 @@ class SetChecker {
     void add(ProblemKind kind, int line, int question, std::string value, std::string detail = {}) {
         check_.problems.push_back({kind, line, question, std::move(value), std::move(detail)});
     }
-    void checkField(const Field& field, int question) {
-        if (spansLines(field)) {
-            add(ProblemKind::UnclosedQuote, field.line, question, field.text);
-        }
-    }
     // Records the encoding and its fault; false when there are no fields to read.
     bool checkEncoding(std::string_view bytes);
-    // Checks the question that starts with picture; returns a field read as its answer that
-    // is the next question's picture instead.
-    std::optional<Field> readQuestion(FieldReader& reader, const Field& picture);
-    void question(const Field& picture, std::optional<int> answer);
-    void checkDescription(const Field& picture, int question, const fs::path& found);
-    void checkPicture(const Field& picture, int question, std::optional<int> answer);
+    void question(const Question& question, int number);
+    void checkDescription(const Question& picture, int question, const fs::path& found);
+    void checkPicture(const Question& question, int number, std::optional<int> answer);
     void summarizeAnswers();
 
     const fs::path& folder_;
@@ -74,21 +85,26 @@ void SetChecker::run(std::string_view bytes) {
     if (!checkEncoding(bytes)) {
         return;
     }
-    FieldReader reader(decodeText(bytes), kQuestionFileName);
-    if (reader.atEnd()) {  // a byte-order mark and nothing after it
-        add(ProblemKind::QuestionFileEmpty, 0, 0, "");
-        return;
+    const QuestionReading reading = readQuestionFile(bytes, ReadingExtent::Whole);
+    for (const FileFault& fault : reading.faults) {
+        add(problemKindOf(fault.kind), fault.line, fault.question, fault.value, fault.detail);
+        if (fault.kind == FileFaultKind::Utf16) {
+            check_.problems.back().encoding = ForeignEncoding{fault.line, EncodingFault::Utf16};
+        }
     }
-    const Field title = reader.readField();
-    check_.title = title.text;
-    checkField(title, 0);
-    std::optional<Field> carried;  // a field read as an answer that begins the next question
-    while (carried || !reader.onlyBlanksLeft()) {
-        const Field picture = carried ? *carried : reader.readField();
-        carried = readQuestion(reader, picture);
+    check_.title = reading.title;
+    for (const int line : reading.skippedLines) {
+        check_.notices.push_back({ProblemKind::BlankLineSkipped, line, 0, {}, {}});
     }
-    if (check_.questionCount == 0) {
-        add(ProblemKind::NoQuestions, title.line, 0, title.text);
+    check_.questionCount = static_cast<int>(reading.questions.size());
+    if (spansLines(reading.title)) {
+        add(ProblemKind::UnclosedQuote, 1, 0, reading.title);
+    }
+    for (std::size_t i = 0; i < reading.questions.size(); ++i) {
+        question(reading.questions[i], static_cast<int>(i) + 1);
+    }
+    if (check_.questionCount == 0 && check_.problems.empty()) {
+        add(ProblemKind::NoQuestions, 1, 0, reading.title);
     }
     for (Problem& problem : check_.problems) {
         if (problem.kind == ProblemKind::TooManyQuestions) {
@@ -101,10 +117,6 @@ void SetChecker::run(std::string_view bytes) {
 bool SetChecker::checkEncoding(std::string_view bytes) {
     const TextEncoding encoding = detectEncoding(bytes);
     check_.encoding = encoding;
-    if (bytes.empty()) {
-        add(ProblemKind::QuestionFileEmpty, 0, 0, "");
-        return false;
-    }
     if (const auto foreign = findForeignEncoding(bytes, encoding)) {
         check_.problems.push_back({ProblemKind::Encoding, foreign->line, 0, {}, {}});
         check_.problems.back().encoding = *foreign;
@@ -114,45 +126,22 @@ bool SetChecker::checkEncoding(std::string_view bytes) {
     return true;
 }
 
-std::optional<Field> SetChecker::readQuestion(FieldReader& reader, const Field& picture) {
-    const int number = ++check_.questionCount;
-    if (number == kMaxQuestions + 1) {
-        add(ProblemKind::TooManyQuestions, picture.line, number, picture.text);
-    }
-    checkField(picture, number);
-    if (reader.onlyBlanksLeft()) {
-        add(ProblemKind::MissingAnswer, picture.line, number, picture.text);
-        question(picture, std::nullopt);
-        return std::nullopt;
-    }
-    const Field answer = reader.readField();
-    const auto right = rightAnswerNumber(answer.text);
-    if (!right && answer.line > picture.line && looksLikeFileName(answer.text)) {
-        // One question a line and its answer forgotten: the next line is the next question.
-        add(ProblemKind::MissingAnswer, picture.line, number, picture.text);
-        question(picture, std::nullopt);
-        return answer;
-    }
-    question(picture, right);
-    checkField(answer, number);
-    if (!right) {
-        add(ProblemKind::BadAnswer, answer.line, number, answer.text);
-    }
-    return std::nullopt;
-}
-
-void SetChecker::question(const Field& picture, std::optional<int> answer) {
-    answers_.emplace_back(answer, picture.line);
-    if (answer) {
+void SetChecker::question(const Question& question, int number) {
+    std::optional<int> answer;
+    if (question.rightAnswer >= 1 && question.rightAnswer <= 4) {
+        answer = question.rightAnswer;
         ++check_.answerSpread[static_cast<std::size_t>(*answer - 1)];
     }
-    checkPicture(picture, check_.questionCount, answer);
+    answers_.emplace_back(answer, question.line);
+    checkPicture(question, number, answer);
 }
 
-void SetChecker::checkPicture(const Field& picture, int question, std::optional<int> answer) {
-    const std::string& name = picture.text;
-    if (spansLines(picture)) {
-        return;  // an open quote took the next lines along: no file is meant by it
+void SetChecker::checkPicture(const Question& picture, int question, std::optional<int> answer) {
+    const std::string& name = picture.pictureFile;
+    if (spansLines(name)) {
+        // A quote closed only on a later line took those lines along: no file is meant by it.
+        add(ProblemKind::UnclosedQuote, picture.line, question, name);
+        return;
     }
     if (name.empty()) {
         add(ProblemKind::EmptyPictureName, picture.line, question, name);
@@ -196,11 +185,12 @@ void SetChecker::checkPicture(const Field& picture, int question, std::optional<
     }
 }
 
-void SetChecker::checkDescription(const Field& picture, int question, const fs::path& found) {
+void SetChecker::checkDescription(const Question& picture, int question, const fs::path& found) {
     const PictureDescription description = readPictureDescription(found);
-    const std::string file = textOf(pictureDescriptionPath(pathOf(picture.text)));
+    const std::string file = textOf(pictureDescriptionPath(pathOf(picture.pictureFile)));
     const auto notice = [&](ProblemKind kind, std::string detail) {
-        check_.notices.push_back({kind, picture.line, question, picture.text, std::move(detail)});
+        check_.notices.push_back(
+            {kind, picture.line, question, picture.pictureFile, std::move(detail)});
     };
     switch (description.status) {
         case PictureDescription::Status::Missing:
@@ -246,9 +236,13 @@ SetCheck checkQuestionBytes(std::string_view bytes, const fs::path& folder, Imag
     SetCheck check;
     check.questionFile = pathIn(folder, kQuestionFileName);
     SetChecker(folder, probe, check).run(bytes);
-    const auto byLine = [](const Problem& a, const Problem& b) { return a.line < b.line; };
-    std::stable_sort(check.problems.begin(), check.problems.end(), byLine);
-    std::stable_sort(check.notices.begin(), check.notices.end(), byLine);
+    std::stable_sort(check.problems.begin(), check.problems.end(),
+                     [](const Problem& a, const Problem& b) {
+                         return std::pair(a.line, isAnswerProblem(a.kind)) <
+                                std::pair(b.line, isAnswerProblem(b.kind));
+                     });
+    std::stable_sort(check.notices.begin(), check.notices.end(),
+                     [](const Problem& a, const Problem& b) { return a.line < b.line; });
     return check;
 }
 

@@ -106,6 +106,9 @@ bool isValidUtf8(std::string_view bytes) {
 }
 
 TextEncoding detectEncoding(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        return TextEncoding::Utf16;
+    }
     if (bytes.starts_with(kUtf8Bom) && isValidUtf8(bytes)) {
         return TextEncoding::Utf8WithBom;
     }
@@ -144,6 +147,7 @@ std::string decodeText(std::string_view bytes) {
         case TextEncoding::Utf8:
             return std::string(bytes);
         case TextEncoding::Windows1251:
+        case TextEncoding::Utf16:
             break;
     }
     return decodeWindows1251(bytes);

@@ -123,6 +123,20 @@ TEST(CheckerProgram, ListsEveryProblemOfABrokenSetAndExitsWithOne) {
         << run.output;
 }
 
+TEST(CheckerProgram, NamesAUtf16FileAsUtf16) {
+    TempFolder folder;
+    writePng(folder, "q1.png", 300, 100);
+    const std::u16string text = u"\uFEFFМеханика\r\nq1.png,2\r\n";  // as Notepad's «Юникод»
+    folder.write("Коды.txt", std::string(reinterpret_cast<const char*>(text.data()),
+                                         text.size() * sizeof(char16_t)));
+    const CheckerRun run = runChecker(quoted(folder.path().string()));
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("  строка 1: файл сохранён в кодировке UTF-16"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("\nСведения:\n  Кодировка файла: UTF-16.\n"), std::string::npos)
+        << run.output;
+}
+
 TEST(CheckerProgram, AFolderWithoutQuestionFileIsNotUsable) {
     TempFolder folder;
     const CheckerRun run = runChecker(quoted(folder.path().string()));

@@ -64,6 +64,24 @@ TEST(ProblemText, NamesTheLineTheQuestionAndTheValue) {
          "другой верный ответ."},
         {{ProblemKind::QuestionFileMissing, 0, 0, "Коды.txt", "Не найден файл «Коды.txt»."},
          "в папке нет файла вопросов «Коды.txt»."},
+        {{ProblemKind::UnquotedCommaInTitle, 1, 0, "Механика, 9 класс", {}},
+         "строка 1: в названии теста «Механика, 9 класс» есть запятая, а без кавычек запятая "
+         "отделяет название от первого вопроса. Заключите название в двойные кавычки: "
+         "\"Механика, 9 класс\"."},
+        {{ProblemKind::NoTitle, 1, 0, "q01.png,2", {}},
+         "строка 1: первая строка «q01.png,2» — уже вопрос (имя картинки и номер ответа), а "
+         "первой строкой файла должно быть название теста. Вставьте перед ней строку с "
+         "названием в двойных кавычках."},
+        {{ProblemKind::MissingComma, 2, 1, "q01.png 2", "q01.png,2"},
+         "строка 2, вопрос 1: имя картинки и номер верного ответа в «q01.png 2» разделены "
+         "пробелом, а разделять их должна запятая: «q01.png,2»."},
+        {{ProblemKind::MissingComma, 3, 2, "рис 2.png; 4", "рис 2.png,4"},
+         "строка 3, вопрос 2: имя картинки и номер верного ответа в «рис 2.png; 4» разделены "
+         "точкой с запятой, а разделять их должна запятая: «рис 2.png,4»."},
+        {{ProblemKind::QuoteNeverClosed, 4, 3, "q03.png,1\r\nq04.png,2\r\n", {}},
+         "строка 4, вопрос 3: кавычка перед «q03.png,1…» открыта в этой строке и нигде не "
+         "закрыта, поэтому весь остаток файла читается как одно поле. Поставьте закрывающую "
+         "кавычку или уберите открывающую."},
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(problemText(c.problem), c.expected);
@@ -132,6 +150,23 @@ TEST(SummaryLine, GivesTitleCountAndVerdict) {
     noFile.problems = {{ProblemKind::QuestionFileMissing, 0, 0, "Коды.txt", {}}};
     EXPECT_EQ(summaryLine(noFile),
               "Итог: файл «Коды.txt», 0 вопросов — набор не годится: 1 ошибка.");
+    quiz::SetCheck untitled = checkWith({{ProblemKind::NoTitle, 1, 0, "q01.png,2", {}}});
+    untitled.title.clear();
+    EXPECT_EQ(summaryLine(untitled),
+              "Итог: тест без названия, 21 вопрос — набор не годится: 1 ошибка.");
+}
+
+TEST(ReportText, NoticesEachSkippedBlankLineWithoutCountingItAsAnError) {
+    quiz::SetCheck check = checkWith({});
+    check.notices = {{ProblemKind::BlankLineSkipped, 4, 0, {}, {}},
+                     {ProblemKind::BlankLineSkipped, 9, 0, {}, {}}};
+    const std::string text = reportText(check);
+    EXPECT_NE(text.find("Ошибок не найдено.\n\nЗамечания (2):\n"
+                        "  строка 4: пустая строка — тренажёр её пропускает (это не ошибка).\n"
+                        "  строка 9: пустая строка — тренажёр её пропускает (это не ошибка).\n"),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(text.ends_with("— набор годится.\n")) << text;
 }
 
 TEST(InformationText, ShowsTheSpreadTheNumbersNeverRightAndTheLongestRun) {

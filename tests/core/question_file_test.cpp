@@ -15,6 +15,7 @@ namespace {
 using testolet::testing::FixedClock;
 using testolet::testing::ScriptedDialogs;
 using testolet::testing::TempFolder;
+using namespace std::string_literals;
 
 std::string hundredQuestions(int count) {
     std::string text = "Тест\r\n";
@@ -79,6 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"Utf8Names", "Физика\r\nвопрос.png,4", "Физика", {{"вопрос.png", 4}}},
         LoadCase{
             "Utf8WithBom", "\xEF\xBB\xBFФизика\r\nвопрос.png,4", "Физика", {{"вопрос.png", 4}}},
+        LoadCase{"BlankLinesBetweenFieldsAreSkipped",
+                 "T\r\n\r\na.png,2\r\n \t\r\nb.png\r\n\r\n3\r\n",
+                 "T",
+                 {{"a.png", 2}, {"b.png", 3}}},
+        LoadCase{"QuotedEmptyPictureNameIsAField", "T\r\n\"\"\r\n1\r\n", "T", {{"", 1}}},
         LoadCase{"AnswerWithPlusOrLeadingZero",
                  "T\r\na.png,+2\r\nb.png,03",
                  "T",
@@ -133,10 +139,48 @@ INSTANTIATE_TEST_SUITE_P(
                  ErrorKind::BadQuestionFile,
                  {"строка 2", "пустой номер верного ответа"}},
         FailCase{"FractionAnswer", "T\r\na.png,2.5", ErrorKind::BadQuestionFile, {"«2.5»"}},
-        FailCase{"UnquotedTitleCommaShiftsFields",
+        FailCase{"AnswerForgottenMidFile",
+                 "T\r\na.png\r\nb.png,2\r\n",
+                 ErrorKind::BadQuestionFile,
+                 {"у вопроса 1 (строка 2, картинка «a.png») нет номера верного ответа",
+                  "в строке 3 уже следующая картинка «b.png»"}},
+        FailCase{"UnquotedCommaInTitle",
                  "Физика, 11 класс\r\na.png,1\r\n",
                  ErrorKind::BadQuestionFile,
-                 {"строка 2", "«a.png»"}}),
+                 {"«Коды.txt», строка 1: в названии теста «Физика, 11 класс» есть запятая",
+                  "Заключите название в двойные кавычки: \"Физика, 11 класс\"."}},
+        FailCase{"NoTitle",
+                 "q01.png,2\r\nq02.png,4\r\n",
+                 ErrorKind::BadQuestionFile,
+                 {"«Коды.txt», строка 1: первая строка «q01.png,2» — уже вопрос",
+                  "первой строкой файла должно быть название теста"}},
+        FailCase{"BlankForComma",
+                 "T\r\nq1.png 2\r\nq2.png 3\r\n",
+                 ErrorKind::BadQuestionFile,
+                 {"строка 2, вопрос 1:", "«q1.png 2» разделены пробелом",
+                  "должна запятая: «q1.png,2»."}},
+        FailCase{"SemicolonForComma",
+                 "T\r\nq1.png;2\r\n",
+                 ErrorKind::BadQuestionFile,
+                 {"строка 2, вопрос 1:", "разделены точкой с запятой", "«q1.png,2»"}},
+        FailCase{"TabForComma",
+                 "T\r\nq1.png\t2\r\nq2.png,1\r\n",
+                 ErrorKind::BadQuestionFile,
+                 {"строка 2, вопрос 1:", "«q1.png␉2» разделены знаком табуляции"}},
+        FailCase{"QuoteNeverClosed",
+                 "T\r\nq1.png,1\r\n\"q2.png,2\r\nq3.png,3\r\n",
+                 ErrorKind::BadQuestionFile,
+                 {"строка 3, вопрос 2: кавычка перед «q2.png,2…» открыта в этой строке и нигде "
+                  "не закрыта",
+                  "весь остаток файла"}},
+        FailCase{"Utf16",
+                 "\xFF\xFET\0\n\0q\0,\0001\0"s,
+                 ErrorKind::BadQuestionFile,
+                 {"строка 1: файл сохранён в кодировке UTF-16", "Windows-1251"}},
+        FailCase{"BlankLineKeepsTheLineNumbers",
+                 "T\r\na.png,1\r\n\r\nb.png,5\r\n",
+                 ErrorKind::BadQuestionFile,
+                 {"строка 4: у вопроса 2 номер верного ответа «5»"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QuestionFile, ALongBadValueIsCutInTheMessage) {

@@ -55,6 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"Windows1251", "\xD4\xE8\xE7\xE8\xEA\xE0", TextEncoding::Windows1251, "Физика"},
         DetectCase{"BrokenUtf8IsWindows1251", "\xD0\xD0", TextEncoding::Windows1251, "РР"},
         DetectCase{"OverlongIsWindows1251", "\xC0\xAF", TextEncoding::Windows1251, "АЇ"},
+        DetectCase{"Utf16LittleEndianIsNamedAndReadByteByByte",
+                   "\xFF\xFE"
+                   "1\x04",
+                   TextEncoding::Utf16, "яю1\x04"},
+        DetectCase{"Utf16BigEndian", "\xFE\xFF", TextEncoding::Utf16, "юя"},
         DetectCase{"SurrogateIsWindows1251", "\xED\xA0\x80", TextEncoding::Windows1251,
                    "н\xC2\xA0Ђ"}),
     [](const auto& info) { return std::string(info.param.name); });

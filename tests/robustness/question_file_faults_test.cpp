@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                  ErrorKind::BadQuestionFile, "строка 2"},
         HugeCase{"UnclosedQuoteSwallowsTheRest",
                  [] { return "T\r\n\"a.png,1\r\n" + repeated("b.png,2\r\n"); }, 0, 0, 0,
-                 ErrorKind::InputPastEnd, "нет номера верного ответа"},
+                 ErrorKind::BadQuestionFile, "строка 2, вопрос 1: кавычка перед «a.png,1…»"},
         HugeCase{"BlanksBeforeAPictureWithoutAnswer",
                  [] { return "T\r\n" + repeated(" ") + "a.png\r\n"; }, 0, 0, 0,
                  ErrorKind::InputPastEnd, "строка 2"},
@@ -151,11 +151,11 @@ TEST_P(ControlCharacters, AreShownAndLeaveTheMessageWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ControlCharacters,
-    ::testing::Values(ControlCase{"ZeroByteInAnswer", "T\r\na.png,\0001\r\n"s, "«␀1»"},
-                      ControlCase{"ZeroByteInPictureWithoutAnswer", "T\r\n\"a\000.png\""s,
-                                  "«a␀.png»"},
-                      ControlCase{"LineBreakInQuotedAnswer", "T\r\na.png,\"1\r\n2\"", "«1␍␊2»"},
-                      ControlCase{"Utf16", "\xFF\xFET\000\r\000\n\000a\000,\0001\000"s, "␀"}),
+    ::testing::Values(
+        ControlCase{"ZeroByteInAnswer", "T\r\na.png,\0001\r\n"s, "«␀1»"},
+        ControlCase{"ZeroByteInPictureWithoutAnswer", "T\r\n\"a\000.png\""s, "«a␀.png»"},
+        ControlCase{"LineBreakInQuotedAnswer", "T\r\na.png,\"1\r\n2\"", "«1␍␊2»"},
+        ControlCase{"Utf16WithoutByteOrderMark", "T\000\r\000\n\000a\000,\0001\000"s, "␀"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quiz {
 
@@ -12,8 +13,9 @@ namespace quiz {
 struct Field {
     std::string text;  // UTF-8, without enclosing quotes; an unquoted field is trimmed at its end
     bool quoted = false;
-    bool empty = false;  // nothing stood before its delimiter
-    int line = 0;        // 1-based line on which the field begins
+    bool empty = false;     // nothing stood before its delimiter
+    bool unclosed = false;  // quoted, and no closing quote before the end of the file
+    int line = 0;           // 1-based line on which the field begins
 };
 
 // What readAny gives: empty, a text or a number; as text a number keeps its digits as written.
@@ -45,10 +47,17 @@ class FieldReader {
     int line() const { return line_; }
     const std::string& sourceName() const { return sourceName_; }
 
+    // At the start of a line, skips every line that holds nothing but blanks and ends with a
+    // line end; returns their numbers. Elsewhere, after a comma or inside a line, it skips
+    // nothing.
+    std::vector<int> skipBlankLines();
+
     // Each throws QuizError InputPastEnd when nothing is left. The program reads with readField
-    // and readAny, and of readAny's value only the text; readText, readInteger and
-    // AnyValue::kind complete the reader and are tested and fuzzed, but nothing calls them yet.
+    // and readRestOfLine; readAny, readText, readInteger and AnyValue complete the reader and
+    // are tested and fuzzed, but nothing calls them yet.
     Field readField();
+    // The rest of the current line as one unquoted field, commas and quotes included.
+    Field readRestOfLine();
     AnyValue readAny();
     std::string readText();
     // A whole decimal integer with an optional sign; empty or non-numeric text gives 0,
@@ -60,11 +69,13 @@ class FieldReader {
     bool atLineEnd() const;
     void consumeLineEnd();
     void consumeDelimiter();
+    void failIfAtEnd() const;
 
     std::string text_;
     std::string sourceName_;
     std::size_t pos_ = 0;
     int line_ = 1;
+    bool atLineStart_ = true;
 };
 
 // True when text is a decimal number: optional sign, digits with at most one point, and an

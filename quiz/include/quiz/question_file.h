@@ -1,10 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "quiz/error.h"
+#include "quiz/question_reading.h"
 
 namespace quiz {
 
@@ -13,24 +14,26 @@ namespace quiz {
 inline const std::string kQuestionFileName = "Коды.txt";
 inline constexpr std::int16_t kMaxQuestions = 100;
 
-struct Question {
-    std::string pictureFile;
-    std::int16_t rightAnswer = 0;
-    int line = 0;  // line of the picture file name
-};
-
 struct QuestionSet {
     std::string title;
     std::vector<Question> questions;
 };
 
-// A right answer as the question file gives it: "1" to "4", an optional plus sign and leading
-// zeros allowed; anything else is none.
-std::optional<std::int16_t> rightAnswerNumber(std::string_view text);
+// The trainer's refusal of a question file: the message, and the fault it names.
+class QuestionFileError : public QuizError {
+  public:
+    QuestionFileError(ErrorKind kind, const std::string& message, FileFault fault)
+        : QuizError(kind, message), fault_(std::move(fault)) {}
 
-// Parses the bytes of a question file: the title, then a picture file name and a right answer
-// (1 to 4) per question, at most kMaxQuestions questions. Blanks and line ends after the last
-// answer are ignored. Throws QuizError naming fileName, the line and the offending value.
+    const FileFault& fault() const noexcept { return fault_; }
+
+  private:
+    FileFault fault_;
+};
+
+// Parses the bytes of a question file as readQuestionFile reads it: the title, then a picture
+// file name and a right answer (1 to 4) per question, at most kMaxQuestions questions. The
+// first fault throws QuestionFileError naming fileName, the line and the offending value.
 QuestionSet parseQuestionFile(std::string_view bytes, const std::string& fileName);
 
 }  // namespace quiz

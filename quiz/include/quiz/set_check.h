@@ -35,23 +35,29 @@ enum class ProblemKind {
     QuestionFileEmpty,       // not a byte in it
     Encoding,                // neither Windows-1251 nor UTF-8
     NoQuestions,             // only a title
-    UnclosedQuote,           // a quoted field that runs over a line end
+    UnclosedQuote,           // a quote not closed on its line: the field runs over a line end
     BadAnswer,               // a right answer that is not 1 to 4
     MissingAnswer,           // a picture name without an answer after it
     TooManyQuestions,        // more than kMaxQuestions (question_file.h)
+    UnquotedCommaInTitle,    // line 1 is the title only as a whole, commas included
+    NoTitle,                 // line 1 is already a question
+    MissingComma,            // a blank, semicolon or tab between a picture name and its answer
+    QuoteNeverClosed,        // an opening quote with no closing one takes the rest of the file
     EmptyPictureName,
     PictureMissing,
     PictureNameCase,    // found on disk only when letter case or slashes are ignored
     PictureUnreadable,  // not an image the trainer can show
     PictureTooLarge,    // wider or taller than the picture area
     PictureRepeated,    // the same picture file as an earlier question
-    // Notices: the trainer runs the set, but a pupil with a screen reader does not hear what a
-    // picture shows. The value is the picture's name, the detail its description file's name
-    // (DescriptionUnreadable: why it cannot be read).
+    // Notices: the trainer runs the set as it stands.
+    // A pupil with a screen reader does not hear what a picture shows. The value is the picture's
+    // name, the detail its description file's name (DescriptionUnreadable: why it cannot be read).
     DescriptionMissing,     // no description file beside the picture
     DescriptionEmpty,       // a description file with nothing in it
     DescriptionUnreadable,  // a folder in its place, no read access
     DescriptionTooLong,     // longer than kMaxDescriptionBytes: only its beginning is read
+    // A line of nothing but blanks between fields, which the trainer skips; no value.
+    BlankLineSkipped,
 };
 
 // One problem: where it is, the value that stands there, and what goes with it.
@@ -62,7 +68,8 @@ struct Problem {
     std::string value;  // the offending text as the file gives it, UTF-8
     // What goes with the value: PictureNameCase the name as it stands on disk; PictureTooLarge
     // "W × H"; TooManyQuestions how many questions the file holds; QuestionFileMissing and
-    // QuestionFileUnreadable the reader's message.
+    // QuestionFileUnreadable the reader's message; MissingComma the line as it should read;
+    // MissingAnswer the picture name that follows on a later line.
     std::string detail;
     int earlierLine = 0;      // PictureRepeated: where the picture stood first
     int earlierQuestion = 0;  // PictureRepeated: the question that used it first
@@ -93,8 +100,10 @@ struct SetCheck {
     bool usable() const { return problems.empty(); }
 };
 
-// Reads the question file of folder with the trainer's own reader and reports every problem at
-// once, and how the right answers are spread. Failures to read are problems, not exceptions.
+// Reads the question file of folder as the trainer reads it (question_reading.h) and reports
+// every problem at once, and how the right answers are spread. The faults of the file's text
+// come with the trainer's question numbers and lines, and the first of them is the one the
+// trainer refuses the file for. Failures to read are problems, not exceptions.
 SetCheck checkQuestionSet(const std::filesystem::path& folder, ImageProbe& probe);
 
 // The same for the bytes of a question file whose pictures lie in folder.

@@ -19,14 +19,16 @@ inline constexpr bool isUtf8Continuation(unsigned char byte) {
 // text itself. A character is never split.
 std::string shortened(std::string_view utf8, std::size_t limit);
 
-enum class TextEncoding { Ascii, Utf8, Utf8WithBom, Windows1251 };
+enum class TextEncoding { Ascii, Utf8, Utf8WithBom, Windows1251, Utf16 };
 
-// UTF-8 with non-ASCII bytes (with or without a byte-order mark) is UTF-8; anything else is
-// Windows-1251, which can decode every byte.
+// A UTF-16 byte-order mark (FF FE or FE FF) marks UTF-16; UTF-8 with non-ASCII bytes (with or
+// without a byte-order mark) is UTF-8; anything else is Windows-1251, which can decode every
+// byte.
 TextEncoding detectEncoding(std::string_view bytes);
 bool isValidUtf8(std::string_view bytes);
 
-// Turns the bytes of an 8-bit text file into UTF-8, dropping a UTF-8 byte-order mark.
+// Turns the bytes of an 8-bit text file into UTF-8, dropping a UTF-8 byte-order mark. UTF-16 is
+// no 8-bit text: its bytes are decoded as Windows-1251 like any others.
 std::string decodeText(std::string_view bytes);
 
 std::string decodeWindows1251(std::string_view bytes);
