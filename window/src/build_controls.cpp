@@ -29,8 +29,11 @@ QWidget* createWidget(const Control& control, QWidget* container, int& answerInd
     switch (control.kind) {
         case Kind::Button:
             return new QPushButton(caption, container);
-        case Kind::Label:
-            return new QLabel(caption, container);
+        case Kind::Label: {
+            auto* label = new QLabel(caption, container);
+            label->setTextFormat(Qt::PlainText);  // the title comes from the question file
+            return label;
+        }
         case Kind::TextBox:
             return new QLineEdit(caption, container);
         case Kind::TextArea: {

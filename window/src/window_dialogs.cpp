@@ -26,6 +26,7 @@ void execMessageBox(QMessageBox::Icon icon, const std::string& title, const std:
                     QWidget* owner) {
     QMessageBox box(icon, qtMultiLineText(title), qtMultiLineText(text), QMessageBox::Ok, owner);
     box.setObjectName("messageBox");
+    box.setTextFormat(Qt::PlainText);  // names from files and from the pupil, line breaks kept
     box.button(QMessageBox::Ok)->setText(kOk);
     box.exec();
 }
@@ -40,6 +41,7 @@ class PromptDialog : public QDialog {
         setModal(true);
         auto* label = new QLabel(prompt, this);
         label->setObjectName("promptText");
+        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setMinimumWidth(kPromptWidth);
         line_ = new QLineEdit(text, this);
