@@ -133,9 +133,13 @@ QPoint origin(const QWidget* container) {
 
 void place(QWidget& widget, const Control& control) {
     const QPoint offset = origin(widget.parentWidget());
-    widget.setGeometry(offset.x() + layout::pixels(control.left),
+    const QRect design(offset.x() + layout::pixels(control.left),
                        offset.y() + layout::pixels(control.top), layout::pixels(control.width),
                        layout::pixels(control.height));
+    widget.setGeometry(design);
+    if (auto* box = qobject_cast<PictureBox*>(&widget)) {
+        box->setDesignGeometry(design);
+    }
 }
 
 struct Placed {

@@ -29,11 +29,16 @@ PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
+void PictureBox::setDesignGeometry(const QRect& geometry) {
+    designGeometry_ = geometry;
+}
+
 std::optional<QString> PictureBox::showPicture(const QString& path) {
     QImageReader reader(path);
     const QImage image = reader.read();
     if (image.isNull()) {
         removePicture();
+        setGeometry(designGeometry_);
         return reasonFor(reader.error());
     }
     setPixmap(QPixmap::fromImage(image));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -13,11 +14,17 @@ class PictureBox : public QLabel {
   public:
     explicit PictureBox(QWidget* parent);
 
-    // Loads and shows the image file; on failure shows no picture and returns the reason, in
-    // Russian.
+    // Where the box stands and how large it is while it shows no picture of its own.
+    void setDesignGeometry(const QRect& geometry);
+
+    // Loads and shows the image file; on failure returns the reason, in Russian, and shows no
+    // picture at the design geometry, so that no earlier large picture covers other controls.
     std::optional<QString> showPicture(const QString& path);
     void removePicture();
     bool hasPicture() const;
+
+  private:
+    QRect designGeometry_;
 };
 
 }  // namespace testolet
