@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "modal_waiter.h"
 #include "question_folder.h"
 #include "three_questions.h"
 #include "window/texts.h"
@@ -22,17 +23,6 @@ using namespace testolet::testing;
 Q_DECLARE_METATYPE(quiz::MessageIcon)
 
 namespace {
-
-// Runs action on the modal box as soon as one is open; gives up after about two seconds.
-void whenModalOpens(std::function<void(QWidget&)> action, int triesLeft = 200) {
-    QTimer::singleShot(10, [action = std::move(action), triesLeft]() mutable {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            action(*modal);
-        } else if (triesLeft > 0) {
-            whenModalOpens(std::move(action), triesLeft - 1);
-        }
-    });
-}
 
 // What a person sees in a message box.
 struct SeenBox {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "modal_waiter.h"
 #include "start_dialog.h"
 #include "temp_folder.h"
 #include "window/demo_set.h"
@@ -28,20 +29,10 @@
 #include "window/trainer_window.h"
 
 using namespace testolet;
+using namespace testolet::testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs action on the modal dialog as soon as one is open; gives up after about two seconds.
-void whenModalOpens(std::function<void(QWidget&)> action, int triesLeft = 200) {
-    QTimer::singleShot(10, [action = std::move(action), triesLeft]() mutable {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            action(*modal);
-        } else if (triesLeft > 0) {
-            whenModalOpens(std::move(action), triesLeft - 1);
-        }
-    });
-}
 
 void writeFile(const fs::path& file, const std::string& bytes) {
     fs::create_directories(file.parent_path());
