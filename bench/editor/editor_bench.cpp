@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <chrono>
 
-#include "benchmark_summary.h"
 #include "editor_window.h"
 #include "live_check.h"
+#include "offscreen_benchmarks.h"
 #include "renderer.h"
 #include "set_folder.h"
 #include "source_file.h"
@@ -120,11 +120,7 @@ BENCHMARK(buildHundredQuestions)->UseManualTime()->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    return bench::runBenchmarks(
+    return bench::runOffscreenBenchmarks(
         argc, argv, "The set editor",
         "previewAfterKeystroke: one letter typed into a full typed question with a figure, to the\n"
         "repainted preview (goal: one frame at 60 Hz); renderTypedQuestion: its layout and "
