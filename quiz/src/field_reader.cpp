@@ -138,11 +138,16 @@ std::vector<int> FieldReader::skipBlankLines() {
     return skipped;
 }
 
-Field FieldReader::readRestOfLine() {
+Field FieldReader::beginField() {
     failIfAtEnd();
     skipBlanks();
     Field field;
     field.line = line_;
+    return field;
+}
+
+Field FieldReader::readRestOfLine() {
+    Field field = beginField();
     const std::size_t start = pos_;
     while (pos_ < text_.size() && !atLineEnd()) {
         ++pos_;
@@ -155,10 +160,7 @@ Field FieldReader::readRestOfLine() {
 }
 
 Field FieldReader::readField() {
-    failIfAtEnd();
-    skipBlanks();
-    Field field;
-    field.line = line_;
+    Field field = beginField();
     if (pos_ < text_.size() && text_[pos_] == '"') {
         field.quoted = true;
         ++pos_;

@@ -70,6 +70,8 @@ class FieldReader {
     void consumeLineEnd();
     void consumeDelimiter();
     void failIfAtEnd() const;
+    // Fails at the end, skips the blanks before a field and starts it on the current line.
+    Field beginField();
 
     std::string text_;
     std::string sourceName_;
