@@ -146,15 +146,19 @@ Field FieldReader::beginField() {
     return field;
 }
 
-Field FieldReader::readRestOfLine() {
-    Field field = beginField();
+void FieldReader::readUnquoted(Field& field, bool commaEnds) {
     const std::size_t start = pos_;
-    while (pos_ < text_.size() && !atLineEnd()) {
+    while (pos_ < text_.size() && !(commaEnds && text_[pos_] == ',') && !atLineEnd()) {
         ++pos_;
     }
     field.text.assign(text_, start, pos_ - start);
     trimTrailingBlanks(field.text);
     field.empty = field.text.empty();
+}
+
+Field FieldReader::readRestOfLine() {
+    Field field = beginField();
+    readUnquoted(field, /*commaEnds=*/false);
     consumeDelimiter();
     return field;
 }
@@ -192,13 +196,7 @@ Field FieldReader::readField() {
             ++pos_;
         }
     } else {
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && text_[pos_] != ',' && !atLineEnd()) {
-            ++pos_;
-        }
-        field.text.assign(text_, start, pos_ - start);
-        trimTrailingBlanks(field.text);
-        field.empty = field.text.empty();
+        readUnquoted(field, /*commaEnds=*/true);
     }
     consumeDelimiter();
     return field;

@@ -72,6 +72,8 @@ class FieldReader {
     void failIfAtEnd() const;
     // Fails at the end, skips the blanks before a field and starts it on the current line.
     Field beginField();
+    // The text up to the line's end (or a comma, when commaEnds), without trailing blanks.
+    void readUnquoted(Field& field, bool commaEnds);
 
     std::string text_;
     std::string sourceName_;
