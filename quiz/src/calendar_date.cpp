@@ -47,14 +47,6 @@ std::size_t lastPartSize(std::string_view text, char sep) {
     return text.size() - text.rfind(sep) - 1;
 }
 
-std::string twoDigits(int value) {
-    std::string digits = std::to_string(value);
-    if (digits.size() < 2) {
-        digits.insert(digits.begin(), '0');
-    }
-    return digits;
-}
-
 }  // namespace
 
 std::optional<CalendarDate> parseDateText(std::string_view text) {
@@ -103,6 +95,14 @@ std::optional<int> parseTimeText(std::string_view text) {
         return std::nullopt;
     }
     return hour * 3600 + minute * 60 + second;
+}
+
+std::string twoDigits(int value) {
+    std::string digits = std::to_string(value);
+    if (digits.size() < 2) {
+        digits.insert(digits.begin(), '0');
+    }
+    return digits;
 }
 
 std::string russianDateText(const CalendarDate& date) {

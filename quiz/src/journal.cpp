@@ -6,6 +6,7 @@
 
 #include "file_lock.h"
 #include "file_system.h"
+#include "quiz/calendar_date.h"
 #include "quiz/error.h"
 #include "quiz/field_reader.h"
 #include "quiz/file_path.h"
@@ -209,14 +210,6 @@ void dropIfEmpty(const fs::path& archiveFile) {
     }
 }
 
-std::string twoDigits(int value) {
-    std::string digits = std::to_string(value);
-    if (digits.size() < 2) {
-        digits.insert(digits.begin(), '0');
-    }
-    return digits;
-}
-
 }  // namespace
 
 void appendJournalEntry(const fs::path& path, const std::string& entry, const LockTiming& timing) {
@@ -331,10 +324,10 @@ std::vector<std::string> readJournalFile(const fs::path& path) {
 }
 
 std::string journalArchiveFileName(const std::tm& localTime, int copy) {
-    std::string name =
-        "Результаты до " + twoDigits(localTime.tm_mday) + "." + twoDigits(localTime.tm_mon + 1) +
-        "." + std::to_string(localTime.tm_year + 1900) + " " + twoDigits(localTime.tm_hour) + "-" +
-        twoDigits(localTime.tm_min) + "-" + twoDigits(localTime.tm_sec);
+    const CalendarDate date{localTime.tm_year + 1900, localTime.tm_mon + 1, localTime.tm_mday};
+    std::string name = "Результаты до " + russianDateText(date) + " " +
+                       twoDigits(localTime.tm_hour) + "-" + twoDigits(localTime.tm_min) + "-" +
+                       twoDigits(localTime.tm_sec);
     if (copy > 1) {
         name += " (" + std::to_string(copy) + ")";
     }

@@ -23,6 +23,8 @@ std::optional<CalendarDate> parseDateText(std::string_view text);
 std::optional<int> parseTimeText(std::string_view text);
 // ДД.ММ.ГГГГ
 std::string russianDateText(const CalendarDate& date);
+// A day, month, hour, minute or second in two digits: 5 → "05".
+std::string twoDigits(int value);
 // Days since 1 January 1970, for charts over time.
 long long daysSinceEpoch(const CalendarDate& date);
 
