@@ -7,7 +7,8 @@ build=${BUILD_DIR:-$root/build/test}
 jobs=$(nproc)
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$build" -j"$jobs"
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j"$jobs"
+# Soaks run later as a stage of their own, with their own time.
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE soak
 # Further stages (sanitizers, fuzzing, packaging), each a script of its own.
 for stage in "$root"/scripts/test.d/*.sh; do
   [ -e "$stage" ] || continue

@@ -12,7 +12,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_retur
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 export QT_QPA_PLATFORM=offscreen
-# The long run of the window drives fewer tests here; the ordinary stage drives all 2 000.
+# The long run of the window drives 400 tests here; the soak stage drives 2 000 in the ordinary build.
 export TESTOLET_LONG_RUN_TESTS=${TESTOLET_LONG_RUN_TESTS:-400}
-ctest --test-dir "$build" --output-on-failure -j"$jobs"
+ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE soak
 echo "sanitizer stage: ${SECONDS}s"

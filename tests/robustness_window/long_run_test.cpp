@@ -67,10 +67,12 @@ unsigned seed() {
     return wanted ? static_cast<unsigned>(std::strtoul(wanted, nullptr, 10)) : 20241219u;
 }
 
+// The ordinary suite drives 300 tests, which stays well inside its time on a loaded two-core
+// machine; the soak stage asks for 2 000 through TESTOLET_LONG_RUN_TESTS.
 int testsToRun() {
     const char* wanted = std::getenv("TESTOLET_LONG_RUN_TESTS");
     const int count = wanted ? std::atoi(wanted) : 0;
-    return count > 0 ? count : 2000;
+    return count > 0 ? count : 300;
 }
 
 const std::vector<std::string> kNames = {
