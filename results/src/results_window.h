@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 #include <filesystem>
 #include <vector>
 
@@ -11,6 +12,8 @@ class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPageLayout;
+class QPrinter;
 class QSortFilterProxyModel;
 class QTabWidget;
 class QTableView;
@@ -43,6 +46,8 @@ class ResultsWindow : public QMainWindow {
     // when the teacher asked through a button).
     QString writeCsv(const QString& path, CsvRows rows) const;
     QString savePdf(const QString& path) const;
+    // Prints the table and the charts; a print to a file is written as a PDF export is.
+    QString printOn(QPrinter& printer) const;
 
   private:
     QWidget* buildFilterBar();
@@ -54,7 +59,9 @@ class ResultsWindow : public QMainWindow {
     const quiz::PupilSummary* selectedPupil() const;
     // Selects the pupil of that key again after the table was refilled, when still shown.
     void reselect(const std::string& key);
-    QString heading() const;
+    // The page's heading: the set's title, the folder, the filter, the date.
+    QStringList heading() const;
+    QString savePdf(const QString& path, const QPageLayout& layout) const;
     void exportCsv(CsvRows rows);
     void print();
     void exportPdf();
