@@ -50,9 +50,9 @@ void ExportRun::write(const fs::path& target, const std::string& bytes) {
     check(target);
     const std::string name = inQuotes(textOf(target));
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    // Written beside the target under a name nobody else uses, then put in its place at once.
-    const fs::path temporary =
-        pathIn(folder, "." + textOf(target.filename()) + "." + uniqueWord() + ".tmp");
+    // Written beside the target under a name nobody else uses (and short, whatever the
+    // target's length), then put in its place at once.
+    const fs::path temporary = pathIn(folder, ".testolet-export-" + uniqueWord() + ".tmp");
     int error = writeNewFile(temporary, bytes);
     if (error == 0) {
         error = renameOver(temporary, target);

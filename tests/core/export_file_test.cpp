@@ -153,8 +153,10 @@ TEST_F(ExportTargets, RefusesNamesTheSetWouldTakeBeforeTheyExist) {
 }
 
 TEST_F(ExportTargets, WritesBesideTheSetAndInItUnderOtherNames) {
+    const std::string longest(255 - 4, 'x');  // a name as long as the system takes
     for (const fs::path& target :
-         {out_.path() / "Результаты класса.pdf", set_.path() / "Результаты по ученикам.csv",
+         {out_.path() / (longest + ".csv"), out_.path() / "Результаты класса.pdf",
+          set_.path() / "Результаты по ученикам.csv",
           out_.path() / "набор" / "Результаты по тестам.csv"}) {
         SCOPED_TRACE(target.string());
         EXPECT_EQ(refusal([&] { quiz::writeExportFile(target, "первая", set_.path()); }),
@@ -165,7 +167,7 @@ TEST_F(ExportTargets, WritesBesideTheSetAndInItUnderOtherNames) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "вторая");
     }
     // Nothing but the exports is left behind: no half-written file.
-    EXPECT_EQ(std::distance(fs::directory_iterator(out_.path()), fs::directory_iterator()), 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(out_.path()), fs::directory_iterator()), 4);
     EXPECT_EQ(std::distance(fs::directory_iterator(set_.path()), fs::directory_iterator()), 12);
 }
 
