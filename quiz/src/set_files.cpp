@@ -2,6 +2,7 @@
 // own.
 #include "quiz/set_files.h"
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 #include <vector>
@@ -18,6 +19,10 @@ namespace quiz {
 namespace {
 
 namespace fs = std::filesystem;
+
+// How deep the set's folders are looked through for pictures, and how many names at most.
+constexpr int kPictureFolderDepth = 2;
+constexpr std::size_t kMaxEntriesLookedAt = 20000;
 
 struct OwnFile {
     fs::path path;
@@ -75,21 +80,6 @@ std::vector<OwnFile> ownFiles(const fs::path& folder) {
         {pathIn(folder, kJournalArchiveFolderName),
          "архив журнала " + inQuotes(kJournalArchiveFolderName)},
     };
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const fs::path& entry = it->path();
-        const std::string shown = textOf(entry.filename());
-        if (nameOf(entry).starts_with(foldCase(kJournalFileName))) {
-            files.push_back({entry, journalFileWhat(shown)});
-        } else if (isPictureName(entry.filename())) {
-            addPicture(files, entry, "картинка набора", shown);
-        }
-    }
-    const fs::path archive = pathIn(folder, kJournalArchiveFolderName);
-    for (fs::directory_iterator it(archive, error), end; !error && it != end; it.increment(error)) {
-        files.push_back({it->path(), "архив журнала " + inQuotes(kJournalArchiveFolderName + "/" +
-                                                                 textOf(it->path().filename()))});
-    }
     if (const std::optional<QuestionReading> reading = readSetQuestionFile(folder)) {
         for (std::size_t i = 0; i < reading->questions.size(); ++i) {
             const std::string& name = reading->questions[i].pictureFile;
@@ -103,6 +93,34 @@ std::vector<OwnFile> ownFiles(const fs::path& folder) {
                 addPicture(files, found.path, what, found.nameOnDisk);
             }
         }
+    }
+    std::error_code error;
+    // The pictures of the set and of the editor's sources lie in the folder or a few folders
+    // down; links to folders are not followed, and a folder of thousands of files is not read
+    // to its end.
+    std::size_t seen = 0;
+    for (fs::recursive_directory_iterator
+             it(folder, fs::directory_options::skip_permission_denied, error),
+         end;
+         !error && it != end && seen < kMaxEntriesLookedAt; it.increment(error), ++seen) {
+        const fs::path& entry = it->path();
+        std::string shown = textOf(entry.lexically_relative(folder));
+        std::replace(shown.begin(), shown.end(), '\\', '/');
+        if (it.depth() == 0 && nameOf(entry) == foldCase(kJournalArchiveFolderName)) {
+            it.disable_recursion_pending();  // its files are archives, named below
+        } else if (it.depth() == 0 && nameOf(entry).starts_with(foldCase(kJournalFileName))) {
+            files.push_back({entry, journalFileWhat(shown)});
+        } else if (isPictureName(entry.filename())) {
+            addPicture(files, entry, "картинка набора", shown);
+        }
+        if (it.depth() >= kPictureFolderDepth) {
+            it.disable_recursion_pending();
+        }
+    }
+    const fs::path archive = pathIn(folder, kJournalArchiveFolderName);
+    for (fs::directory_iterator it(archive, error), end; !error && it != end; it.increment(error)) {
+        files.push_back({it->path(), "архив журнала " + inQuotes(kJournalArchiveFolderName + "/" +
+                                                                 textOf(it->path().filename()))});
     }
     return files;
 }

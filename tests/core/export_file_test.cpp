@@ -60,6 +60,8 @@ class ExportTargets : public ::testing::Test {
         set_.write("рис/q02.png", "png two");
         set_.write("q03.png", "png three, named in another case");
         set_.write("обложка.jpg", "a picture named nowhere");
+        fs::create_directory(set_.path() / "исходники");
+        set_.write("исходники/q01-рисунок.png", "the editor's source image");
         set_.write("Результаты.txt", "\"\"\r\n");
         set_.write("Результаты.txt.lock", "1234 host");
         set_.write("Набор.testolet.json", "{}");
@@ -109,6 +111,7 @@ TEST_F(ExportTargets, RefusesEveryFileOfTheSetHoweverItIsNamed) {
         {"рис/q02.png", "картинка вопроса 2 «рис/q02.png»"},
         {"q03.png", "картинка "},
         {"обложка.jpg", "картинка набора «обложка.jpg»"},
+        {"исходники/q01-рисунок.png", "картинка набора «исходники/q01-рисунок.png»"},
     };
     for (const Target& how : {kDirect, kSymlink, kHardLink, kLinkedFolder}) {
         for (const auto& [file, what] : files) {
@@ -168,7 +171,7 @@ TEST_F(ExportTargets, WritesBesideTheSetAndInItUnderOtherNames) {
     }
     // Nothing but the exports is left behind: no half-written file.
     EXPECT_EQ(std::distance(fs::directory_iterator(out_.path()), fs::directory_iterator()), 4);
-    EXPECT_EQ(std::distance(fs::directory_iterator(set_.path()), fs::directory_iterator()), 12);
+    EXPECT_EQ(std::distance(fs::directory_iterator(set_.path()), fs::directory_iterator()), 13);
 }
 
 TEST_F(ExportTargets, ReplacesALinkAtTheTargetAndLeavesWhatItPointsTo) {
