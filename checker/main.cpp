@@ -70,9 +70,9 @@ std::optional<ResultsRequest> resultsRequest(const std::vector<std::string>& arg
 }
 
 int writeCsv(quiz::ExportRun& exports, const std::filesystem::path& target,
-             const std::string& bytes) {
+             const std::string& bytes, const std::string& what) {
     try {
-        exports.write(target, bytes);
+        exports.write(target, bytes, what);
         std::cout << "Таблица записана в файл «" << quiz::textOf(target) << "».\n";
         return kUsable;
     } catch (const quiz::QuizError& error) {
@@ -99,11 +99,13 @@ int runResults(const std::vector<std::string>& args) {
     int code = journal.failures.empty() ? kUsable : kNotUsable;
     quiz::ExportRun exports(request->folder);  // the two tables never land in one file
     if (!request->pupilsCsv.empty() &&
-        writeCsv(exports, request->pupilsCsv, quiz::pupilsCsv(pupils)) != kUsable) {
+        writeCsv(exports, request->pupilsCsv, quiz::pupilsCsv(pupils), "таблица по ученикам") !=
+            kUsable) {
         code = kNotUsable;
     }
     if (!request->testsCsv.empty() &&
-        writeCsv(exports, request->testsCsv, quiz::testsCsv(journal.records, pupils)) != kUsable) {
+        writeCsv(exports, request->testsCsv, quiz::testsCsv(journal.records, pupils),
+                 "таблица по тестам") != kUsable) {
         code = kNotUsable;
     }
     return code;

@@ -19,35 +19,34 @@ namespace fs = std::filesystem;
 
 ExportRun::ExportRun(fs::path setFolder) : setFolder_(std::move(setFolder)) {}
 
-void ExportRun::check(const fs::path& target) const {
+void ExportRun::check(const fs::path& target, const std::string& what) const {
     const std::string name = inQuotes(textOf(target));
     if (target.filename().empty() || target.filename() == "." || target.filename() == "..") {
         refuse(name + " — не имя файла; выберите имя файла для таблицы.");
     }
-    if (const std::optional<std::string> what = setFileAt(setFolder_, target)) {
-        refuse("Файл " + name + " — это " + *what +
-               "; таблица в него не пишется, выберите другое имя.");
+    if (const std::optional<std::string> own = setFileAt(setFolder_, target)) {
+        refuse("Файл " + name + " — это " + *own + "; " + what +
+               " в него не пишется, выберите другое имя.");
     }
     const FileState state = fileState(target);
-    for (const fs::path& earlier : written_) {
-        if (sameFile(state, fileState(earlier))) {
-            refuse("В файл " + name + " уже записана другая таблица этого запуска (" +
-                   inQuotes(textOf(earlier)) +
-                   "); две таблицы в один файл не пишутся, выберите другое имя.");
+    for (const Written& earlier : written_) {
+        if (earlier.what != what && sameFile(state, fileState(earlier.target))) {
+            refuse("Файл " + name + " уже занят другой выгрузкой этого запуска (" + earlier.what +
+                   ", " + inQuotes(textOf(earlier.target)) + "); " + what +
+                   " в него не пишется, выберите другое имя.");
         }
     }
     if (state.exists && state.folder) {
         refuse("Не удаётся записать файл " + name + ": на его месте находится папка.");
     }
     if (state.exists && !state.regular) {
-        refuse("Файл " + name +
-               " не обычный файл (устройство, канал или сокет); таблица в него не пишется, "
-               "выберите другое имя.");
+        refuse("Файл " + name + " не обычный файл (устройство, канал или сокет); " + what +
+               " в него не пишется, выберите другое имя.");
     }
 }
 
-void ExportRun::write(const fs::path& target, const std::string& bytes) {
-    check(target);
+void ExportRun::write(const fs::path& target, const std::string& bytes, const std::string& what) {
+    check(target, what);
     const std::string name = inQuotes(textOf(target));
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     // Written beside the target under a name nobody else uses (and short, whatever the
@@ -64,11 +63,11 @@ void ExportRun::write(const fs::path& target, const std::string& bytes) {
         refuse("Не удаётся записать файл " + name + ": " + reasonOf(error) + ".");
     }
     flushFolder(folder);
-    written_.push_back(target);
+    written_.push_back({target, what});
 }
 
 void writeExportFile(const fs::path& target, const std::string& bytes, const fs::path& setFolder) {
-    ExportRun(setFolder).write(target, bytes);
+    ExportRun(setFolder).write(target, bytes, "таблица");
 }
 
 }  // namespace quiz

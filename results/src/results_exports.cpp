@@ -19,7 +19,6 @@
 
 #include "grade_charts.h"
 #include "quiz/error.h"
-#include "quiz/export_file.h"
 #include "quiz/file_path.h"
 #include "quiz/results_csv.h"
 #include "quiz/set_files.h"
@@ -31,6 +30,8 @@
 namespace testolet::results {
 namespace {
 
+// What the PDF, saved or printed to a file, is called in messages.
+const std::string kPdf = "PDF";
 // The longest set title a page heading shows.
 constexpr std::size_t kHeadingTitleLength = 200;
 // The size a chart is drawn at for paper when it is not on the screen.
@@ -93,10 +94,12 @@ QStringList ResultsWindow::heading() const {
 QString ResultsWindow::writeCsv(const QString& path, CsvRows rows) const {
     const std::vector<quiz::PupilSummary> pupils = shownPupils();
     try {
-        quiz::writeCsvFile(pathOf(path),
-                           rows == CsvRows::PerPupil ? quiz::pupilsCsv(pupils)
-                                                     : quiz::testsCsv(journal_.records, pupils),
-                           folder_);
+        if (rows == CsvRows::PerPupil) {
+            exports_.write(pathOf(path), quiz::pupilsCsv(pupils), "таблица по ученикам");
+        } else {
+            exports_.write(pathOf(path), quiz::testsCsv(journal_.records, pupils),
+                           "таблица по тестам");
+        }
         return {};
     } catch (const quiz::QuizError& error) {
         return text(error.what());
@@ -110,8 +113,7 @@ QString ResultsWindow::savePdf(const QString& path) const {
 
 QString ResultsWindow::savePdf(const QString& path, const QPageLayout& layout) const {
     try {
-        quiz::ExportRun run(folder_);
-        run.check(pathOf(path));  // before the work of drawing it
+        exports_.check(pathOf(path), kPdf);  // before the work of drawing it
         QBuffer bytes;
         bytes.open(QIODevice::WriteOnly);
         {
@@ -124,7 +126,7 @@ QString ResultsWindow::savePdf(const QString& path, const QPageLayout& layout) c
             printPupilsTable(writer, shownPupils(), lines,
                              {pictureOf(charts_->overTime()), pictureOf(charts_->distribution())});
         }
-        run.write(pathOf(path), bytes.data().toStdString());
+        exports_.write(pathOf(path), bytes.data().toStdString(), kPdf);
         return {};
     } catch (const quiz::QuizError& error) {
         return text(error.what());

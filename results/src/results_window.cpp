@@ -161,6 +161,7 @@ QWidget* ResultsWindow::buildButtons() {
 void ResultsWindow::openFolder(const std::filesystem::path& folder) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     folder_ = folder;
+    exports_ = quiz::ExportRun(folder);
     try {
         journal_ = quiz::readClassJournal(folder);
     } catch (const quiz::QuizError& error) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "quiz/class_journal.h"
+#include "quiz/export_file.h"
 #include "quiz/pupil_summary.h"
 
 class QCheckBox;
@@ -68,6 +69,8 @@ class ResultsWindow : public QMainWindow {
 
     std::filesystem::path folder_;
     quiz::ClassJournal journal_;
+    // The exports of this folder's session: two kinds of them never share a file.
+    mutable quiz::ExportRun exports_{std::filesystem::path()};
 
     QLabel* folderLabel_;
     QLabel* failuresLabel_;

@@ -116,9 +116,10 @@ TEST(ResultsProgram, RefusesToOverwriteTheJournalAndReportsAnUnreadableArchive) 
                               "08-00-00.txt»: Не удаётся прочитать файл"),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("— это журнал результатов набора «Результаты.txt»; таблица в него "
-                              "не пишется"),
-              std::string::npos)
+    EXPECT_NE(
+        run.output.find("— это журнал результатов набора «Результаты.txt»; таблица по ученикам в "
+                        "него не пишется"),
+        std::string::npos)
         << run.output;
     EXPECT_EQ(folder.read("Результаты.txt"), kJournal);
 }
@@ -141,7 +142,7 @@ TEST(ResultsProgram, RefusesTheSetsOwnFilesAndTwoTablesInOneFile) {
          "— это архив журнала «" + archive + "»"},
         {"--csv " + quoted(out.path() / "один.csv") + " --csv-tests " +
              quoted(out.path() / "." / "один.csv"),
-         "уже записана другая таблица этого запуска"},
+         "уже занят другой выгрузкой этого запуска (таблица по ученикам"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = runChecker("--results " + quoted(folder.path()) + " " + c.args);

@@ -193,21 +193,28 @@ TEST_F(ExportTargets, ReplacesALinkAtTheTargetAndLeavesWhatItPointsTo) {
 TEST_F(ExportTargets, RefusesASecondExportOfOneRunToTheSameFile) {
     quiz::ExportRun run(set_.path());
     const fs::path first = out_.path() / "ученики.csv";
-    run.write(first, "по ученикам");
+    run.write(first, "по ученикам", "таблица по ученикам");
     fs::create_hard_link(first, out_.path() / "та же.csv");
     fs::create_symlink(first, out_.path() / "ссылка.csv");
     for (const fs::path& second : {first, out_.path() / "." / "ученики.csv",
                                    out_.path() / "та же.csv", out_.path() / "ссылка.csv"}) {
         SCOPED_TRACE(second.string());
-        const std::string message = refusal([&] { run.write(second, "по тестам"); });
-        EXPECT_NE(
-            message.find("В файл «" + second.string() +
-                         "» уже записана другая таблица этого запуска («" + first.string() + "»)"),
-            std::string::npos)
-            << message;
+        const std::string message =
+            refusal([&] { run.write(second, "по тестам", "таблица по тестам"); });
+        EXPECT_EQ(message,
+                  "Файл «" + second.string() +
+                      "» уже занят другой выгрузкой этого запуска (таблица по ученикам, «" +
+                      first.string() +
+                      "»); таблица по тестам в него не пишется, выберите другое имя.");
     }
     EXPECT_EQ(snapshot(out_.path())[first.string()], "по ученикам");
-    EXPECT_EQ(refusal([&] { run.write(out_.path() / "тесты.csv", "по тестам"); }), "(written)");
+    EXPECT_EQ(
+        refusal([&] { run.write(out_.path() / "тесты.csv", "по тестам", "таблица по тестам"); }),
+        "(written)");
+    // The same export again, after another filter, replaces its own file.
+    EXPECT_EQ(refusal([&] { run.write(first, "по ученикам 11А", "таблица по ученикам"); }),
+              "(written)");
+    EXPECT_EQ(snapshot(out_.path())[first.string()], "по ученикам 11А");
 }
 
 TEST_F(ExportTargets, RefusesWhatIsNoRegularFileWithoutOpeningIt) {

@@ -220,6 +220,15 @@ class ResultsViewTest : public QObject {
         QVERIFY(window.writeCsv(journal, ResultsWindow::CsvRows::PerPupil)
                     .contains(QStringLiteral("журнал результатов набора «Результаты.txt»")));
 
+        // One session never puts two kinds of export into one file; the same one is renewed.
+        QVERIFY(window.writeCsv(tests, ResultsWindow::CsvRows::PerPupil)
+                    .contains(QStringLiteral("уже занят другой выгрузкой этого запуска (таблица "
+                                             "по тестам")));
+        QVERIFY(readFile(fs::path(tests.toStdString())).find("Результаты.txt;4\r\n") !=
+                std::string::npos);
+        QVERIFY(window.savePdf(csv).contains(QStringLiteral("PDF в него не пишется")));
+        QCOMPARE(window.writeCsv(csv, ResultsWindow::CsvRows::PerPupil), QString());
+
         const QString pdf = out.filePath(QStringLiteral("класс.pdf"));
         QCOMPARE(window.savePdf(pdf), QString());
         QFile printed(pdf);

@@ -20,17 +20,24 @@ class ExportRun {
     explicit ExportRun(std::filesystem::path setFolder);
 
     // Throws when target may not be written: a file of the set, no regular file, or a file this
-    // run has already written (two exports of one run never land in one file).
-    void check(const std::filesystem::path& target) const;
+    // run has already written with another export (two exports of one run never land in one
+    // file; the same export written again, after a new filter, replaces its file). what names
+    // the export in Russian: "таблица по ученикам", "PDF".
+    void check(const std::filesystem::path& target, const std::string& what) const;
     // check, then the write; what ends the target's name (".csv", ".pdf") is the caller's.
-    void write(const std::filesystem::path& target, const std::string& bytes);
+    void write(const std::filesystem::path& target, const std::string& bytes,
+               const std::string& what);
 
   private:
+    struct Written {
+        std::filesystem::path target;
+        std::string what;
+    };
     std::filesystem::path setFolder_;
-    std::vector<std::filesystem::path> written_;
+    std::vector<Written> written_;
 };
 
-// One export in a run of its own.
+// One export in a run of its own: a table.
 void writeExportFile(const std::filesystem::path& target, const std::string& bytes,
                      const std::filesystem::path& setFolder);
 
