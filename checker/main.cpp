@@ -15,6 +15,7 @@
 #include "qt_image_probe.h"
 #include "quiz/class_journal.h"
 #include "quiz/error.h"
+#include "quiz/export_file.h"
 #include "quiz/file_path.h"
 #include "quiz/pupil_summary.h"
 #include "quiz/results_csv.h"
@@ -68,10 +69,10 @@ std::optional<ResultsRequest> resultsRequest(const std::vector<std::string>& arg
     return request;
 }
 
-int writeCsv(const std::filesystem::path& target, const std::string& bytes,
-             const std::filesystem::path& folder) {
+int writeCsv(quiz::ExportRun& exports, const std::filesystem::path& target,
+             const std::string& bytes, const std::string& what) {
     try {
-        quiz::writeCsvFile(target, bytes, folder);
+        exports.write(target, bytes, what);
         std::cout << "Таблица записана в файл «" << quiz::textOf(target) << "».\n";
         return kUsable;
     } catch (const quiz::QuizError& error) {
@@ -96,13 +97,15 @@ int runResults(const std::vector<std::string>& args) {
     const std::vector<quiz::PupilSummary> pupils = quiz::summarisePupils(journal.records);
     std::cout << testolet::check::resultsReportText(journal, pupils);
     int code = journal.failures.empty() ? kUsable : kNotUsable;
+    quiz::ExportRun exports(request->folder);  // the two tables never land in one file
     if (!request->pupilsCsv.empty() &&
-        writeCsv(request->pupilsCsv, quiz::pupilsCsv(pupils), request->folder) != kUsable) {
+        writeCsv(exports, request->pupilsCsv, quiz::pupilsCsv(pupils), "таблица по ученикам") !=
+            kUsable) {
         code = kNotUsable;
     }
     if (!request->testsCsv.empty() &&
-        writeCsv(request->testsCsv, quiz::testsCsv(journal.records, pupils), request->folder) !=
-            kUsable) {
+        writeCsv(exports, request->testsCsv, quiz::testsCsv(journal.records, pupils),
+                 "таблица по тестам") != kUsable) {
         code = kNotUsable;
     }
     return code;

@@ -2,11 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <system_error>
 
-#include "quiz/error.h"
-#include "quiz/file_path.h"
-#include "quiz/journal.h"
+#include "quiz/export_file.h"
 #include "quiz/text_codec.h"
 #include "quiz/text_file.h"
 
@@ -61,11 +58,6 @@ std::string variantsText(const PupilSummary& pupil) {
         text += variant.name;
     }
     return text;
-}
-
-bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error);
 }
 
 }  // namespace
@@ -125,26 +117,7 @@ std::string testsCsv(const std::vector<TestRecord>& records,
 
 void writeCsvFile(const std::filesystem::path& target, const std::string& bytes,
                   const std::filesystem::path& setFolder) {
-    const std::string name = inQuotes(textOf(target));
-    if (isSameFile(target, pathIn(setFolder, kJournalFileName)) ||
-        isSameFile(target.parent_path().empty() ? "." : target.parent_path(),
-                   pathIn(setFolder, kJournalArchiveFolderName))) {
-        throw QuizError(ErrorKind::FileNotWritable,
-                        "Файл " + name +
-                            " — журнал результатов или его архив; таблица в него не пишется, "
-                            "выберите другое имя.");
-    }
-    File out = openFile(target, OpenMode::Truncate);
-    if (!out) {
-        throw QuizError(
-            ErrorKind::FileNotWritable,
-            "Не удаётся создать файл " + name + ": нет такой папки или нет права на запись.");
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
-    if (std::fclose(out.release()) != 0 || !written) {
-        throw QuizError(ErrorKind::FileNotWritable, "Не удаётся записать файл " + name +
-                                                        ": ошибка записи (нет места на диске?).");
-    }
+    writeExportFile(target, bytes, setFolder);
 }
 
 }  // namespace quiz

@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include "pupil_table_model.h"
+#include "quiz/text_codec.h"
 #include "utf8_text.h"
 
 namespace testolet::results {
@@ -18,6 +19,23 @@ QTableWidget* listTable(const QString& objectName, const QStringList& headers) {
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     compactRows(table);
     return table;
+}
+
+// A line longer than this is shown by its beginning: the table lays its text out whole.
+constexpr std::size_t kShownLineBytes = 4096;
+
+QString shownLine(const std::string& line) {
+    if (line.size() <= kShownLineBytes) {
+        return text(line);
+    }
+    std::size_t end = kShownLineBytes;
+    while (end > 0 && quiz::isUtf8Continuation(static_cast<unsigned char>(line[end]))) {
+        --end;  // never half a character
+    }
+    return text(line.substr(0, end)) +
+           QStringLiteral("… (строка обрезана: показаны первые %1 байт из %2)")
+               .arg(end)
+               .arg(line.size());
 }
 
 QTableWidgetItem* cell(const QString& value, bool number = false) {
@@ -84,7 +102,7 @@ void fillOtherLines(QTableWidget* table, const std::vector<quiz::OtherLine>& oth
                        cell(other.emptyEntry ? QStringLiteral("(пустая запись: так журнал "
                                                               "начинается после очистки)")
                             : other.text.empty() ? QStringLiteral("(пустая строка)")
-                                                 : text(other.text)));
+                                                 : shownLine(other.text)));
         ++row;
     }
     table->resizeColumnsToContents();

@@ -21,6 +21,12 @@ QDateTime noonOf(const quiz::CalendarDate& date) {
     return QDateTime(QDate(date.year, date.month, date.day), QTime(12, 0));
 }
 
+// Legends, titles and labels of a chart take rich text: a pupil's name is escaped to be shown
+// as typed, never run as markup.
+QString plainName(const std::string& name) {
+    return QString::fromStdString(name).toHtmlEscaped();
+}
+
 QChartView* emptyChartView(const QString& objectName, QWidget* parent) {
     auto* view = new QChartView(new QChart, parent);
     view->setObjectName(objectName);
@@ -63,7 +69,7 @@ QChart* overTimeChart(const std::vector<quiz::TestRecord>& records,
     chart->addSeries(average);
     if (selected != nullptr) {
         auto* own = new QScatterSeries;
-        own->setName(QStringLiteral("Оценки: ") + QString::fromStdString(selected->name));
+        own->setName(QStringLiteral("Оценки: ") + plainName(selected->name));
         own->setMarkerSize(9);
         for (const std::size_t index : selected->tests) {
             const quiz::TestRecord& record = records[index];
@@ -127,8 +133,7 @@ QChart* distributionChart(const std::vector<quiz::TestRecord>& records,
     const std::array<int, 4> counts = gradeCounts(records, pupils);
     series->append(barSet(QStringLiteral("Весь класс"), counts));
     if (selected != nullptr) {
-        series->append(
-            barSet(QString::fromStdString(selected->name), gradeCounts(records, {*selected})));
+        series->append(barSet(plainName(selected->name), gradeCounts(records, {*selected})));
     }
     series->setLabelsVisible(true);
     chart->addSeries(series);

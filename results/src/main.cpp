@@ -6,9 +6,11 @@
 #include <filesystem>
 
 #include "results_window.h"
+#include "window/russian_qt_texts.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    testolet::installRussianQtTexts();  // the file, print and replace dialogs in Russian
     const QStringList args = QApplication::arguments().mid(1);
     testolet::results::ResultsWindow window;
     window.openFolder(args.isEmpty() ? std::filesystem::current_path()

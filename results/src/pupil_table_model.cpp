@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <QTextDocument>
 
 namespace testolet::results {
 
@@ -120,7 +121,8 @@ QVariant PupilTableModel::data(const QModelIndex& index, int role) const {
                        : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::ToolTipRole:
             return index.column() == Name && pupil.variants.size() > 1
-                       ? QStringLiteral("Имя записано по-разному: ") + variantsText(pupil)
+                       ? Qt::convertFromPlainText(QStringLiteral("Имя записано по-разному: ") +
+                                                  variantsText(pupil))
                        : QVariant();
         default:
             return {};

@@ -1,44 +1,105 @@
-// The window's exports: CSV files through the core, printing and PDF of the pupils' table.
+// The window's exports: CSV files through the core, printing and PDF of the pupils' table. Every
+// file is written as the core writes exports: never onto one of the set's own files, never
+// through a link.
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QFileDialog>
-#include <QFileInfo>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "grade_charts.h"
 #include "quiz/error.h"
 #include "quiz/file_path.h"
 #include "quiz/results_csv.h"
+#include "quiz/set_files.h"
+#include "quiz/text_codec.h"
 #include "results_window.h"
 #include "table_printing.h"
 #include "utf8_text.h"
 
 namespace testolet::results {
+namespace {
 
-QString ResultsWindow::heading() const {
-    QString heading = QStringLiteral("Результаты класса: ") + text(quiz::textOf(folder_));
-    if (!filterEdit_->text().trimmed().isEmpty()) {
-        heading += QStringLiteral(", отбор «%1»").arg(filterEdit_->text().trimmed());
+// What the PDF, saved or printed to a file, is called in messages.
+const std::string kPdf = "PDF";
+// The longest set title a page heading shows.
+constexpr std::size_t kHeadingTitleLength = 200;
+// The size a chart is drawn at for paper when it is not on the screen.
+constexpr QSize kChartPrintSize(600, 400);
+
+void warn(QWidget* parent, const QString& title, const QString& message) {
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);  // file names come from a folder pupils write to
+    box.exec();
+}
+
+// The chart laid out at the size for paper, whatever room it has on the screen, and drawn
+// at twice that for print.
+QImage pictureOf(QChartView* view) {
+    QChart* chart = view->chart();
+    const QRectF shown = chart->geometry();
+    chart->setGeometry(QRectF(QPointF(0, 0), kChartPrintSize));
+    if (chart->layout() != nullptr) {
+        chart->layout()->activate();
     }
+    QImage picture(kChartPrintSize * 2, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        chart->scene()->render(&painter, QRectF(picture.rect()), chart->sceneBoundingRect());
+    }
+    chart->setGeometry(shown);
+    if (chart->layout() != nullptr) {
+        chart->layout()->activate();
+    }
+    return picture;
+}
+
+}  // namespace
+
+QStringList ResultsWindow::heading() const {
+    const std::optional<quiz::QuestionReading> questions = quiz::readSetQuestionFile(folder_);
+    const std::string title =
+        questions ? quiz::shortened(questions->title, kHeadingTitleLength) : std::string();
+    QStringList lines;
+    lines << (title.empty() ? QStringLiteral("Результаты класса")
+                            : QStringLiteral("Результаты класса: «%1»").arg(text(title)));
+    lines << QStringLiteral("Папка набора: ") + text(quiz::textOf(folder_));
+    const QString filter = filterEdit_->text().trimmed();
+    QString chosen = filter.isEmpty() ? QStringLiteral("Отбор: все ученики")
+                                      : QStringLiteral("Отбор: «%1»").arg(filter);
     if (fromCheck_->isChecked()) {
-        heading +=
-            QStringLiteral(", с ") + fromDate_->date().toString(QStringLiteral("dd.MM.yyyy"));
+        chosen += QStringLiteral(", с ") + fromDate_->date().toString(QStringLiteral("dd.MM.yyyy"));
     }
     if (toCheck_->isChecked()) {
-        heading += QStringLiteral(", по ") + toDate_->date().toString(QStringLiteral("dd.MM.yyyy"));
+        chosen += QStringLiteral(", по ") + toDate_->date().toString(QStringLiteral("dd.MM.yyyy"));
     }
-    return heading;
+    lines << chosen;
+    lines << QStringLiteral("Составлено ") +
+                 QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy в HH:mm"));
+    return lines;
 }
 
 QString ResultsWindow::writeCsv(const QString& path, CsvRows rows) const {
     const std::vector<quiz::PupilSummary> pupils = shownPupils();
     try {
-        quiz::writeCsvFile(pathOf(path),
-                           rows == CsvRows::PerPupil ? quiz::pupilsCsv(pupils)
-                                                     : quiz::testsCsv(journal_.records, pupils),
-                           folder_);
+        if (rows == CsvRows::PerPupil) {
+            exports_.write(pathOf(path), quiz::pupilsCsv(pupils), "таблица по ученикам");
+        } else {
+            exports_.write(pathOf(path), quiz::testsCsv(journal_.records, pupils),
+                           "таблица по тестам");
+        }
         return {};
     } catch (const quiz::QuizError& error) {
         return text(error.what());
@@ -46,17 +107,38 @@ QString ResultsWindow::writeCsv(const QString& path, CsvRows rows) const {
 }
 
 QString ResultsWindow::savePdf(const QString& path) const {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printPupilsTable(printer, shownPupils(), heading());
-    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
-        return QStringLiteral(
-                   "Не удаётся записать файл «%1»: нет такой папки или нет права "
-                   "на запись.")
-            .arg(path);
+    return savePdf(path, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+}
+
+QString ResultsWindow::savePdf(const QString& path, const QPageLayout& layout) const {
+    try {
+        exports_.check(pathOf(path), kPdf);  // before the work of drawing it
+        QBuffer bytes;
+        bytes.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&bytes);
+            writer.setPageLayout(layout);
+            writer.setResolution(300);
+            writer.setCreator(QStringLiteral("Тестолёт"));
+            const QStringList lines = heading();
+            writer.setTitle(lines.front());
+            printPupilsTable(writer, shownPupils(), lines,
+                             {pictureOf(charts_->overTime()), pictureOf(charts_->distribution())});
+        }
+        exports_.write(pathOf(path), bytes.data().toStdString(), kPdf);
+        return {};
+    } catch (const quiz::QuizError& error) {
+        return text(error.what());
     }
+}
+
+QString ResultsWindow::printOn(QPrinter& printer) const {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        return savePdf(printer.outputFileName(), printer.pageLayout());  // «Печать в файл»
+    }
+    printPupilsTable(printer, shownPupils(), heading(),
+                     {pictureOf(charts_->overTime()), pictureOf(charts_->distribution())});
     return {};
 }
 
@@ -73,7 +155,7 @@ void ResultsWindow::exportCsv(CsvRows rows) {
     }
     const QString failure = writeCsv(path, rows);
     if (!failure.isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("Таблица не записана"), failure);
+        warn(this, QStringLiteral("Таблица не записана"), failure);
     }
 }
 
@@ -83,7 +165,10 @@ void ResultsWindow::print() {
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Печать таблицы"));
     if (dialog.exec() == QDialog::Accepted) {
-        printPupilsTable(printer, shownPupils(), heading());
+        const QString failure = printOn(printer);
+        if (!failure.isEmpty()) {
+            warn(this, QStringLiteral("Таблица не напечатана"), failure);
+        }
     }
 }
 
@@ -96,7 +181,7 @@ void ResultsWindow::exportPdf() {
     }
     const QString failure = savePdf(path);
     if (!failure.isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("PDF не записан"), failure);
+        warn(this, QStringLiteral("PDF не записан"), failure);
     }
 }
 

@@ -53,6 +53,9 @@ ResultsWindow::ResultsWindow(QWidget* parent)
       charts_(new GradeCharts),
       otherLinesTable_(otherLinesTable()) {
     setWindowTitle(QStringLiteral("Результаты класса — Тестолёт"));
+    for (QLabel* label : {folderLabel_, failuresLabel_, countLabel_}) {
+        label->setTextFormat(Qt::PlainText);  // names from the folder are shown as they stand
+    }
     folderLabel_->setObjectName(QStringLiteral("folderLabel"));
     folderLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     failuresLabel_->setObjectName(QStringLiteral("failuresLabel"));
@@ -158,6 +161,7 @@ QWidget* ResultsWindow::buildButtons() {
 void ResultsWindow::openFolder(const std::filesystem::path& folder) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     folder_ = folder;
+    exports_ = quiz::ExportRun(folder);
     try {
         journal_ = quiz::readClassJournal(folder);
     } catch (const quiz::QuizError& error) {
@@ -254,8 +258,10 @@ const quiz::PupilSummary* ResultsWindow::selectedPupil() const {
 
 void ResultsWindow::showSelectedPupil() {
     const quiz::PupilSummary* pupil = selectedPupil();
-    tabs_->setTabText(0, pupil ? QStringLiteral("Тесты ученика: ") + text(pupil->name)
-                               : QStringLiteral("Тесты ученика (выберите ученика в таблице)"));
+    tabs_->setTabText(0, pupil
+                             ? QStringLiteral("Тесты ученика: ") +
+                                   text(pupil->name).replace(QLatin1Char('&'), QStringLiteral("&&"))
+                             : QStringLiteral("Тесты ученика (выберите ученика в таблице)"));
     fillPupilTests(testsTable_, journal_.records, pupil);
     charts_->showTests(journal_.records, pupilModel_->pupils(), pupil);
 }

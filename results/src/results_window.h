@@ -1,16 +1,20 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 #include <filesystem>
 #include <vector>
 
 #include "quiz/class_journal.h"
+#include "quiz/export_file.h"
 #include "quiz/pupil_summary.h"
 
 class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPageLayout;
+class QPrinter;
 class QSortFilterProxyModel;
 class QTabWidget;
 class QTableView;
@@ -43,6 +47,8 @@ class ResultsWindow : public QMainWindow {
     // when the teacher asked through a button).
     QString writeCsv(const QString& path, CsvRows rows) const;
     QString savePdf(const QString& path) const;
+    // Prints the table and the charts; a print to a file is written as a PDF export is.
+    QString printOn(QPrinter& printer) const;
 
   private:
     QWidget* buildFilterBar();
@@ -54,13 +60,17 @@ class ResultsWindow : public QMainWindow {
     const quiz::PupilSummary* selectedPupil() const;
     // Selects the pupil of that key again after the table was refilled, when still shown.
     void reselect(const std::string& key);
-    QString heading() const;
+    // The page's heading: the set's title, the folder, the filter, the date.
+    QStringList heading() const;
+    QString savePdf(const QString& path, const QPageLayout& layout) const;
     void exportCsv(CsvRows rows);
     void print();
     void exportPdf();
 
     std::filesystem::path folder_;
     quiz::ClassJournal journal_;
+    // The exports of this folder's session: two kinds of them never share a file.
+    mutable quiz::ExportRun exports_{std::filesystem::path()};
 
     QLabel* folderLabel_;
     QLabel* failuresLabel_;

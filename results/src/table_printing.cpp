@@ -1,22 +1,36 @@
 #include "table_printing.h"
 
-#include <QDate>
-#include <QPrinter>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QTextDocument>
+#include <QUrl>
 
 #include "pupil_table_model.h"
 
 namespace testolet::results {
 
-QString pupilsTableHtml(const std::vector<quiz::PupilSummary>& pupils, const QString& heading) {
-    QString html =
-        QStringLiteral(
-            "<html><body style=\"font-family: 'DejaVu Sans'; font-size: 9pt\">"
-            "<h3>%1</h3><table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
-            "<tr><th>№</th><th>Ученик</th><th>Класс</th><th>Тестов</th>"
-            "<th>Вопросов</th><th>Верно</th><th>Средняя оценка</th>"
-            "<th>Последняя оценка</th><th>Первый тест</th><th>Последний тест</th></tr>")
-            .arg(heading.toHtmlEscaped());
+namespace {
+
+QUrl chartUrl(qsizetype chart) {
+    return QUrl(QStringLiteral("testolet-chart:%1").arg(chart));
+}
+
+}  // namespace
+
+QString pupilsTableHtml(const std::vector<quiz::PupilSummary>& pupils, const QStringList& heading,
+                        qsizetype charts, int chartWidth) {
+    QString html = QStringLiteral(
+                       "<html><body style=\"font-family: 'DejaVu Sans'; font-size: 9pt\">"
+                       "<h3>%1</h3>")
+                       .arg(heading.value(0).toHtmlEscaped());
+    for (qsizetype line = 1; line < heading.size(); ++line) {
+        html += QStringLiteral("<p>%1</p>").arg(heading[line].toHtmlEscaped());
+    }
+    html += QStringLiteral(
+        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
+        "<tr><th>№</th><th>Ученик</th><th>Класс</th><th>Тестов</th>"
+        "<th>Вопросов</th><th>Верно</th><th>Средняя оценка</th>"
+        "<th>Последняя оценка</th><th>Первый тест</th><th>Последний тест</th></tr>");
     int number = 0;
     for (const quiz::PupilSummary& pupil : pupils) {
         html +=
@@ -35,17 +49,31 @@ QString pupilsTableHtml(const std::vector<quiz::PupilSummary>& pupils, const QSt
                      pupil.lastGrade ? QString::number(*pupil.lastGrade) : QStringLiteral("—"),
                      russianDate(pupil.firstDate), russianDate(pupil.lastDate));
     }
-    html += QStringLiteral("</table><p>Учеников: %1. Составлено %2.</p></body></html>")
-                .arg(pupils.size())
-                .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    return html;
+    html += QStringLiteral("</table><p>Учеников: %1.</p>").arg(pupils.size());
+    if (charts > 0) {
+        html += QStringLiteral("<table cellspacing=\"6\"><tr>");
+        for (qsizetype chart = 0; chart < charts; ++chart) {
+            html += QStringLiteral("<td><img src=\"%1\" width=\"%2\"></td>")
+                        .arg(chartUrl(chart).toString())
+                        .arg(chartWidth);
+        }
+        html += QStringLiteral("</tr></table>");
+    }
+    return html + QStringLiteral("</body></html>");
 }
 
-void printPupilsTable(QPrinter& printer, const std::vector<quiz::PupilSummary>& pupils,
-                      const QString& heading) {
+void printPupilsTable(QPagedPaintDevice& device, const std::vector<quiz::PupilSummary>& pupils,
+                      const QStringList& heading, const QList<QImage>& charts) {
     QTextDocument document;
-    document.setHtml(pupilsTableHtml(pupils, heading));
-    document.print(&printer);
+    for (qsizetype chart = 0; chart < charts.size(); ++chart) {
+        document.addResource(QTextDocument::ImageResource, chartUrl(chart), charts[chart]);
+    }
+    // The charts side by side across the page, in the document's units of 1/96 inch.
+    const double pageWidth = device.pageLayout().paintRect(QPageLayout::Inch).width() * 96;
+    const int chartWidth =
+        charts.isEmpty() ? 0 : static_cast<int>((pageWidth - 24 * charts.size()) / charts.size());
+    document.setHtml(pupilsTableHtml(pupils, heading, charts.size(), chartWidth));
+    document.print(&device);
 }
 
 }  // namespace testolet::results

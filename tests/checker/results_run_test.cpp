@@ -116,10 +116,45 @@ TEST(ResultsProgram, RefusesToOverwriteTheJournalAndReportsAnUnreadableArchive) 
                               "08-00-00.txt»: Не удаётся прочитать файл"),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("журнал результатов или его архив; таблица в него не пишется"),
-              std::string::npos)
+    EXPECT_NE(
+        run.output.find("— это журнал результатов набора «Результаты.txt»; таблица по ученикам в "
+                        "него не пишется"),
+        std::string::npos)
         << run.output;
     EXPECT_EQ(folder.read("Результаты.txt"), kJournal);
+}
+
+TEST(ResultsProgram, RefusesTheSetsOwnFilesAndTwoTablesInOneFile) {
+    TempFolder folder;
+    writeFolder(folder);
+    folder.write("Коды.txt", "\"Механика\"\r\nq01.png,2\r\n");
+    TempFolder out;
+    const std::string archive =
+        quiz::kJournalArchiveFolderName + "/Результаты до 30.11.2026 08-00-00.txt";
+    fs::create_symlink(folder.path() / archive, out.path() / "архив.csv");
+    struct Case {
+        std::string args;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {"--csv " + quoted(folder.path() / "Коды.txt"), "— это файл вопросов набора «Коды.txt»"},
+        {"--csv-tests " + quoted(out.path() / "архив.csv"),
+         "— это архив журнала «" + archive + "»"},
+        {"--csv " + quoted(out.path() / "один.csv") + " --csv-tests " +
+             quoted(out.path() / "." / "один.csv"),
+         "уже занят другой выгрузкой этого запуска (таблица по ученикам"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runChecker("--results " + quoted(folder.path()) + " " + c.args);
+        EXPECT_EQ(run.exitCode, 1) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.refusal), std::string::npos) << c.args << "\n" << run.output;
+    }
+    EXPECT_EQ(folder.read("Коды.txt"), "\"Механика\"\r\nq01.png,2\r\n");
+    EXPECT_EQ(folder.read(archive),
+              "\"Сидорова Аня 9Б : вопросов - 5(верно -2) - оценка 2  (29.11.2026  9:05:07)\"\r\n");
+    EXPECT_TRUE(fs::is_symlink(out.path() / "архив.csv"));
+    // The first table is written once; the second is refused, not written over it.
+    EXPECT_TRUE(out.read("один.csv").starts_with("\xEF\xBB\xBFУченик;Класс;Варианты имени"));
 }
 
 TEST(ResultsProgram, RefusesBadUsageWithExitTwo) {

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QScatterSeries>
 #include <QTableView>
 #include <QTableWidget>
@@ -105,6 +107,7 @@ class ResultsViewTest : public QObject {
                                     record("Ким, Олег 11Б", 5, 4, 4, "22.11.2026") +
                                     record("Ёлкина Ира 11 а", 10, 10, 5, "25.11.2026"))
                 .bytes);
+        writeFile(folder_ / "Коды.txt", "\"Механика <b>9</b> класс\"\r\nq01.png,2\r\n");
     }
 
     void showsOnePupilARowWithTheVariantsAndEveryOtherLine() {
@@ -215,7 +218,16 @@ class ResultsViewTest : public QObject {
 
         const QString journal = QString::fromStdString((folder_ / "Результаты.txt").string());
         QVERIFY(window.writeCsv(journal, ResultsWindow::CsvRows::PerPupil)
-                    .contains(QStringLiteral("журнал результатов или его архив")));
+                    .contains(QStringLiteral("журнал результатов набора «Результаты.txt»")));
+
+        // One session never puts two kinds of export into one file; the same one is renewed.
+        QVERIFY(window.writeCsv(tests, ResultsWindow::CsvRows::PerPupil)
+                    .contains(QStringLiteral("уже занят другой выгрузкой этого запуска (таблица "
+                                             "по тестам")));
+        QVERIFY(readFile(fs::path(tests.toStdString())).find("Результаты.txt;4\r\n") !=
+                std::string::npos);
+        QVERIFY(window.savePdf(csv).contains(QStringLiteral("PDF в него не пишется")));
+        QCOMPARE(window.writeCsv(csv, ResultsWindow::CsvRows::PerPupil), QString());
 
         const QString pdf = out.filePath(QStringLiteral("класс.pdf"));
         QCOMPARE(window.savePdf(pdf), QString());
@@ -223,6 +235,54 @@ class ResultsViewTest : public QObject {
         QVERIFY(printed.open(QIODevice::ReadOnly));
         QVERIFY(printed.read(5) == "%PDF-");
         QVERIFY(!window.savePdf(out.filePath(QStringLiteral("нет/класс.pdf"))).isEmpty());
+        QCOMPARE(snapshot(dir_.path()), before);
+    }
+
+    // Paper and PDF name the set, the folder, the filter and the day, and carry the charts; a
+    // print to a file is an export like the PDF, refused on a link to the journal.
+    void printsToAFileWithTheHeadingAndTheChartsNeverOntoTheJournal() {
+        const auto before = snapshot(dir_.path());
+        QTemporaryDir out;
+        ResultsWindow window;
+        window.openFolder(folder_);
+        window.show();
+        window.findChild<QLineEdit*>(QStringLiteral("filterEdit"))->setText("иванов");
+        select(window, QStringLiteral("Иванов Пётр 11А"));
+
+        const QString planted = out.filePath(QStringLiteral("Результаты класса.pdf"));
+        QVERIFY(
+            QFile::link(QString::fromStdString((folder_ / "Результаты.txt").string()), planted));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(planted);
+        QVERIFY(window.printOn(printer).contains(QStringLiteral("журнал результатов набора")));
+        QCOMPARE(snapshot(dir_.path()), before);
+
+        const QString file = out.filePath(QStringLiteral("печать.pdf"));
+        printer.setOutputFileName(file);
+        QCOMPARE(window.printOn(printer), QString());
+        const auto run = [](const QString& program, const QStringList& args) {
+            QProcess process;
+            process.start(program, args);
+            process.waitForFinished(60000);
+            return QString::fromUtf8(process.readAllStandardOutput());
+        };
+        const QString text = run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+        for (const QString& part :
+             {QStringLiteral("Результаты класса: «Механика <b>9</b> класс»"),
+              QStringLiteral("Папка набора: ") + QString::fromStdString(folder_.string()),
+              QStringLiteral("Отбор: «иванов»"),
+              QStringLiteral("Составлено ") +
+                  QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
+              QStringLiteral("Иванов Пётр 11А")}) {
+            QVERIFY2(text.contains(part), qPrintable(part + "\n" + text));
+        }
+        QVERIFY(!text.contains(QStringLiteral("Ким")));
+        // pdfimages lists a heading of two lines, then one line per image: the two charts.
+        const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file})
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(images.size(), 2 + 2);
         QCOMPARE(snapshot(dir_.path()), before);
     }
 

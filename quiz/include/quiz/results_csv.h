@@ -29,8 +29,8 @@ std::string testsCsv(const std::vector<TestRecord>& records,
 // One field of a row, quoted where needed.
 std::string csvField(std::string_view text);
 
-// Writes the file; refuses the journal and the archives of setFolder, which it would destroy.
-// Throws QuizError FileNotWritable with a Russian message.
+// Writes the file as every export is written (quiz/export_file.h): never onto one of the files
+// of setFolder, never through a link. Throws QuizError FileNotWritable with a Russian message.
 void writeCsvFile(const std::filesystem::path& target, const std::string& bytes,
                   const std::filesystem::path& setFolder);
 
