@@ -89,7 +89,7 @@ std::string firstLink(const fs::path& folder, const std::vector<std::string>& pa
 // Where name leads once every link on its way is followed: out of the folder, onto the folder
 // itself, or onto one of the set's own files under another name.
 std::optional<std::string> leadsElsewhere(const fs::path& folder,
-                                          const std::vector<std::string>& parts) {
+                                          const std::vector<std::string>& parts, NameUse use) {
     std::error_code error;
     const fs::path root = fs::weakly_canonical(fs::absolute(folder, error), error);
     if (error) {
@@ -101,9 +101,10 @@ std::optional<std::string> leadsElsewhere(const fs::path& folder,
     }
     // Each link on the way, a dangling one too: where it points must lie inside.
     fs::path step = root;
-    for (const std::string& part : parts) {
-        step /= pathOf(part);
-        if (!fs::is_symlink(fs::symlink_status(step, error))) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        step /= pathOf(parts[i]);
+        if ((use == NameUse::Write && i + 1 == parts.size()) ||
+            !fs::is_symlink(fs::symlink_status(step, error))) {
             continue;
         }
         const fs::path pointed = fs::read_symlink(step, error);
@@ -114,7 +115,10 @@ std::optional<std::string> leadsElsewhere(const fs::path& folder,
                    "папки набора в " + inQuotes(textOf(error ? pointed : resolved));
         }
     }
-    const fs::path target = fs::weakly_canonical(path, error);
+    // A name that is only written is replaced where it stands, its own link not followed.
+    const fs::path target = use == NameUse::Write
+                                ? fs::weakly_canonical(path.parent_path(), error) / path.filename()
+                                : fs::weakly_canonical(path, error);
     if (error) {
         return "путь не удаётся проследить (" + error.message() + ")";
     }
@@ -134,7 +138,8 @@ std::optional<std::string> leadsElsewhere(const fs::path& folder,
 
 }  // namespace
 
-std::optional<std::string> nameOutsideFolder(const fs::path& folder, std::string_view name) {
+std::optional<std::string> nameOutsideFolder(const fs::path& folder, std::string_view name,
+                                             NameUse use) {
     if (name.empty()) {
         return "имя пустое";
     }
@@ -158,7 +163,7 @@ std::optional<std::string> nameOutsideFolder(const fs::path& folder, std::string
     if (auto reserved = reservedName(parts)) {
         return reserved;
     }
-    return leadsElsewhere(folder, parts);
+    return leadsElsewhere(folder, parts, use);
 }
 
 }  // namespace quiz

@@ -370,9 +370,11 @@ void ModelTest::savesPicturesDescriptionsAndQuestionFile() {
 void ModelTest::aSetThatCannotBeWrittenWritesNothing() {
     QTemporaryDir dir;
     writeAll(dir.filePath("Коды.txt"), "\"old\"\r\nq01.png,1\r\n");
-    QuestionSet set{QStringLiteral("Δ-метод"), LabelStyle::Letters, {typed(QStringLiteral("x"))}};
+    QuestionSet set{
+        QStringLiteral("Закон \"Ома\""), LabelStyle::Letters, {typed(QStringLiteral("x"))}};
+    set.questions[0].right = 1;
     const QString text = message([&] { saveSet(dir.path(), set); });
-    QVERIFY2(text.contains(QStringLiteral("Windows-1251")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("двойная кавычка")), qPrintable(text));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Коды.txt"});
     QCOMPARE(readAll(dir.filePath("Коды.txt")), QByteArray("\"old\"\r\nq01.png,1\r\n"));
 }

@@ -17,7 +17,12 @@ inline const std::string kPreviousVersionsFolderName = "Прежние верс�
 // with "..", never leads out of the folder through a symbolic link on its way, and is none of
 // the set's own files: «Коды.txt», the journal, its lock and archive, the editor's source and
 // the folder of earlier versions. Letter case is ignored in those, as Windows ignores it.
+//
+// A file that is only written (a picture the editor makes, a description) may be a link at
+// its own name: it is replaced by a new file, never written through, so only the links on its
+// way count. A file that is read counts its own link as well.
+enum class NameUse { Read, Write };
 std::optional<std::string> nameOutsideFolder(const std::filesystem::path& folder,
-                                             std::string_view name);
+                                             std::string_view name, NameUse use = NameUse::Read);
 
 }  // namespace quiz
