@@ -143,11 +143,6 @@ std::optional<std::string> nameOutsideFolder(const fs::path& folder, std::string
     if (name.empty()) {
         return "имя пустое";
     }
-    for (const char c : name) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            return "в имени есть управляющий символ";
-        }
-    }
     if (absolute(name)) {
         return "это полный путь от корня диска, а нужно имя файла внутри папки набора";
     }
