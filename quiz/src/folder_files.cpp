@@ -208,6 +208,11 @@ std::string replaceFolderFiles(const fs::path& folder, const std::vector<FolderF
         if (!seen.insert(relative).second || holdsBytes(place, f.bytes)) {
             continue;
         }
+        std::error_code ignored;
+        if (fs::is_directory(fs::symlink_status(place, ignored))) {
+            removeStaged(staged);  // found now, before any file is renamed into place
+            notWritten(folder, f.name, EISDIR);
+        }
         if (const int made = makeParents(folder, relative.parent_path()); made != 0) {
             removeStaged(staged);
             notWritten(folder, f.name, made);

@@ -1,25 +1,30 @@
 // Names that stay inside a set folder, files read with a cap and no wait, and files replaced
 // together without following a link, each replaced one kept among the earlier versions.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
 
 #include "quiz/error.h"
+#include "quiz/file_path.h"
 #include "quiz/folder_files.h"
 #include "quiz/folder_name.h"
 #include "quiz/question_file_utf8.h"
 #include "quiz/question_reading.h"
 #include "temp_folder.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace quiz {
 namespace {
 
 namespace fs = std::filesystem;
 using testolet::testing::TempFolder;
+
+// Symbolic links, FIFOs and /dev/zero: POSIX systems; Windows makes links only with a privilege.
+#ifndef _WIN32
 
 struct NameCase {
     const char* name;
@@ -92,6 +97,8 @@ TEST(CappedFile, ReadsARegularFileAndRefusesWhatIsNot) {
     EXPECT_NE(refused(folder.path() / "папка", 100).find("папка"), std::string::npos);
 }
 
+#endif  // _WIN32
+
 TEST(ReplaceFolderFiles, KeepsEveryReplacedFileAndLeavesEqualOnesAlone) {
     TempFolder folder;
     folder.write("Коды.txt", "old codes");
@@ -103,7 +110,7 @@ TEST(ReplaceFolderFiles, KeepsEveryReplacedFileAndLeavesEqualOnesAlone) {
     EXPECT_EQ(folder.read("Коды.txt"), "new codes");
     EXPECT_EQ(folder.read("q2.png"), "new");
     EXPECT_EQ(folder.read(kept + "/Коды.txt"), "old codes");
-    EXPECT_FALSE(fs::exists(folder.path() / fs::u8path(kept + "/рис/q1.png")));  // not replaced
+    EXPECT_FALSE(fs::exists(folder.path() / pathOf(kept + "/рис/q1.png")));  // not replaced
     // A second save in the same second keeps its files apart from the first.
     EXPECT_EQ(replaceFolderFiles(folder.path(), {{"Коды.txt", "third"}}, "20.12.2026 18-49-29"),
               "Прежние версии/20.12.2026 18-49-29 (2)");
@@ -114,6 +121,7 @@ TEST(ReplaceFolderFiles, KeepsEveryReplacedFileAndLeavesEqualOnesAlone) {
     }
 }
 
+#ifndef _WIN32
 TEST(ReplaceFolderFiles, ReplacesALinkItselfAndNeverWritesThroughIt) {
     TempFolder victim("жертва");
     victim.write("id_rsa", "secret");
@@ -127,19 +135,25 @@ TEST(ReplaceFolderFiles, ReplacesALinkItselfAndNeverWritesThroughIt) {
     EXPECT_EQ(folder.read("Коды.txt"), "codes");
 }
 
+#endif  // _WIN32
+
 TEST(ReplaceFolderFiles, AFailureLeavesTheFolderAsItWas) {
     TempFolder folder;
     folder.write("Коды.txt", "old");
-    folder.write("q1.png", "blocker");  // a file where a folder is needed
-    try {
-        replaceFolderFiles(folder.path(), {{"Коды.txt", "new"}, {"q1.png/q2.png", "x"}}, "x");
-        FAIL() << "written";
-    } catch (const QuizError& error) {
-        EXPECT_EQ(error.kind(), ErrorKind::FileNotWritable);
-        EXPECT_NE(std::string(error.what()).find("«q1.png/q2.png»"), std::string::npos)
-            << error.what();
+    folder.write("q1.png", "blocker");               // a file where a folder is needed
+    fs::create_directory(folder.path() / "q3.png");  // a folder where a file is needed
+    for (const char* name : {"q1.png/q2.png", "q3.png"}) {
+        try {
+            replaceFolderFiles(folder.path(), {{"Коды.txt", "new"}, {name, "x"}}, "x");
+            FAIL() << "written";
+        } catch (const QuizError& error) {
+            EXPECT_EQ(error.kind(), ErrorKind::FileNotWritable);
+            EXPECT_NE(std::string(error.what()).find("«" + std::string(name) + "»"),
+                      std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(folder.read("Коды.txt"), "old");
     }
-    EXPECT_EQ(folder.read("Коды.txt"), "old");
     std::size_t files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
         files += entry.is_regular_file() ? 1 : 0;

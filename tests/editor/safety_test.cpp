@@ -127,6 +127,27 @@ QStringList listed(EditorWindow& window) {
     return texts;
 }
 
+// A twin of label that shows its text as plain text; label looks like it exactly when it
+// renders its own text as plain text.
+bool rendersAsPlainText(QLabel& label) {
+    QLabel twin;
+    twin.setAttribute(Qt::WA_DontShowOnScreen);
+    twin.setTextFormat(Qt::PlainText);
+    twin.setText(label.text());
+    twin.setFont(label.font());
+    twin.setPalette(label.palette());
+    twin.setAlignment(label.alignment());
+    twin.setWordWrap(label.wordWrap());
+    twin.setFrameStyle(label.frameStyle());
+    twin.setContentsMargins(label.contentsMargins());
+    twin.setStyleSheet(label.styleSheet());
+    twin.resize(label.size());
+    const auto image = [](QWidget& widget) {
+        return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    return image(twin) == image(label);
+}
+
 QPushButton* buttonWithText(QWidget& window, const QString& text) {
     for (QPushButton* b : window.findChildren<QPushButton*>()) {
         if (b->text() == text) {
@@ -468,18 +489,38 @@ void SafetyTest::textFromFilesIsShownAsItStands() {
     answerBox(true, &shown);  // the real box, as plain text: it returns
     QVERIFY(!window.openFolder(dir.path()));
     QVERIFY2(shown.contains(QString::fromUtf8(kind.mid(1, kind.size() - 2))), qPrintable(shown));
-    // Every label that shows text from files is plain text.
-    for (const char* name : {"warnings", "information"}) {
-        auto* label = window.findChild<QLabel*>(QString::fromLatin1(name));
-        QVERIFY(label);
-        QCOMPARE(label->textFormat(), Qt::PlainText);
+    // A damaged image whose name is markup: the preview's warning and the problem list show it
+    // as it stands.
+    const QString markup = QStringLiteral("исходники/<b>жирно</b> &amp; <img src=q.png>.png");
+    QuestionSet set = threeQuestions(QStringLiteral("<b>Жирный</b>"));
+    Question pictureQuestion;
+    pictureQuestion.kind = QuestionKind::Picture;
+    pictureQuestion.picture = QStringLiteral("q04.png");
+    pictureQuestion.imageFile = markup;
+    pictureQuestion.imageBytes = "not a picture";
+    pictureQuestion.right = 4;
+    set.questions << pictureQuestion;
+    QTemporaryDir other;
+    writeFiles(other.path(), sourceFiles(set));
+    EditorWindow opened;
+    opened.setMessageSink([](const QString& m) { QFAIL(qPrintable(m)); });
+    opened.resize(1200, 800);
+    opened.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&opened));
+    QVERIFY(opened.openFolder(other.path()));
+    opened.selectQuestion(3);
+    listed(opened);
+    auto* warnings = opened.findChild<QLabel*>(QStringLiteral("warnings"));
+    QVERIFY2(warnings->text().contains(markup.mid(10)), qPrintable(warnings->text()));
+    QVERIFY(rendersAsPlainText(*warnings));
+    QCOMPARE(opened.findChild<QLabel*>(QStringLiteral("information"))->textFormat(), Qt::PlainText);
+    auto* problems = opened.findChild<QListWidget*>(QStringLiteral("problemList"));
+    bool inList = false;
+    for (int i = 0; i < problems->count(); ++i) {
+        inList = inList || problems->item(i)->text().contains(markup.mid(10));
     }
-    saveSet(dir.path(), threeQuestions(QStringLiteral("<b>Жирный</b>")));
-    QVERIFY(QFile::remove(dir.filePath(kSourceFileName)));
-    EditorWindow imported;
-    imported.setMessageSink([](const QString& m) { QFAIL(qPrintable(m)); });
-    QVERIFY(imported.openFolder(dir.path()));
-    QCOMPARE(imported.findChild<QLineEdit*>(QStringLiteral("titleField"))->text(),
+    QVERIFY(inList);
+    QCOMPARE(opened.findChild<QLineEdit*>(QStringLiteral("titleField"))->text(),
              QStringLiteral("<b>Жирный</b>"));
 }
 
