@@ -42,7 +42,12 @@ QImage decodeImage(const QByteArray& bytes, const QString& name) {
     }
     QImage image = reader.read();
     if (image.isNull()) {
-        badImage(name, QStringLiteral("повреждена и не читается (%1).").arg(reader.errorString()));
+        // Qt says why only in English: the kind of failure is said here.
+        badImage(name, reader.error() == QImageReader::UnsupportedFormatError
+                           ? QStringLiteral("не читается: её формат не поддерживается (подходят "
+                                            "PNG, JPEG, BMP, GIF).")
+                           : QStringLiteral("повреждена и не читается: данные картинки "
+                                            "обрываются или испорчены."));
     }
     return image;
 }
