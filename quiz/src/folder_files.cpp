@@ -104,23 +104,31 @@ struct Staged {
     fs::path place;
     fs::path written;  // beside it, under a new name
     bool replaces = false;
+    fs::path movedTo = {};  // where the replaced file went for want of a second name
 };
 
-void removeStaged(const std::vector<Staged>& staged) {
+// Takes back what is not yet in place: the new files written beside, and the replaced files
+// moved among the earlier versions go back to their places.
+void takeBack(const std::vector<Staged>& staged) {
     for (const Staged& s : staged) {
         removeFile(s.written);
+        if (!s.movedTo.empty()) {
+            renameOver(s.movedTo, s.place);
+        }
     }
 }
 
-// Keeps the file at place in kept under name: a second name for it, or a copy where the file
-// system has no hard links.
-int keep(const fs::path& place, const fs::path& copy) {
-    if (makeHardLink(place, copy) == 0) {
+// Keeps the file s replaces at copy: a second name for it. A file system without hard links
+// (FAT, some shares) gets the file itself moved there; it returns should the save fail.
+int keep(Staged& s, const fs::path& copy) {
+    if (makeHardLink(s.place, copy) == 0) {
         return 0;
     }
-    std::string bytes;
-    const int read = readRegularFile(place, bytes);
-    return read != 0 ? read : writeNewFile(copy, bytes);
+    const int moved = renameOver(s.place, copy);
+    if (moved == 0) {
+        s.movedTo = copy;
+    }
+    return moved;
 }
 
 }  // namespace
@@ -210,18 +218,18 @@ std::string replaceFolderFiles(const fs::path& folder, const std::vector<FolderF
         }
         std::error_code ignored;
         if (fs::is_directory(fs::symlink_status(place, ignored))) {
-            removeStaged(staged);  // found now, before any file is renamed into place
+            takeBack(staged);  // found now, before any file is renamed into place
             notWritten(folder, f.name, EISDIR);
         }
         if (const int made = makeParents(folder, relative.parent_path()); made != 0) {
-            removeStaged(staged);
+            takeBack(staged);
             notWritten(folder, f.name, made);
         }
         // O_CREAT | O_EXCL: a new file, never what a link of that name points to.
         const fs::path written =
             place.parent_path() / pathOf("." + textOf(relative.filename()) + "." + uniqueWord());
         if (const int error = writeNewFile(written, f.bytes); error != 0) {
-            removeStaged(staged);
+            takeBack(staged);
             notWritten(folder, f.name, error);
         }
         std::error_code error;
@@ -229,7 +237,7 @@ std::string replaceFolderFiles(const fs::path& folder, const std::vector<FolderF
         staged.push_back({f.name, place, written, replaces});
     }
     std::string kept;
-    for (const Staged& s : staged) {
+    for (Staged& s : staged) {
         if (!s.replaces) {
             continue;
         }
@@ -245,7 +253,7 @@ std::string replaceFolderFiles(const fs::path& folder, const std::vector<FolderF
                 made = 0;
             }
             if (made != 0) {
-                removeStaged(staged);
+                takeBack(staged);
                 notWritten(folder, kPreviousVersionsFolderName + "/" + kept, made);
             }
             kept = kPreviousVersionsFolderName + "/" + kept;
@@ -253,17 +261,17 @@ std::string replaceFolderFiles(const fs::path& folder, const std::vector<FolderF
         const fs::path relative = pathOf(s.name).lexically_normal();
         int error = makeParents(pathIn(folder, kept), relative.parent_path());
         if (error == 0) {
-            error = keep(s.place, pathIn(folder, kept) / relative);
+            error = keep(s, pathIn(folder, kept) / relative);
         }
         if (error != 0) {
-            removeStaged(staged);
+            takeBack(staged);
             notWritten(folder, kept + "/" + s.name, error);
         }
     }
     for (std::size_t i = 0; i < staged.size(); ++i) {
         // A rename replaces a link of that name itself, never the file it points to.
         if (const int error = renameOver(staged[i].written, staged[i].place); error != 0) {
-            removeStaged({staged.begin() + static_cast<std::ptrdiff_t>(i), staged.end()});
+            takeBack({staged.begin() + static_cast<std::ptrdiff_t>(i), staged.end()});
             notWritten(folder, staged[i].name, error);
         }
         flushFolder(staged[i].place.parent_path());

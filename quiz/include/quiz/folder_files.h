@@ -27,7 +27,7 @@ struct FolderFile {
 // «Прежние версии/<keptFolder>» of folder (keptFolder "20.12.2026 18-49-29"; another save in
 // the same second gets " (2)" after it). Returns the folder of kept files relative to folder,
 // empty when nothing was replaced. Throws QuizError FileNotWritable with a Russian sentence
-// naming the file and why.
+// naming the file and why. The names are the caller's to check (nameOutsideFolder).
 std::string replaceFolderFiles(const std::filesystem::path& folder,
                                const std::vector<FolderFile>& files, const std::string& keptFolder);
 
