@@ -68,6 +68,12 @@ class QuestionReader {
                      .arg(name, v.isUndefined() ? QStringLiteral("отсутствует")
                                                 : QStringLiteral("не текст")));
         }
+        if (v.toString().size() > kLongestField) {
+            fail(QStringLiteral("поле «%1» длиной %2 символов, а оно может быть не длиннее %3.")
+                     .arg(name)
+                     .arg(v.toString().size())
+                     .arg(kLongestField));
+        }
         return v.toString();
     }
     QString text(const QString& name) const { return text(name, o_); }
@@ -93,6 +99,13 @@ class QuestionReader {
                     fail(QStringLiteral("вариант %1 в поле «options» не текст.").arg(k + 1));
                 }
                 q.options[k] = options[k].toString();
+                if (q.options[k].size() > kLongestField) {
+                    fail(QStringLiteral("вариант %1 длиной %2 символов, а он может быть не "
+                                        "длиннее %3.")
+                             .arg(k + 1)
+                             .arg(q.options[k].size())
+                             .arg(kLongestField));
+                }
             }
             if (o_.contains(u"figure")) {
                 const QJsonObject figure = o_.value(u"figure").toObject();
@@ -232,6 +245,12 @@ QuestionSet parseSourceJson(const QByteArray& json, const QString& fileName) {
     }
     set.labels = labels == u"1234" ? LabelStyle::Digits : LabelStyle::Letters;
     const QJsonArray questions = root.value(u"questions").toArray();
+    if (questions.size() > kMostSourceQuestions) {
+        bad(fileName, QStringLiteral("%1 вопросов, а редактор берёт не больше %2 (тренажёр "
+                                     "читает 100).")
+                          .arg(questions.size())
+                          .arg(kMostSourceQuestions));
+    }
     for (qsizetype i = 0; i < questions.size(); ++i) {
         if (!questions[i].isObject()) {
             bad(fileName, QStringLiteral("вопрос %1 — не объект с полями.").arg(i + 1));
