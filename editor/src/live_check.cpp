@@ -219,7 +219,9 @@ SetReport LiveCheck::run(const QuestionSet& set) {
             written.push_back(i);
         }
     }
-    if (!quiz::fitsWindows1251(file)) {
+    quiz::QuestionSet named = file;  // the title as it stands, even when it cannot be written
+    named.title = set.title.toStdString();
+    if (!quiz::fitsWindows1251(named)) {
         report.information << QStringLiteral(
             "«Коды.txt» будет записан в кодировке UTF-8: в Windows-1251 нет некоторых символов "
             "названия. Тренажёр читает и её.");
