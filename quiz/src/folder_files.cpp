@@ -59,6 +59,8 @@ std::string writeReason(int error) {
         case ENOENT:
         case ENOTDIR:
             return "папки нет или на пути к ней стоит файл";
+        case ELOOP:
+            return "на этом месте стоит символическая ссылка";
         default:
             return reasonOf(error);
     }
@@ -243,7 +245,11 @@ std::string replaceFolderFiles(const fs::path& folder, const std::vector<FolderF
         }
         if (kept.empty()) {
             const fs::path versions = pathIn(folder, kPreviousVersionsFolderName);
-            int made = makeParents(folder, pathOf(kPreviousVersionsFolderName));
+            std::error_code ignored;
+            // A link planted in its place would take the set's files out of the folder.
+            int made = fs::is_symlink(fs::symlink_status(versions, ignored))
+                           ? ELOOP
+                           : makeParents(folder, pathOf(kPreviousVersionsFolderName));
             for (int n = 1; made == 0; ++n) {
                 kept = keptFolder + (n == 1 ? std::string() : " (" + std::to_string(n) + ")");
                 made = makeFolder(pathIn(versions, kept));

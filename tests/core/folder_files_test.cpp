@@ -133,6 +133,17 @@ TEST(ReplaceFolderFiles, ReplacesALinkItselfAndNeverWritesThroughIt) {
     EXPECT_FALSE(fs::is_symlink(folder.path() / "q01.png"));
     EXPECT_EQ(folder.read("q01.png"), "picture");
     EXPECT_EQ(folder.read("Коды.txt"), "codes");
+    // Nor is a link in place of the folder of earlier versions followed out of the folder.
+    fs::create_directory_symlink(victim.path(), folder.path() / "Прежние версии");
+    try {
+        replaceFolderFiles(folder.path(), {{"Коды.txt", "later"}}, "x");
+        FAIL() << "written";
+    } catch (const QuizError& error) {
+        EXPECT_NE(std::string(error.what()).find("символическая ссылка"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(folder.read("Коды.txt"), "codes");
+    EXPECT_EQ(std::distance(fs::directory_iterator(victim.path()), fs::directory_iterator()), 1);
 }
 
 #endif  // _WIN32
