@@ -864,7 +864,8 @@ bool EditorWindow::openFolder(const QString& folder) {
                              .arg(keptAs));
     }
     if (!problems.isEmpty()) {
-        showError(QStringLiteral("Набор открыт, но не всё в нём прочитано:\n") +
+        showError((keptAs.isEmpty() ? QStringLiteral("Набор открыт, но не всё в нём прочитано:\n")
+                                    : QStringLiteral("Набор открыт из «Коды.txt».\n")) +
                   problems.join(u'\n'));
     }
     return true;
