@@ -117,6 +117,9 @@ std::string describe(const Problem& p) {
                    (answerAfterBlank(p.value)
                         ? " (номер ответа отделяют от имени картинки запятой, а не пробелом)."
                         : ".");
+        case ProblemKind::PictureOutsideFolder:
+            return "картинка " + value + " — не файл папки набора: " + p.detail +
+                   ". Положите картинку в папку набора и напишите её имя без полного пути и «..».";
         case ProblemKind::PictureNameCase:
             return "картинка " + value + " на диске называется " + shown(p.detail) +
                    ": под Windows это сработает, а под Linux картинка не откроется.";

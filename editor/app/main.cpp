@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "editor_window.h"
+#include "live_check.h"
 #include "quiz/error.h"
 #include "set_folder.h"
 
@@ -24,7 +25,17 @@ const char* const kUsage =
 
 int build(const QString& folder) {
     try {
-        editor::writeFiles(folder, editor::trainerFiles(editor::openSet(folder)));
+        QStringList problems;
+        const editor::QuestionSet set = editor::openSet(folder, &problems);
+        problems += editor::blockingQuestionProblems(set);
+        if (!problems.isEmpty()) {
+            std::fprintf(stderr, "testolet-editor: набор не записан:\n");
+            for (const QString& problem : problems) {
+                std::fprintf(stderr, "  %s\n", problem.toUtf8().constData());
+            }
+            return 1;
+        }
+        editor::writeFiles(folder, editor::trainerFiles(set));
     } catch (const quiz::QuizError& error) {
         std::fprintf(stderr, "testolet-editor: %s\n", error.what());
         return 1;

@@ -33,6 +33,7 @@
 #include "quiz/quiz.h"
 #include "renderer.h"
 #include "rich_line_edit.h"
+#include "safety_prompts.h"
 #include "set_folder.h"
 #include "source_file.h"
 
@@ -141,6 +142,7 @@ void EditorWindow::buildWidgets() {
     auto* form = new QFormLayout;
     title_ = new QLineEdit;
     title_->setObjectName(QStringLiteral("titleField"));
+    title_->setMaxLength(kLongestTitle);
     form->addRow(QStringLiteral("Название теста:"), title_);
     labels_ = new QComboBox;
     labels_->setObjectName(QStringLiteral("labelStyle"));
@@ -241,6 +243,7 @@ void EditorWindow::buildWidgets() {
     rightLayout->addWidget(preview_);
     warnings_ = new QLabel;
     warnings_->setObjectName(QStringLiteral("warnings"));
+    warnings_->setTextFormat(Qt::PlainText);
     warnings_->setWordWrap(true);
     warnings_->setStyleSheet(QStringLiteral("color: #a00000;"));
     warnings_->setMaximumWidth(kPictureWidth);
@@ -254,6 +257,7 @@ void EditorWindow::buildWidgets() {
     rightLayout->addWidget(problems_, 1);
     information_ = new QLabel;
     information_->setObjectName(QStringLiteral("information"));
+    information_->setTextFormat(Qt::PlainText);
     information_->setWordWrap(true);
     information_->setMaximumWidth(kPictureWidth);
     rightLayout->addWidget(information_);
@@ -276,7 +280,13 @@ void EditorWindow::buildWidgets() {
     setCentralWidget(splitter);
     statusBar();
 
-    connect(title_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(title_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        const QString text = withGuillemets(typed);  // a " would end the title in «Коды.txt»
+        if (text != typed) {
+            const int cursor = title_->cursorPosition();
+            title_->setText(text);
+            title_->setCursorPosition(cursor);
+        }
         QuestionSet after = set_;
         after.title = text;
         change(after, QStringLiteral("название"), kTitleKey);
@@ -377,6 +387,7 @@ QWidget* EditorWindow::buildTypedPage() {
 
     auto* figureRow = new QHBoxLayout;
     figureName_ = new QLabel;
+    figureName_->setTextFormat(Qt::PlainText);
     auto* choose = new QPushButton(QStringLiteral("Рисунок…"));
     choose->setObjectName(QStringLiteral("chooseFigure"));
     auto* remove = new QPushButton(QStringLiteral("Без рисунка"));
@@ -448,6 +459,9 @@ QWidget* EditorWindow::buildPicturePage() {
     connect(whole, &QPushButton::clicked, this, [this] {
         changeQuestion(
             [](Question& q) {
+                if (q.asIs) {  // the imported file is kept as it is, the picture made from it
+                    q.imageFile = kSourceImageFolder + u'/' + QFileInfo(q.picture).fileName();
+                }
                 q.crop = QRect();
                 q.asIs = false;
             },
@@ -793,7 +807,7 @@ void EditorWindow::showError(const QString& text) {
         sink_(text);
         return;
     }
-    QMessageBox::warning(this, QStringLiteral("Редактор наборов"), text);
+    showPlainWarning(this, text);
 }
 
 bool EditorWindow::confirmDiscard() {
@@ -814,12 +828,17 @@ bool EditorWindow::openFolder(const QString& folder) {
     if (!confirmDiscard()) {
         return false;
     }
-    QuestionSet opened;
+    std::optional<QuestionSet> opened;
+    QStringList problems;
+    QString keptAs;
     try {
-        opened = openSet(folder);
+        opened = openSafely(folder, problems, keptAs);
     } catch (const quiz::QuizError& error) {
         showError(QString::fromStdString(error.what()));
         return false;
+    }
+    if (!opened) {
+        return false;  // the teacher chose not to open it
     }
     const bool hasSource = QFileInfo::exists(QDir(folder).filePath(kSourceFileName));
     const bool imported =
@@ -827,7 +846,7 @@ bool EditorWindow::openFolder(const QString& folder) {
         QFileInfo::exists(QDir(folder).filePath(QString::fromStdString(quiz::kQuestionFileName)));
     undo_.clear();
     folder_ = QDir(folder).absolutePath();
-    set_ = opened;
+    set_ = *opened;
     current_ = set_.questions.isEmpty() ? -1 : 0;
     showSet();
     updateTitle();
@@ -839,7 +858,48 @@ bool EditorWindow::openFolder(const QString& folder) {
                                  ? QStringLiteral("Набор открыт.")
                                  : QStringLiteral("Новый набор: он будет сохранён в эту папку."),
                              10000);
+    if (!keptAs.isEmpty()) {
+        problems.prepend(QStringLiteral("Повреждённый файл набора сохранён в папке под именем "
+                                        "«%1».")
+                             .arg(keptAs));
+    }
+    if (!problems.isEmpty()) {
+        showError((keptAs.isEmpty() ? QStringLiteral("Набор открыт, но не всё в нём прочитано:\n")
+                                    : QStringLiteral("Набор открыт из «Коды.txt».\n")) +
+                  problems.join(u'\n'));
+    }
     return true;
+}
+
+std::optional<QuestionSet> EditorWindow::openSafely(const QString& folder, QStringList& problems,
+                                                    QString& keptAs) {
+    const auto open = [&]() -> std::optional<QuestionSet> {
+        try {
+            return openSet(folder, &problems);
+        } catch (const TitleWithComma& error) {
+            if (!askWholeLineAsTitle(this, QString::fromStdString(error.what()),
+                                     error.wholeLine())) {
+                return std::nullopt;
+            }
+            return openSet(folder, &problems, TitleReading::WholeFirstLine);
+        }
+    };
+    try {
+        return open();
+    } catch (const NameOutsideFolder&) {
+        throw;  // not damaged: it names files it must not
+    } catch (const quiz::QuizError& error) {
+        const QString questionFile =
+            QDir(folder).filePath(QString::fromStdString(quiz::kQuestionFileName));
+        if (error.kind() != quiz::ErrorKind::BadSource || !QFileInfo::exists(questionFile)) {
+            throw;
+        }
+        if (!askOpenFromQuestionFile(this, QString::fromStdString(error.what()))) {
+            return std::nullopt;
+        }
+    }
+    keptAs = keepDamagedSource(folder);
+    return open();
 }
 
 bool EditorWindow::save() {
@@ -855,8 +915,14 @@ bool EditorWindow::save() {
 }
 
 bool EditorWindow::saveTo(const QString& folder) {
+    if (QDir(folder).absolutePath() != folder_) {
+        if (const auto there = setInFolder(folder); there && !askReplaceSet(this, folder, *there)) {
+            return false;
+        }
+    }
+    QString kept;
     try {
-        saveSet(folder, set_);
+        kept = saveSet(folder, set_);
     } catch (const quiz::QuizError& error) {
         showError(QString::fromStdString(error.what()));
         return false;
@@ -865,7 +931,11 @@ bool EditorWindow::saveTo(const QString& folder) {
     undo_.setClean();
     updateTitle();
     statusBar()->showMessage(
-        QStringLiteral("Сохранено в «%1».").arg(QDir::toNativeSeparators(folder_)), 10000);
+        QStringLiteral("Сохранено в «%1».").arg(QDir::toNativeSeparators(folder_)) +
+            (kept.isEmpty()
+                 ? QString()
+                 : QStringLiteral(" Прежние файлы — в «%1».").arg(QDir::toNativeSeparators(kept))),
+        10000);
     return true;
 }
 

@@ -80,6 +80,11 @@ class EditorWindow : public QMainWindow {
     void runCheck();
     void moveQuestion(int from, int to);
     bool confirmDiscard();
+    // The set of folder, asking before a damaged source gives way to «Коды.txt» (the source kept
+    // under the name keptAs) or an unquoted comma is taken into the title; nothing when the
+    // teacher said no.
+    std::optional<QuestionSet> openSafely(const QString& folder, QStringList& problems,
+                                          QString& keptAs);
     void showError(const QString& text);
     bool takeImage(const QByteArray& bytes, const QString& name, const QString& suffix,
                    bool asFigure);

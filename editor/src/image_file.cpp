@@ -7,6 +7,7 @@
 #include <QImageWriter>
 
 #include "quiz/error.h"
+#include "quiz/folder_files.h"
 
 namespace editor {
 namespace {
@@ -41,25 +42,19 @@ QImage decodeImage(const QByteArray& bytes, const QString& name) {
     }
     QImage image = reader.read();
     if (image.isNull()) {
-        badImage(name, QStringLiteral("повреждена и не читается (%1).").arg(reader.errorString()));
+        // Qt says why only in English: the kind of failure is said here.
+        badImage(name, reader.error() == QImageReader::UnsupportedFormatError
+                           ? QStringLiteral("не читается: её формат не поддерживается (подходят "
+                                            "PNG, JPEG, BMP, GIF).")
+                           : QStringLiteral("повреждена и не читается: данные картинки "
+                                            "обрываются или испорчены."));
     }
     return image;
 }
 
-QByteArray readFile(const QString& path, const QString& name) {
-    QFile file(path);
-    if (!QFileInfo::exists(path)) {
-        throw quiz::QuizError(quiz::ErrorKind::FileNotFound,
-                              QStringLiteral("Файла «%1» нет.").arg(name).toStdString());
-    }
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        throw quiz::QuizError(quiz::ErrorKind::FileUnreadable,
-                              QStringLiteral("Файл «%1» не читается: %2.")
-                                  .arg(name, QFileInfo(path).isDir() ? QStringLiteral("это папка")
-                                                                     : file.errorString())
-                                  .toStdString());
-    }
-    return file.readAll();
+QByteArray readFile(const QString& path, const QString& name, qint64 cap) {
+    return QByteArray::fromStdString(quiz::readCappedFile(
+        std::filesystem::path(path.toStdU16String()), name.toStdString(), std::uintmax_t(cap)));
 }
 
 namespace {

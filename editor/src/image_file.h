@@ -9,13 +9,17 @@ namespace editor {
 // The largest image the editor takes: 40 million pixels (a page scanned at 600 dpi is 35
 // million); a larger one would take gigabytes to decode and crop.
 inline constexpr qint64 kLargestImagePixels = 40'000'000;
+// And the largest image file: 40 million pixels as an uncompressed BMP take 120 MB.
+inline constexpr qint64 kLargestImageBytes = 128 * 1024 * 1024;
 
 // Decodes the bytes of an image file. Throws quiz::QuizError BadImage with a Russian message
 // naming `name`: not an image, damaged, or too large.
 QImage decodeImage(const QByteArray& bytes, const QString& name);
 
-// The bytes of a file, or QuizError FileNotFound / FileUnreadable naming it.
-QByteArray readFile(const QString& path, const QString& name);
+// The bytes of a regular file of at most cap bytes, or QuizError FileNotFound / FileUnreadable
+// naming it: not there, a folder, «… не обычный файл» (a FIFO or device, never waited for),
+// larger than cap.
+QByteArray readFile(const QString& path, const QString& name, qint64 cap = kLargestImageBytes);
 
 // A PNG of image at 96 dots per inch (one picture pixel is one screen pixel); the same image
 // gives the same bytes.

@@ -6,13 +6,15 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <functional>
 #include <map>
 
 #include "image_file.h"
 #include "quiz/error.h"
-#include "quiz/question_file_writer.h"
+#include "quiz/question_file_utf8.h"
 #include "renderer.h"
 #include "report_text.h"
+#include "source_file.h"
 
 namespace editor {
 namespace {
@@ -31,11 +33,56 @@ QString number(int index) {
     return QStringLiteral("Вопрос %1: ").arg(index + 1);
 }
 
+QString cutText() {
+    return QStringLiteral(
+               "текст и варианты не помещаются на картинку даже при %1 px — ученик "
+               "увидит их не целиком. Сократите текст или уменьшите рисунок.")
+        .arg(kSmallestTextPixels);
+}
+
+QString figureMissing(const Question& q) {
+    return QStringLiteral(
+               "рисунок «%1» не прочитан из папки набора. Выберите рисунок снова "
+               "или уберите его.")
+        .arg(q.figureFile);
+}
+
+// The title's own problems, all of them: the question file cannot hold it as it is.
+QStringList titleProblems(const QString& title) {
+    QStringList out;
+    if (title.size() > kLongestTitle) {
+        out << QStringLiteral("Название теста длиной %1 символов, а оно может быть не длиннее %2.")
+                   .arg(title.size())
+                   .arg(kLongestTitle);
+    }
+    if (title.contains(u'"')) {
+        out << QStringLiteral(
+            "В названии теста есть двойная кавычка «\"»: тренажёр прочёл бы "
+            "название иначе. Замените её кавычками « ».");
+    }
+    for (const QChar c : title) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            out << QStringLiteral(
+                       "В названии теста есть управляющий символ %1 (перевод строки, "
+                       "табуляция): уберите его.")
+                       .arg(c.unicode());
+            break;
+        }
+    }
+    return out;
+}
+
 // The questions whose image cannot be read: the editor says why, the core's check need not.
-QSet<int> editorProblems(const QuestionSet& set, QList<ListedProblem>& out) {
+QSet<int> editorProblems(const QuestionSet& set, QList<ListedProblem>& out,
+                         const std::function<bool(int)>& isCut) {
     QSet<int> noImage;
     for (int i = 0; i < set.questions.size(); ++i) {
         const Question& q = set.questions[i];
+        if (q.kind == QuestionKind::Typed && !q.figureFile.isEmpty() && q.figureBytes.isEmpty()) {
+            out.push_back({number(i) + figureMissing(q), i, true});
+        } else if (q.kind == QuestionKind::Typed && isCut(i)) {
+            out.push_back({number(i) + cutText(), i, true});
+        }
         if (q.kind == QuestionKind::Picture && q.imageBytes.isEmpty() && q.asIs) {
             continue;  // an imported picture that is not in the folder: the core's check says so
         }
@@ -78,6 +125,41 @@ QSet<int> editorProblems(const QuestionSet& set, QList<ListedProblem>& out) {
 
 LiveCheck::LiveCheck() = default;
 
+bool LiveCheck::cut(const QuestionSet& set, int index) {
+    drawn_.resize(set.questions.size());
+    const Question& q = set.questions[index];
+    std::optional<Drawn>& last = drawn_[index];
+    if (!last || last->labels != set.labels || !(last->question == q)) {
+        last = Drawn{q, set.labels, renderQuestion(q, set.labels).cut};
+    }
+    return last->cut;
+}
+
+QStringList blockingQuestionProblems(const QuestionSet& set) {
+    QList<ListedProblem> problems;
+    editorProblems(set, problems,
+                   [&](int i) { return renderQuestion(set.questions[i], set.labels).cut; });
+    QStringList out;
+    for (const ListedProblem& p : problems) {
+        if (p.blocking) {
+            out << p.text;
+        }
+    }
+    return out;
+}
+
+QString withGuillemets(const QString& title) {
+    QString out = title;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out[i] == u'"') {
+            const bool opening = i == 0 || out[i - 1].isSpace() || out[i - 1] == u'(' ||
+                                 out[i - 1] == u'[' || out[i - 1] == u'«';
+            out[i] = opening ? u'«' : u'»';
+        }
+    }
+    return out;
+}
+
 void LiveCheck::placeStandIns(const QuestionSet& set, const QList<int>& written) {
     QSet<QString> wanted;
     for (const int i : written) {
@@ -86,6 +168,10 @@ void LiveCheck::placeStandIns(const QuestionSet& set, const QList<int>& written)
             continue;  // missing from the folder, and missing it stays
         }
         wanted.insert(QDir::cleanPath(QDir(folder_.path()).filePath(q.picture)));
+        if (q.kind == QuestionKind::Typed) {  // the editor writes its description
+            wanted.insert(
+                QDir::cleanPath(QDir(folder_.path()).filePath(descriptionFileName(q.picture))));
+        }
     }
     QDirIterator it(folder_.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -97,37 +183,55 @@ void LiveCheck::placeStandIns(const QuestionSet& set, const QList<int>& written)
     for (const QString& path : wanted) {
         if (!QFileInfo::exists(path)) {
             QDir().mkpath(QFileInfo(path).absolutePath());
-            QFile(path).open(QIODevice::WriteOnly);
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly) && path.endsWith(QStringLiteral(".txt"))) {
+                file.write("описание");
+            }
         }
     }
 }
 
 SetReport LiveCheck::run(const QuestionSet& set) {
     SetReport report;
-    const QSet<int> noImage = editorProblems(set, report.problems);
+    const QSet<int> noImage =
+        editorProblems(set, report.problems, [&](int i) { return cut(set, i); });
+    const QStringList ofTitle = titleProblems(set.title);
+    for (const QString& text : ofTitle) {
+        report.problems.push_back({text, -1, true});
+    }
+    if (set.questions.size() > quiz::kMaxQuestions) {
+        report.problems.push_back(
+            {QStringLiteral("В наборе %1 вопросов, а тренажёр читает не больше %2: уберите "
+                            "лишние. Первые %2 проверены.")
+                 .arg(set.questions.size())
+                 .arg(quiz::kMaxQuestions),
+             -1, true});
+    }
 
     // The questions that can go into the question file; the others are listed above already.
     quiz::QuestionSet file;
-    file.title = set.title.toStdString();
+    file.title = ofTitle.isEmpty() ? set.title.toStdString() : std::string("?");
     QList<int> written;
-    for (int i = 0; i < set.questions.size(); ++i) {
+    for (int i = 0; i < set.questions.size() && written.size() < quiz::kMaxQuestions; ++i) {
         const Question& q = set.questions[i];
         if (q.right >= 1 && q.right <= 4) {
             file.questions.push_back({q.picture.toStdString(), std::int16_t(q.right), 0});
             written.push_back(i);
         }
     }
+    quiz::QuestionSet named = file;  // the title as it stands, even when it cannot be written
+    named.title = set.title.toStdString();
+    if (!quiz::fitsWindows1251(named)) {
+        report.information << QStringLiteral(
+            "«Коды.txt» будет записан в кодировке UTF-8: в Windows-1251 нет некоторых символов "
+            "названия. Тренажёр читает и её.");
+    }
     std::string bytes;
     try {
-        bytes = quiz::formatQuestionFile(file);
+        bytes = quiz::formatQuestionFileInAnyEncoding(file);
     } catch (const quiz::QuizError& error) {
         report.problems.push_back({QString::fromStdString(error.what()), -1, true});
-        file.title.assign(1, '?');  // check the questions all the same
-        try {
-            bytes = quiz::formatQuestionFile(file);
-        } catch (const quiz::QuizError&) {
-            return report;  // a question's name cannot be written: the message above says which
-        }
+        return report;  // a question's name cannot be written: the message says which
     }
     if (!folder_.isValid()) {
         report.problems.push_back({QStringLiteral("Проверка набора не запущена: нет временной "
@@ -172,6 +276,17 @@ SetReport LiveCheck::run(const QuestionSet& set) {
         QString text = QString::fromStdString(testolet::check::problemText(shown));
         text[0] = text[0].toUpper();
         report.problems.push_back({text, index, true});
+    }
+    for (const quiz::Problem& notice : check.notices) {
+        const int index = notice.question >= 1 && notice.question <= written.size()
+                              ? written[notice.question - 1]
+                              : -1;
+        quiz::Problem shown = notice;
+        shown.line = 0;
+        shown.question = index + 1;
+        QString text = QString::fromStdString(testolet::check::problemText(shown));
+        text[0] = text[0].toUpper();
+        report.problems.push_back({text, index, false});
     }
     const QString information =
         QString::fromStdString(testolet::check::informationText(check)).trimmed();

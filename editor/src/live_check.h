@@ -34,7 +34,23 @@ class LiveCheck {
 
   private:
     void placeStandIns(const QuestionSet& set, const QList<int>& written);
+    bool cut(const QuestionSet& set, int index);
     QTemporaryDir folder_;
+    struct Drawn {
+        Question question;
+        LabelStyle labels;
+        bool cut;
+    };
+    QList<std::optional<Drawn>> drawn_;  // the last rendering of each question, for cut()
 };
+
+// What stops a question from being written as the pupil should see it: no right answer, a
+// typed question whose text or options are cut, a figure or image that was not read. Russian,
+// one line each, "Вопрос 3: …".
+QStringList blockingQuestionProblems(const QuestionSet& set);
+
+// What a title typed into the editor becomes: each double quote a « or a » (« at the start and
+// after a blank or an opening bracket).
+QString withGuillemets(const QString& title);
 
 }  // namespace editor

@@ -219,6 +219,7 @@ void renderTyped(const Question& q, LabelStyle labels, Rendering& r) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         draw(p, q, labels, l, figure);
     }
+    r.cut = !l.fits;
     if (!l.fits) {
         r.warnings << QStringLiteral(
                           "Текст и варианты не помещаются даже при %1 px: часть "

@@ -24,6 +24,7 @@ struct Rendering {
     QString error;         // why not (a damaged image), Russian
     QStringList warnings;  // Russian, for beside the preview
     int textPixels = 0;    // typed: the size the text was set in
+    bool cut = false;      // typed: the text and options do not fit even at the smallest size
     double scale = 1.0;    // the figure's or the picture's scale
 };
 

@@ -1,9 +1,9 @@
 #include "set_folder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <memory>
 #include <vector>
@@ -11,8 +11,12 @@
 #include "image_file.h"
 #include "markup.h"
 #include "quiz/error.h"
+#include "quiz/folder_files.h"
+#include "quiz/folder_name.h"
 #include "quiz/question_file.h"
+#include "quiz/question_file_utf8.h"
 #include "quiz/question_file_writer.h"
+#include "quiz/question_reading.h"
 #include "quiz/quiz.h"
 #include "renderer.h"
 #include "source_file.h"
@@ -26,36 +30,117 @@ QString inFolder(const QString& folder, const QString& name) {
     return QDir(folder).filePath(name);
 }
 
-QByteArray readNamed(const QString& folder, const QString& name, int question) {
+// A name from a file as a message shows it: at most 80 characters.
+QString shownName(const QString& name) {
+    return name.size() > 80 ? name.left(79) + u'…' : name;
+}
+
+// The largest «Коды.txt» read for an import: a hundred questions take a few KB.
+constexpr qint64 kLargestQuestionFile = 1024 * 1024;
+
+// A file of the set that a question is made from; empty, with the reason added to problems,
+// when it cannot be read, so that one missing figure leaves the rest of the set open.
+QByteArray readNamed(const QString& folder, const QString& name, int question,
+                     QStringList* problems) {
     try {
         return readFile(inFolder(folder, name), name);
     } catch (const quiz::QuizError& error) {
-        throw quiz::QuizError(error.kind(), QStringLiteral("Набор не открыт: вопрос %1 сделан из "
-                                                           "файла «%2», а он не читается. %3")
-                                                .arg(question)
-                                                .arg(name, QString::fromStdString(error.what()))
-                                                .toStdString());
+        if (problems) {
+            problems->push_back(QStringLiteral("Вопрос %1 сделан из файла «%2», а он не "
+                                               "читается: %3")
+                                    .arg(question)
+                                    .arg(name, QString::fromStdString(error.what())));
+        }
+        return {};
     }
 }
 
-QuestionSet importHandMade(const QString& folder) {
-    const QByteArray bytes = readFile(inFolder(folder, kQuestionFile), kQuestionFile);
-    const quiz::QuestionSet file = quiz::parseQuestionFile(
-        std::string_view(bytes.constData(), bytes.size()), quiz::kQuestionFileName);
+// Refuses a name that would read or write outside the folder, naming the question.
+void checkName(const QString& folder, const QString& name, int question, const QString& what,
+               const QString& fileName, quiz::NameUse use) {
+    const auto why = quiz::nameOutsideFolder(folder.toStdU16String(), name.toStdString(), use);
+    if (why) {
+        throw NameOutsideFolder(
+            QStringLiteral("Набор не открыт: в файле «%1» у вопроса %2 %3 «%4», а %5. Имя файла "
+                           "набора должно вести к файлу внутри папки набора.")
+                .arg(fileName)
+                .arg(question)
+                .arg(what, shownName(name), QString::fromStdString(*why))
+                .toStdString());
+    }
+}
+
+// Every name a question is read from or written to.
+void checkNames(const QString& folder, const QuestionSet& set, const QString& fileName) {
+    for (qsizetype i = 0; i < set.questions.size(); ++i) {
+        const Question& q = set.questions[i];
+        const int n = int(i) + 1;
+        const bool read = q.kind == QuestionKind::Picture && q.asIs;
+        checkName(folder, q.picture, n, QStringLiteral("картинка"), fileName,
+                  read ? quiz::NameUse::Read : quiz::NameUse::Write);
+        checkName(folder, descriptionFileName(q.picture), n,
+                  QStringLiteral("описание картинки «%1» —").arg(shownName(q.picture)), fileName,
+                  quiz::NameUse::Write);
+        if (q.kind == QuestionKind::Picture) {
+            checkName(folder, q.imageFile, n, QStringLiteral("исходная картинка"), fileName,
+                      quiz::NameUse::Read);
+        }
+        if (!q.figureFile.isEmpty()) {
+            checkName(folder, q.figureFile, n, QStringLiteral("рисунок"), fileName,
+                      quiz::NameUse::Read);
+        }
+    }
+}
+
+// A picture made from an image of the same name would replace that image on saving: the image
+// is kept in the source folder instead.
+void keepSourcesApart(QuestionSet& set) {
+    for (Question& q : set.questions) {
+        if (q.kind == QuestionKind::Picture && !q.asIs &&
+            QDir::cleanPath(q.imageFile) == QDir::cleanPath(q.picture)) {
+            q.imageFile = kSourceImageFolder + u'/' + QFileInfo(q.picture).fileName();
+        }
+    }
+}
+
+QuestionSet importHandMade(const QString& folder, TitleReading title, QStringList* problems) {
+    const QByteArray bytes =
+        readFile(inFolder(folder, kQuestionFile), kQuestionFile, kLargestQuestionFile);
+    const std::string_view text(bytes.constData(), bytes.size());
+    const quiz::QuestionReading reading = quiz::readQuestionFile(text, quiz::ReadingExtent::Whole);
+    const bool commaOnly = reading.faults.size() == 1 &&
+                           reading.faults[0].kind == quiz::FileFaultKind::UnquotedCommaInTitle;
+    if (!reading.faults.empty() && !(commaOnly && title == TitleReading::WholeFirstLine)) {
+        try {
+            quiz::parseQuestionFile(text, quiz::kQuestionFileName);
+        } catch (const quiz::QuizError& error) {
+            if (commaOnly) {
+                throw TitleWithComma(error.what(), QString::fromStdString(reading.title));
+            }
+            throw;
+        }
+    }
     QuestionSet set;
-    set.title = QString::fromStdString(file.title);
-    for (const quiz::Question& fq : file.questions) {
+    set.title = QString::fromStdString(reading.title);
+    for (const quiz::Question& fq : reading.questions) {
         Question q;
         q.kind = QuestionKind::Picture;
         q.picture = QString::fromStdString(fq.pictureFile);
         q.imageFile = q.picture;
         q.asIs = true;
         q.right = fq.rightAnswer;
-        QFile picture(inFolder(folder, q.picture));
-        if (picture.open(QIODevice::ReadOnly)) {
-            q.imageBytes = picture.readAll();  // a missing picture stays a problem of the list
-        }
         set.questions.push_back(q);
+    }
+    checkNames(folder, set, kQuestionFile);
+    for (Question& q : set.questions) {
+        try {
+            q.imageBytes = readFile(inFolder(folder, q.picture), q.picture);
+        } catch (const quiz::QuizError& error) {
+            // a missing picture stays a problem of the list
+            if (problems && error.kind() != quiz::ErrorKind::FileNotFound) {
+                problems->push_back(QString::fromStdString(error.what()));
+            }
+        }
     }
     return set;
 }
@@ -73,38 +158,9 @@ QByteArray descriptionOf(const Question& q, LabelStyle labels) {
     return text.toUtf8();
 }
 
-[[noreturn]] void notWritten(const QString& folder, const QString& name, const QFileDevice& file) {
-    QString reason;
-    switch (file.error()) {
-        case QFileDevice::OpenError:
-            reason =
-                QStringLiteral("в папку нельзя записывать (нет прав или она только для чтения)");
-            break;
-        case QFileDevice::WriteError:
-        case QFileDevice::ResizeError:
-            reason = QStringLiteral(
-                "запись прервалась — на диске нет места или файл превысил "
-                "допустимый размер");
-            break;
-        default:
-            reason = QStringLiteral("запись не удалась");
-    }
-    throw quiz::QuizError(
-        quiz::ErrorKind::FileNotWritable,
-        QStringLiteral("Набор не сохранён: файл «%1» не записан в папку «%2»: %3 "
-                       "(%4). Прежние файлы набора не тронуты.")
-            .arg(name, QDir::toNativeSeparators(folder), reason, file.errorString())
-            .toStdString());
-}
-
-bool holds(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
-}
-
 }  // namespace
 
-QuestionSet openSet(const QString& folder) {
+QuestionSet openSet(const QString& folder, QStringList* problems, TitleReading title) {
     if (!QFileInfo(folder).isDir()) {
         throw quiz::QuizError(quiz::ErrorKind::FileNotFound,
                               QStringLiteral("Набор не открыт: папки «%1» нет.")
@@ -112,33 +168,70 @@ QuestionSet openSet(const QString& folder) {
                                   .toStdString());
     }
     const QString source = inFolder(folder, kSourceFileName);
-    if (!QFileInfo::exists(source)) {
+    if (!QFileInfo::exists(source) && !QFileInfo(source).isSymLink()) {
         if (!QFileInfo::exists(inFolder(folder, kQuestionFile))) {
             return QuestionSet{QStringLiteral("Новый тест"), LabelStyle::Letters, {}};
         }
-        return importHandMade(folder);
+        return importHandMade(folder, title, problems);
     }
-    QuestionSet set = parseSourceJson(readFile(source, kSourceFileName), kSourceFileName);
+    QByteArray json;
+    try {
+        json = readFile(source, kSourceFileName, kLargestSourceBytes);
+    } catch (const quiz::QuizError& error) {
+        throw quiz::QuizError(quiz::ErrorKind::BadSource,
+                              QStringLiteral("Набор не открыт: %1")
+                                  .arg(QString::fromStdString(error.what()))
+                                  .toStdString());
+    }
+    QuestionSet set = parseSourceJson(json, kSourceFileName);
+    checkNames(folder, set, kSourceFileName);
     for (qsizetype i = 0; i < set.questions.size(); ++i) {
         Question& q = set.questions[i];
         if (!q.figureFile.isEmpty()) {
-            q.figureBytes = readNamed(folder, q.figureFile, int(i) + 1);
+            q.figureBytes = readNamed(folder, q.figureFile, int(i) + 1, problems);
         }
         if (q.kind == QuestionKind::Picture) {
-            q.imageBytes = readNamed(folder, q.imageFile, int(i) + 1);
+            q.imageBytes = readNamed(folder, q.imageFile, int(i) + 1, problems);
         }
     }
+    keepSourcesApart(set);
     return set;
 }
 
+QString damagedSourceName(const QDateTime& when) {
+    return QStringLiteral("Набор.testolet (повреждён %1).json")
+        .arg(when.toString(QStringLiteral("dd.MM.yyyy HH-mm-ss")));
+}
+
+QString keepDamagedSource(const QString& folder) {
+    const QString name = damagedSourceName(QDateTime::currentDateTime());
+    if (!QFile::rename(inFolder(folder, kSourceFileName), inFolder(folder, name))) {
+        throw quiz::QuizError(quiz::ErrorKind::FileNotWritable,
+                              QStringLiteral("Файл «%1» не переименован в «%2»: в папку «%3» "
+                                             "нельзя записывать.")
+                                  .arg(kSourceFileName, name, QDir::toNativeSeparators(folder))
+                                  .toStdString());
+    }
+    return name;
+}
+
 QList<FileToWrite> trainerFiles(const QuestionSet& set) {
+    if (set.title.size() > kLongestTitle) {
+        throw quiz::QuizError(quiz::ErrorKind::BadQuestionFile,
+                              QStringLiteral("Набор не сохранён: название теста длиной %1 "
+                                             "символов, а оно может быть не длиннее %2.")
+                                  .arg(set.title.size())
+                                  .arg(kLongestTitle)
+                                  .toStdString());
+    }
     quiz::QuestionSet file;
     file.title = set.title.toStdString();
     for (const Question& q : set.questions) {
         file.questions.push_back({q.picture.toStdString(), static_cast<std::int16_t>(q.right), 0});
     }
     QList<FileToWrite> files;
-    files.push_back({kQuestionFile, QByteArray::fromStdString(quiz::formatQuestionFile(file))});
+    files.push_back(
+        {kQuestionFile, QByteArray::fromStdString(quiz::formatQuestionFileInAnyEncoding(file))});
     for (const Question& q : set.questions) {
         files.push_back({q.picture, pictureFileBytes(q, renderQuestion(q, set.labels))});
         if (q.kind == QuestionKind::Typed) {
@@ -153,10 +246,11 @@ QList<FileToWrite> trainerFiles(const QuestionSet& set) {
 QList<FileToWrite> sourceFiles(const QuestionSet& set) {
     QList<FileToWrite> files;
     for (const Question& q : set.questions) {
-        if (!q.figureFile.isEmpty()) {
+        // A figure or an image that could not be read is not written as an empty file.
+        if (!q.figureFile.isEmpty() && !q.figureBytes.isEmpty()) {
             files.push_back({q.figureFile, q.figureBytes});
         }
-        if (q.kind == QuestionKind::Picture && !q.asIs) {
+        if (q.kind == QuestionKind::Picture && !q.asIs && !q.imageBytes.isEmpty()) {
             files.push_back({q.imageFile, q.imageBytes});
         }
     }
@@ -164,38 +258,42 @@ QList<FileToWrite> sourceFiles(const QuestionSet& set) {
     return files;
 }
 
-void writeFiles(const QString& folder, const QList<FileToWrite>& files) {
-    std::vector<std::unique_ptr<QSaveFile>> pending;
-    QSet<QString> seen;
+QString writeFiles(const QString& folder, const QList<FileToWrite>& files) {
+    std::vector<quiz::FolderFile> written;
     for (const FileToWrite& f : files) {
-        const QString path = inFolder(folder, f.path);
-        if (seen.contains(path) || holds(path, f.bytes)) {
-            continue;
+        const auto why = f.path == kQuestionFile || f.path == kSourceFileName
+                             ? std::nullopt
+                             : quiz::nameOutsideFolder(folder.toStdU16String(),
+                                                       f.path.toStdString(), quiz::NameUse::Write);
+        if (why) {
+            throw quiz::QuizError(quiz::ErrorKind::FileNotWritable,
+                                  QStringLiteral("Набор не сохранён: файл «%1» не записан, потому "
+                                                 "что %2. Прежние файлы набора не тронуты.")
+                                      .arg(shownName(f.path), QString::fromStdString(*why))
+                                      .toStdString());
         }
-        seen.insert(path);
-        if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-            QFile probe(path);
-            probe.open(QIODevice::WriteOnly);  // gives the reason of the failure
-            notWritten(folder, f.path, probe);
-        }
-        auto file = std::make_unique<QSaveFile>(path);
-        if (!file->open(QIODevice::WriteOnly) || file->write(f.bytes) != f.bytes.size() ||
-            !file->flush()) {
-            notWritten(folder, f.path, *file);
-        }
-        pending.push_back(std::move(file));
+        written.push_back({f.path.toStdString(), f.bytes.toStdString()});
     }
-    for (const auto& file : pending) {
-        if (!file->commit()) {
-            notWritten(folder, QFileInfo(file->fileName()).fileName(), *file);
-        }
+    try {
+        const std::string kept =
+            quiz::replaceFolderFiles(folder.toStdU16String(), written,
+                                     QDateTime::currentDateTime()
+                                         .toString(QStringLiteral("dd.MM.yyyy HH-mm-ss"))
+                                         .toStdString());
+        return QString::fromStdString(kept);
+    } catch (const quiz::QuizError& error) {
+        throw quiz::QuizError(error.kind(),
+                              QStringLiteral("Набор не сохранён: %1 Прежние файлы набора не "
+                                             "тронуты.")
+                                  .arg(QString::fromStdString(error.what()))
+                                  .toStdString());
     }
 }
 
-void saveSet(const QString& folder, const QuestionSet& set) {
+QString saveSet(const QString& folder, const QuestionSet& set) {
     QList<FileToWrite> files = trainerFiles(set);
     files += sourceFiles(set);
-    writeFiles(folder, files);
+    return writeFiles(folder, files);
 }
 
 }  // namespace editor

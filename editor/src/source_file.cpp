@@ -68,6 +68,12 @@ class QuestionReader {
                      .arg(name, v.isUndefined() ? QStringLiteral("отсутствует")
                                                 : QStringLiteral("не текст")));
         }
+        if (v.toString().size() > kLongestField) {
+            fail(QStringLiteral("поле «%1» длиной %2 символов, а оно может быть не длиннее %3.")
+                     .arg(name)
+                     .arg(v.toString().size())
+                     .arg(kLongestField));
+        }
         return v.toString();
     }
     QString text(const QString& name) const { return text(name, o_); }
@@ -93,6 +99,13 @@ class QuestionReader {
                     fail(QStringLiteral("вариант %1 в поле «options» не текст.").arg(k + 1));
                 }
                 q.options[k] = options[k].toString();
+                if (q.options[k].size() > kLongestField) {
+                    fail(QStringLiteral("вариант %1 длиной %2 символов, а он может быть не "
+                                        "длиннее %3.")
+                             .arg(k + 1)
+                             .arg(q.options[k].size())
+                             .arg(kLongestField));
+                }
             }
             if (o_.contains(u"figure")) {
                 const QJsonObject figure = o_.value(u"figure").toObject();
@@ -119,7 +132,7 @@ class QuestionReader {
             }
         } else {
             fail(QStringLiteral("поле «kind» равно «%1», а должно быть «typed» или «picture».")
-                     .arg(kind));
+                     .arg(kind.size() > 80 ? kind.left(79) + u'…' : kind));
         }
         return q;
     }
@@ -129,6 +142,43 @@ class QuestionReader {
     const QString& fileName_;
     QString where_;
 };
+
+// What went wrong in the JSON syntax, in Russian; Qt names it only in English.
+QString syntaxFault(QJsonParseError::ParseError error) {
+    switch (error) {
+        case QJsonParseError::UnterminatedObject:
+            return QStringLiteral("объект не закрыт скобкой «}» — файл, похоже, обрезан");
+        case QJsonParseError::MissingNameSeparator:
+            return QStringLiteral("после имени поля нет двоеточия");
+        case QJsonParseError::UnterminatedArray:
+            return QStringLiteral("список не закрыт скобкой «]» — файл, похоже, обрезан");
+        case QJsonParseError::MissingValueSeparator:
+            return QStringLiteral("между значениями нет запятой");
+        case QJsonParseError::IllegalValue:
+            return QStringLiteral("здесь стоит не значение JSON");
+        case QJsonParseError::TerminationByNumber:
+            return QStringLiteral("файл обрывается на числе");
+        case QJsonParseError::IllegalNumber:
+            return QStringLiteral("неверно записано число");
+        case QJsonParseError::IllegalEscapeSequence:
+            return QStringLiteral("неверная последовательность после «\\»");
+        case QJsonParseError::IllegalUTF8String:
+            return QStringLiteral("в тексте есть байты не в кодировке UTF-8");
+        case QJsonParseError::UnterminatedString:
+            return QStringLiteral("текст в кавычках не закрыт — файл, похоже, обрезан");
+        case QJsonParseError::MissingObject:
+            return QStringLiteral("нет объекта в скобках «{ }»");
+        case QJsonParseError::DeepNesting:
+            return QStringLiteral("скобки вложены слишком глубоко");
+        case QJsonParseError::DocumentTooLarge:
+            return QStringLiteral("файл слишком велик для разбора");
+        case QJsonParseError::GarbageAtEnd:
+            return QStringLiteral("после конца данных стоит лишний текст");
+        case QJsonParseError::NoError:
+            break;
+    }
+    return QStringLiteral("файл не разбирается как JSON");
+}
 
 // "строка 3, столбец 7" of a byte offset.
 QString placeOf(const QByteArray& json, int offset) {
@@ -163,8 +213,8 @@ QuestionSet parseSourceJson(const QByteArray& json, const QString& fileName) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {
-        bad(fileName, QStringLiteral("ошибка JSON: %1 (%2).")
-                          .arg(error.errorString(), placeOf(json, error.offset)));
+        bad(fileName, QStringLiteral("ошибка в записи JSON: %1 (%2).")
+                          .arg(syntaxFault(error.error), placeOf(json, error.offset)));
     }
     if (!document.isObject()) {
         bad(fileName, QStringLiteral("нет объекта с полями набора."));
@@ -183,12 +233,24 @@ QuestionSet parseSourceJson(const QByteArray& json, const QString& fileName) {
     }
     QuestionSet set;
     set.title = root.value(u"title").toString();
+    if (set.title.size() > kLongestTitle) {
+        bad(fileName, QStringLiteral("название теста длиной %1 символов, а оно может быть не "
+                                     "длиннее %2.")
+                          .arg(set.title.size())
+                          .arg(kLongestTitle));
+    }
     const QString labels = root.value(u"labels").toString(QStringLiteral("АБВГ"));
     if (labels != u"АБВГ" && labels != u"1234") {
         bad(fileName, QStringLiteral("поле «labels» должно быть «АБВГ» или «1234»."));
     }
     set.labels = labels == u"1234" ? LabelStyle::Digits : LabelStyle::Letters;
     const QJsonArray questions = root.value(u"questions").toArray();
+    if (questions.size() > kMostSourceQuestions) {
+        bad(fileName, QStringLiteral("%1 вопросов, а редактор берёт не больше %2 (тренажёр "
+                                     "читает 100).")
+                          .arg(questions.size())
+                          .arg(kMostSourceQuestions));
+    }
     for (qsizetype i = 0; i < questions.size(); ++i) {
         if (!questions[i].isObject()) {
             bad(fileName, QStringLiteral("вопрос %1 — не объект с полями.").arg(i + 1));

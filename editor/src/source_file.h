@@ -12,6 +12,16 @@ inline const QString kSourceFileName = QStringLiteral("Набор.testolet.json"
 // Where the images that questions are made from (figures, screenshots before cropping) are kept.
 inline const QString kSourceImageFolder = QStringLiteral("исходники");
 
+// The largest source file the editor reads: a hundred questions take a few hundred KB.
+inline constexpr qint64 kLargestSourceBytes = 16 * 1024 * 1024;
+// The longest title the editor takes; the trainer's title line shows far less.
+inline constexpr int kLongestTitle = 1000;
+// The longest text of a question, an option or a file name in a source; a question text that
+// fits the picture is a few hundred characters.
+inline constexpr int kLongestField = 10000;
+// The most questions a source may hold: past the trainer's 100, so that the check can say so.
+inline constexpr int kMostSourceQuestions = 1000;
+
 // The JSON of set; the image bytes are not in it, only the names of their files.
 QByteArray sourceJson(const QuestionSet& set);
 

@@ -7,6 +7,7 @@
 #include "picture_lookup.h"
 #include "quiz/error.h"
 #include "quiz/file_path.h"
+#include "quiz/folder_name.h"
 #include "quiz/picture_description.h"
 #include "quiz/question_file.h"
 #include "quiz/question_reading.h"
@@ -145,6 +146,10 @@ void SetChecker::checkPicture(const Question& picture, int question, std::option
     }
     if (name.empty()) {
         add(ProblemKind::EmptyPictureName, picture.line, question, name);
+        return;
+    }
+    if (auto why = nameOutsideFolder(folder_, name)) {
+        add(ProblemKind::PictureOutsideFolder, picture.line, question, name, std::move(*why));
         return;
     }
     const PictureLookup found = lookUpPicture(folder_, name);

@@ -38,6 +38,7 @@ void PrintTo(ProblemKind kind, std::ostream* out) {
         "PictureUnreadable",
         "PictureTooLarge",
         "PictureRepeated",
+        "PictureOutsideFolder",
         "DescriptionMissing",
         "DescriptionEmpty",
         "DescriptionUnreadable",
@@ -227,10 +228,21 @@ INSTANTIATE_TEST_SUITE_P(
               {ProblemKind::MissingComma, 4, 3, "c.png\t3", "c.png,3"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Pictures: missing, spelt otherwise than on disk, unreadable, too large, used twice.
+// Pictures: missing, spelt otherwise than on disk, unreadable, too large, used twice, outside
+// the folder.
 INSTANTIATE_TEST_SUITE_P(
     Pictures, SetProblems,
     ::testing::Values(
+        Case{"names_outside_the_folder",
+             "Тест\n/etc/passwd,1\n../a.png,2\nРезультаты.txt,3\nа.png,4\n",
+             kPictures,
+             {{ProblemKind::PictureOutsideFolder, 2, 1, "/etc/passwd",
+               "это полный путь от корня диска, а нужно имя файла внутри папки набора"},
+              {ProblemKind::PictureOutsideFolder, 3, 2, "../a.png",
+               "в нём есть «..» — шаг вверх из папки набора"},
+              {ProblemKind::PictureOutsideFolder, 4, 3, "Результаты.txt",
+               "это имя служебного файла набора «Результаты.txt»"},
+              {ProblemKind::PictureMissing, 5, 4, "а.png"}}},
         Case{"missing",
              "Тест\na.png,1\nнет.png,2\n",
              kPictures,

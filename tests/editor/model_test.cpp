@@ -248,6 +248,34 @@ void ModelTest::badSourceNamesFileAndPlace_data() {
     QTest::newRow("unknown kind") << QByteArray(R"({"format": 1, "title": "T", "questions": [
             {"kind": "audio", "picture": "q01.png", "right": 1}]})")
                                   << "«kind» равно «audio»";
+    // Cut short: the place and what is wrong, in Russian.
+    QTest::newRow("cut short") << QByteArray("{\n  \"format\": 1,\n  \"title\": \"Кинемати")
+                               << "текст в кавычках не закрыт — файл, похоже, обрезан (строка 3";
+    QTest::newRow("a kind of markup, shortened")
+        << QByteArray(R"({"format": 1, "title": "T", "questions": [{"kind": "<img src=)") +
+               QByteArray(200, 'x') + R"(>", "picture": "q01.png", "right": 1}]})"
+        << "«kind» равно «<img src=xxx";
+    // Limits: no title, text or question count that only a broken or hostile file would have.
+    QTest::newRow("a title past 1000 characters")
+        << QByteArray(R"({"format": 1, "title": ")") + QByteArray(1001, 'T') +
+               R"(", "questions": []})"
+        << "название теста длиной 1001 символов";
+    QTest::newRow("a text past the limit")
+        << QByteArray(R"({"format": 1, "title": "T", "questions": [
+            {"kind": "typed", "picture": "q01.png", "right": 1, "text": ")") +
+               QByteArray(10001, 'x') + R"(", "options": ["", "", "", ""]}]})"
+        << "у вопроса 1 поле «text» длиной 10001 символов";
+    QTest::newRow("an option past the limit")
+        << QByteArray(R"({"format": 1, "title": "T", "questions": [
+            {"kind": "typed", "picture": "q01.png", "right": 1, "text": "", "options": ["", ")") +
+               QByteArray(10001, 'x') + R"(", "", ""]}]})"
+        << "у вопроса 1 вариант 2 длиной 10001 символов";
+    QByteArray many = R"({"format": 1, "title": "T", "questions": [)";
+    for (int i = 0; i < 1001; ++i) {
+        many += QByteArray(i == 0 ? "" : ",") + R"({"kind": "typed"})";
+    }
+    QTest::newRow("more than 1000 questions") << many + "]}"
+                                              << "1001 вопросов";
 }
 
 void ModelTest::badSourceNamesFileAndPlace() {
@@ -258,6 +286,7 @@ void ModelTest::badSourceNamesFileAndPlace() {
     writeAll(dir.filePath("Коды.txt"), "\"old\"\r\n");
     const QString text = message([&] { openSet(dir.path()); });
     QVERIFY2(text.contains(kSourceFileName) && text.contains(place), qPrintable(text));
+    QVERIFY2(text.size() < 1000, qPrintable(text));          // no value from the file shown whole
     QCOMPARE(readAll(dir.filePath(kSourceFileName)), json);  // nothing overwritten
 }
 
@@ -370,9 +399,11 @@ void ModelTest::savesPicturesDescriptionsAndQuestionFile() {
 void ModelTest::aSetThatCannotBeWrittenWritesNothing() {
     QTemporaryDir dir;
     writeAll(dir.filePath("Коды.txt"), "\"old\"\r\nq01.png,1\r\n");
-    QuestionSet set{QStringLiteral("Δ-метод"), LabelStyle::Letters, {typed(QStringLiteral("x"))}};
+    QuestionSet set{
+        QStringLiteral("Закон \"Ома\""), LabelStyle::Letters, {typed(QStringLiteral("x"))}};
+    set.questions[0].right = 1;
     const QString text = message([&] { saveSet(dir.path(), set); });
-    QVERIFY2(text.contains(QStringLiteral("Windows-1251")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("двойная кавычка")), qPrintable(text));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Коды.txt"});
     QCOMPARE(readAll(dir.filePath("Коды.txt")), QByteArray("\"old\"\r\nq01.png,1\r\n"));
 }

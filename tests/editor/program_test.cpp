@@ -4,12 +4,14 @@
 #include <unistd.h>
 #include <QDirIterator>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 
 #include "editor_fixtures.h"
 #include "editor_window.h"
+#include "modal_waiter.h"
 #include "quiz/error.h"
 #include "set_folder.h"
 #include "source_file.h"
@@ -159,11 +161,15 @@ void ProgramTest::aReadOnlyFolderKeepsTheOldSet() {
     } catch (const quiz::QuizError& error) {
         text = QString::fromStdString(error.what());
     }
-    QVERIFY2(text.contains("нельзя записывать") && text.contains("Прежние файлы набора не тронуты"),
+    QVERIFY2(text.contains("нельзя записывать") && text.contains("нет права на запись") &&
+                 !text.contains("нет места") && text.contains("Прежние файлы набора не тронуты"),
              qPrintable(text));
     EditorWindow window;  // the window says the same and stays unsaved
     QStringList messages;
     window.setMessageSink([&](const QString& m) { messages << m; });
+    // The folder holds a set the window did not open: it asks first.
+    testolet::testing::whenModalOpens(
+        [](QWidget& box) { box.findChild<QPushButton*>(QStringLiteral("proceed"))->click(); });
     QVERIFY(!window.saveTo(dir.path()));
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages[0].contains("нельзя записывать"));

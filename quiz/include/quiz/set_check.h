@@ -49,6 +49,9 @@ enum class ProblemKind {
     PictureUnreadable,  // not an image the trainer can show
     PictureTooLarge,    // wider or taller than the picture area
     PictureRepeated,    // the same picture file as an earlier question
+    // A name that leads out of the folder (a full path, "..", a link out) or to one of the set's
+    // own files; the detail says why (folder_name.h). The trainer still reads it as it stands.
+    PictureOutsideFolder,
     // Notices: the trainer runs the set as it stands.
     // A pupil with a screen reader does not hear what a picture shows. The value is the picture's
     // name, the detail its description file's name (DescriptionUnreadable: why it cannot be read).
