@@ -105,11 +105,13 @@ TEST_F(OutboxTest, EachSetHasItsOwnOutboxWhateverItsFolderIsCalled) {
     EXPECT_NE(otherOutbox.file(), outbox.file());
     EXPECT_TRUE(otherOutbox.waiting().empty());
 
+#ifndef _WIN32  // a link to a folder needs rights a pupil lacks there
     const fs::path link = pathIn(other.path(), "ссылка на набор");
     fs::create_directory_symlink(set.path(), link);
     const Outbox throughLink(outbox.file().parent_path(), pathIn(link, "."));
     EXPECT_EQ(throughLink.file(), outbox.file());
     EXPECT_EQ(throughLink.waiting().size(), 1u);
+#endif
 
     // A file of that name kept for another set (as if two names shared a hash) is left alone.
     home.write("Ожидают записи/" + textOf(otherOutbox.file().filename()),
