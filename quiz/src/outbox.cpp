@@ -230,7 +230,8 @@ void Outbox::add(const OutboxEntry& entry) const {
     }
     const auto lock = lockOf(file_);
     std::error_code missing;
-    if (!fs::exists(file_, missing)) {
+    const bool created = !fs::exists(file_, missing);
+    if (created) {
         bytes.insert(0, headerLine(identityOf(setFolder_)));
     } else if (const std::string kept = contentOf(file_); !kept.empty() && kept.back() != '\n') {
         // A line a crash cut short gets a field too many, so that it can never complete what
@@ -241,7 +242,9 @@ void Outbox::add(const OutboxEntry& entry) const {
     if (error != 0) {
         failKeep(file_, reasonOf(error));
     }
-    flushFolder(folder);
+    if (created) {
+        flushFolder(folder);  // the new file's name lasts too
+    }
 }
 
 std::vector<OutboxEntry> Outbox::waiting() const {
@@ -266,8 +269,7 @@ void Outbox::markWritten(const std::string& id) const {
     }
     const std::string bytes = contentOf(file_);
     if (belongsTo(bytes, identityOf(setFolder_)) && waitingIn(bytes).empty()) {
-        removeFile(file_);
-        flushFolder(file_.parent_path());
+        removeFile(file_);  // should a crash undo this, every entry in it is noted as written
     }
 }
 
