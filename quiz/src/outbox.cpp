@@ -127,6 +127,12 @@ bool belongsTo(const std::string& bytes, const std::string& identity) {
     return bytes.starts_with(headerLine(identity));
 }
 
+// A file of this set whose first line a crash cut short as it was being made: it holds no
+// entry yet.
+bool madeHalfway(const std::string& bytes, const std::string& identity) {
+    return headerLine(identity).starts_with(bytes);
+}
+
 std::vector<OutboxEntry> waitingIn(const std::string& bytes) {
     std::vector<OutboxEntry> complete;
     std::set<std::string> written;
@@ -205,7 +211,9 @@ Outbox::Outbox(fs::path outboxFolder, const fs::path& setFolder) : setFolder_(se
     for (int copy = 1;; ++copy) {
         file_ = pathIn(outboxFolder, name + (copy > 1 ? "-" + std::to_string(copy) : "") + ".txt");
         std::error_code error;
-        if (!fs::exists(file_, error) || belongsTo(contentOf(file_), identity) || copy == 100) {
+        const std::string bytes = fs::exists(file_, error) ? contentOf(file_) : std::string();
+        if (bytes.empty() || belongsTo(bytes, identity) || madeHalfway(bytes, identity) ||
+            copy == 100) {
             break;
         }
     }
@@ -230,9 +238,13 @@ void Outbox::add(const OutboxEntry& entry) const {
     }
     const auto lock = lockOf(file_);
     std::error_code missing;
+    const std::string identity = identityOf(setFolder_);
+    if (fs::exists(file_, missing) && madeHalfway(contentOf(file_), identity)) {
+        removeFile(file_);  // made again, whole
+    }
     const bool created = !fs::exists(file_, missing);
     if (created) {
-        bytes.insert(0, headerLine(identityOf(setFolder_)));
+        bytes.insert(0, headerLine(identity));
     } else if (const std::string kept = contentOf(file_); !kept.empty() && kept.back() != '\n') {
         // A line a crash cut short gets a field too many, so that it can never complete what
         // it began, and stays apart from the new entry.

@@ -96,6 +96,16 @@ TEST_F(OutboxTest, AnEntryCutShortAtAnyByteIsSkippedAndTheEarlierOnesStay) {
     }
     outbox.add(outboxEntryFor(line(3)));
     EXPECT_EQ(waitingLines(), (std::vector<std::string>{line(1), line(3)}));
+
+    // Cut short while the file itself was being made, its first line included.
+    for (std::size_t size = 0; size < before.size(); ++size) {
+        home.write("Ожидают записи/" + textOf(outbox.file().filename()), before.substr(0, size));
+        const Outbox again(outbox.file().parent_path(), set.path());
+        EXPECT_EQ(again.file(), outbox.file()) << "cut at byte " << size;
+        EXPECT_TRUE(again.waiting().empty()) << "cut at byte " << size;
+        again.add(outboxEntryFor(line(4)));
+        EXPECT_EQ(waitingLines(), std::vector<std::string>{line(4)}) << "cut at byte " << size;
+    }
 }
 
 TEST_F(OutboxTest, EachSetHasItsOwnOutboxWhateverItsFolderIsCalled) {
