@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -76,6 +77,7 @@ class WaitingResultsTest : public QObject {
     void newTestResultsAndClearingDuringTheWriteLoseNothing();
     void aWindowClosedDuringTheWriteLeavesTheResultForTheNextStart();
     void resultsLeftByAKilledTrainerAreWrittenOnceAtStart();
+    void aTrainerKilledWhileItsResultWaitsForTheLockLosesNothing();
     void withNeitherJournalNorOutboxTheResultIsNotSaved();
 
   private:
@@ -241,6 +243,33 @@ void WaitingResultsTest::resultsLeftByAKilledTrainerAreWrittenOnceAtStart() {
     QCOMPARE(setting_->dialogs.messages.size(), std::size_t{0});
 }
 
+// The trainer of another process, killed (SIGKILL) while its result waits for the lock this
+// test holds: the result is on its computer already, and the next start writes it once.
+void WaitingResultsTest::aTrainerKilledWhileItsResultWaitsForTheLockLosesNothing() {
+    auto lock = holdLock();
+    QVERIFY(lock);
+    QProcess trainer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WAITING_RESULTS_SET", QString::fromStdString(setting_->folder.path()));
+    environment.insert("WAITING_RESULTS_OUTBOX", QString::fromStdString(outboxFolder()));
+    trainer.setProcessEnvironment(environment);
+    trainer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    trainer.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(trainer.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(outbox().waiting().size(), std::size_t{1}, 20000);
+    QCOMPARE(trainer.state(), QProcess::Running);  // still waiting for the lock
+    trainer.kill();
+    QVERIFY(trainer.waitForFinished());
+    QCOMPARE(trainer.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(setting_->folder.journalText(), std::string("(none)"));
+
+    lock.reset();
+    openWindow(outboxFolder());
+    QTRY_COMPARE_WITH_TIMEOUT(setting_->folder.journalText(), journalOf({recordLine("Убитый")}),
+                              10000);
+    QTRY_VERIFY(outbox().waiting().empty());
+}
+
 void WaitingResultsTest::withNeitherJournalNorOutboxTheResultIsNotSaved() {
     QVERIFY(QDir(setting_->folder.file("")).mkdir("Результаты.txt"));  // a folder in its place
     const std::filesystem::path blocked =
@@ -254,5 +283,31 @@ void WaitingResultsTest::withNeitherJournalNorOutboxTheResultIsNotSaved() {
     QVERIFY2(contains(prompt, "на месте файла находится папка"), prompt.c_str());
 }
 
-QTEST_MAIN(WaitingResultsTest)
+// The trainer the kill test starts in a process of its own: it grades one test on the set and
+// outbox named in its environment, and is killed while it waits for the lock.
+int runKilledTrainer() {
+    ScriptedDialogs dialogs;
+    FixedClock clock;
+    TrainerWindow form(qEnvironmentVariable("WAITING_RESULTS_SET").toStdString(), &dialogs, clock,
+                       qEnvironmentVariable("WAITING_RESULTS_OUTBOX").toStdString());
+    if (!showWindow(form)) {
+        return 2;
+    }
+    control<QLineEdit>(form, "R_0").setText(QStringLiteral("Убитый"));
+    dialogs.replies = {"1"};
+    click(form, "Command1");
+    click(form, "Command4");
+    click(form, "Label9_1");
+    click(form, "Command4");  // waits out the lock unless killed first
+    return 3;
+}
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (qEnvironmentVariableIsSet("WAITING_RESULTS_SET")) {
+        return runKilledTrainer();
+    }
+    WaitingResultsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "waiting_results_test.moc"
