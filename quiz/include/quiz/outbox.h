@@ -9,9 +9,10 @@
 
 namespace quiz {
 
-// The outbox of a set: what the trainer could not write to the set's files yet (the journal
-// locked past its wait, the share gone, the folder unwritable), kept on the pupil's own computer
-// until it can be written.
+// The outbox of a set, on the pupil's own computer: each result goes there first and leaves
+// once it is written to the set's files, so that one the set cannot take now (the journal
+// locked past its wait, the share gone, the folder unwritable) waits there until it can, and
+// one whose trainer died on the way is not lost either.
 //
 // One file per set in the outbox folder, named after the set folder's identity (its full path
 // with links resolved). Its lines, UTF-8, LF:
