@@ -48,6 +48,7 @@ void requireSet(const fs::path& setFolder) {
 }  // namespace
 
 void writeToJournal(const OutboxEntry& entry, const fs::path& setFolder, const LockTiming& timing) {
+    requireSet(setFolder);
     const std::string line = entry.journalLine();
     if (!line.empty()) {
         appendJournalEntry(pathIn(setFolder, kJournalFileName), line, timing);

@@ -203,6 +203,8 @@ TEST_F(OutboxTest, ASetThatIsGoneGetsNothingAndEverythingWaits) {
     OutboxDelivery delivery = deliverOutbox(outbox);
     EXPECT_EQ(delivery.waiting, 2);
     EXPECT_NE(delivery.failure.find("недоступна"), std::string::npos) << delivery.failure;
+    // Nor does the result that reaches the journal without the outbox.
+    EXPECT_THROW(writeToJournal(outboxEntryFor(line(3)), set.path()), QuizError);
     EXPECT_FALSE(fs::exists(pathIn(set.path(), kJournalFileName)));
 
     set.write("Коды.txt", "\"Набор\"\r\n");

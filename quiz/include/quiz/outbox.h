@@ -77,7 +77,9 @@ struct OutboxDelivery {
 using OutboxWriter =
     std::function<void(const OutboxEntry&, const std::filesystem::path& setFolder)>;
 
-// The default writer: the entry's journal line appended to the set's journal.
+// The default writer: the entry's journal line appended to the set's journal, only while the
+// folder still holds the set's question file (a share that is gone may leave its empty mount
+// folder behind).
 void writeToJournal(const OutboxEntry& entry, const std::filesystem::path& setFolder,
                     const LockTiming& timing = {});
 
