@@ -47,8 +47,8 @@ QFuture<JournalKeeper::Outcome> JournalKeeper::keep(const std::string& recordLin
         } catch (const std::exception& failure) {
             outcome.keptFailure = failure.what();
         }
-        if (closing->load()) {
-            return outcome;
+        if (closing->load() && outcome.kept) {
+            return outcome;  // the window is gone: the next start writes it
         }
         if (outcome.kept) {
             const quiz::OutboxDelivery delivery = quiz::deliverOutbox(outbox, entry.id);
