@@ -23,8 +23,11 @@ class PaintCounter final : public QObject {
     }
 };
 
-TrainerSession::TrainerSession(std::shared_ptr<TempFolder> folder)
-    : folder_(std::move(folder)), paints_(std::make_unique<PaintCounter>()) {
+TrainerSession::TrainerSession(std::shared_ptr<TempFolder> folder,
+                               std::filesystem::path outboxFolder)
+    : folder_(std::move(folder)),
+      outboxFolder_(std::move(outboxFolder)),
+      paints_(std::make_unique<PaintCounter>()) {
     dialogs_.preFilledWhenOutOfReplies = true;  // every registration takes all the questions
     qApp->installEventFilter(paints_.get());
 }
@@ -36,7 +39,8 @@ TrainerSession::~TrainerSession() {
 
 void TrainerSession::openWindow() {
     window_.reset();
-    window_ = std::make_unique<testolet::TrainerWindow>(folder_->path(), &dialogs_);
+    window_ = std::make_unique<testolet::TrainerWindow>(folder_->path(), &dialogs_,
+                                                        testolet::localeClock(), outboxFolder_);
     window_->showCentred();
     static_cast<QLineEdit&>(named("R_0")).setText("Иванова Мария, 11 Б");
     settle();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 #include <memory>
 
 #include "scripted_dialogs.h"
@@ -22,8 +23,10 @@ using testolet::testing::TempFolder;
 // resulting frame.
 class TrainerSession {
   public:
-    // folder holds the question set (and the results journal) the window works on.
-    explicit TrainerSession(std::shared_ptr<TempFolder> folder);
+    // folder holds the question set (and the results journal) the window works on; results
+    // the journal does not take wait in outboxFolder (by default the pupil's data folder).
+    explicit TrainerSession(std::shared_ptr<TempFolder> folder,
+                            std::filesystem::path outboxFolder = {});
     ~TrainerSession();
 
     // Builds and shows a fresh window (the old one is closed), the name field filled in.
@@ -45,6 +48,7 @@ class TrainerSession {
     QWidget& named(const char* name) const;
 
     std::shared_ptr<TempFolder> folder_;
+    std::filesystem::path outboxFolder_;
     ScriptedDialogs dialogs_;
     std::unique_ptr<testolet::TrainerWindow> window_;
     std::unique_ptr<class PaintCounter> paints_;

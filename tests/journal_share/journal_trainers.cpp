@@ -5,6 +5,12 @@
 //                                                 TOTAL results (at once after DONE_FILE appears)
 //   journal_trainers tally FOLDER WRITERS COUNT   every result exactly once in the journal and
 //                                                 its archives, no entry torn; prints the figures
+//   journal_trainers keep FOLDER WRITER COUNT OUTBOX
+//                                                 as append, each result kept in the outbox
+//                                                 first, as the window does; what waits at the
+//                                                 end is tried again for a while
+//   journal_trainers deliver FOLDER OUTBOX        writes what waits in the outbox; fails when
+//                                                 something still waits
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +24,7 @@
 
 #include "quiz/error.h"
 #include "quiz/journal.h"
+#include "quiz/outbox.h"
 #include "quiz/quiz.h"
 #include "quiz/text_codec.h"
 #include "quiz/text_file.h"
@@ -42,6 +49,36 @@ int append(const fs::path& journal, int writer, int count) {
     for (int i = 0; i < count; ++i) {
         quiz::appendJournalEntry(journal, resultOf(writer, i));
         std::this_thread::sleep_for(std::chrono::milliseconds(50 + pause() % 101));
+    }
+    return 0;
+}
+
+// A pupil's tests kept as the window keeps them: in the outbox, then written with whatever
+// waits before them. The share may be gone meanwhile; what waits at the end is tried again
+// every half second for up to 30 s.
+int keep(const fs::path& folder, int writer, int count, const fs::path& outboxFolder) {
+    const quiz::Outbox outbox(outboxFolder, folder);
+    std::minstd_rand pause(static_cast<unsigned>(writer) + 1);
+    int waited = 0;
+    for (int i = 0; i < count; ++i) {
+        const quiz::OutboxEntry entry = quiz::outboxEntryFor(resultOf(writer, i));
+        outbox.add(entry);
+        waited += quiz::deliverOutbox(outbox, entry.id).freshWritten ? 0 : 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50 + pause() % 101));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (quiz::deliverOutbox(outbox).waiting > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    std::cout << "trainer " << writer << ": " << waited << " results waited\n";
+    return 0;
+}
+
+int deliver(const fs::path& folder, const fs::path& outboxFolder) {
+    const quiz::OutboxDelivery delivery = quiz::deliverOutbox({outboxFolder, folder});
+    if (delivery.waiting > 0) {
+        std::cerr << delivery.waiting << " results still wait: " << delivery.failure << "\n";
+        return 1;
     }
     return 0;
 }
@@ -125,6 +162,12 @@ int main(int argc, char** argv) {
             return clear(fs::path(args[1]) / quiz::kJournalFileName, std::stoi(args[2]),
                          std::stoi(args[3]), args[4]);
         }
+        if (args.size() == 5 && args[0] == "keep") {
+            return keep(args[1], std::stoi(args[2]), std::stoi(args[3]), args[4]);
+        }
+        if (args.size() == 3 && args[0] == "deliver") {
+            return deliver(args[1], args[2]);
+        }
         if (args.size() == 4 && args[0] == "tally") {
             return tally(args[1], std::stoi(args[2]), std::stoi(args[3]));
         }
@@ -132,6 +175,6 @@ int main(int argc, char** argv) {
         std::cerr << error.what() << "\n";
         return 1;
     }
-    std::cerr << "usage: journal_trainers append|clear|tally FOLDER ...\n";
+    std::cerr << "usage: journal_trainers append|clear|tally|keep|deliver FOLDER ...\n";
     return 2;
 }

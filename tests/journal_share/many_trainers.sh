@@ -6,6 +6,10 @@
 #   many_trainers.sh share TOOL   the folder is served by an sshd on 127.0.0.1 and mounted
 #                                 twice with sshfs, as on two computers; half the trainers use
 #                                 each mount. The test starts and stops the server and mounts.
+#   many_trainers.sh outage TOOL  as share, the trainers keeping each result on their computer
+#                                 first; in the middle of the run the server's connections end
+#                                 and the share is gone for OUTAGE_SECONDS (default 3) until it
+#                                 is mounted again.
 # Without what the share needs it skips (77), but fails when CI is set.
 set -euo pipefail
 mode=$1
@@ -82,9 +86,14 @@ CONFIG
     sshd_pid=
   done
   [ -n "$sshd_pid" ] || unavailable "sshd does not start: $(tail -3 "$work/sshd.log")"
+  share_port=$port
+  mount_share
+}
+
+mount_share() {
   for name in a b; do
     mkdir -p "$work/mount-$name"
-    sshfs -p "$port" "$(id -un)@127.0.0.1:$work/served" "$work/mount-$name" \
+    sshfs -p "$share_port" "$(id -un)@127.0.0.1:$work/served" "$work/mount-$name" \
       -o "IdentityFile=$work/user_key,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null" \
       -o BatchMode=yes,LogLevel=ERROR ${SSHFS_OPTIONS:+-o "$SSHFS_OPTIONS"} \
       2>>"$work/sshfs.log" || unavailable "sshfs does not mount: $(tail -3 "$work/sshfs.log")"
@@ -117,6 +126,45 @@ run_class() {
   return $failed
 }
 
+# The share goes away in the middle of a class: the server's connections end, both mounts
+# fail, then they are mounted again. Each trainer keeps its results in an outbox of its own;
+# once all have ended, what still waits is written, and every result must be in the journal
+# exactly once.
+run_outage() {
+  local tally_folder=$1
+  shift
+  local folders=("$@")
+  local pids=()
+  for writer in $(seq 0 $((writers - 1))); do
+    "$tool" keep "${folders[$((writer % ${#folders[@]}))]}" "$writer" "$results" \
+      "$work/outbox-$writer" 2> >(sed "s/^/trainer $writer: /" >&2) &
+    pids+=($!)
+  done
+  sleep "${OUTAGE_AFTER:-2}"
+  local sessions
+  sessions=$(ps -o pid= --ppid "$sshd_pid" || true)
+  echo "the share goes: ending the server's sessions $sessions"
+  for session in $sessions; do
+    kill "$session" 2>/dev/null || true
+  done
+  sleep "${OUTAGE_SECONDS:-3}"
+  for mount in "${mounts[@]}"; do
+    fusermount3 -u -z "$mount" 2>/dev/null || umount -l "$mount" 2>/dev/null || true
+  done
+  mounts=()
+  mount_share
+  echo "the share is back"
+  local failed=0
+  for pid in "${pids[@]}"; do
+    wait "$pid" || failed=1
+  done
+  for writer in $(seq 0 $((writers - 1))); do
+    "$tool" deliver "${folders[$((writer % ${#folders[@]}))]}" "$work/outbox-$writer" || failed=1
+  done
+  "$tool" tally "$tally_folder" "$writers" "$results" || failed=1
+  return $failed
+}
+
 start=$(date +%s%N)
 failed=0
 for round in $(seq "$rounds"); do
@@ -132,6 +180,13 @@ for round in $(seq "$rounds"); do
       mkdir "$work/served/$round"
       echo -n "sshfs share on two mounts, round $round: "
       run_class "$work/served/$round" "$work/mount-a/$round" "$work/mount-b/$round" || failed=1
+      ;;
+    outage)
+      [ -n "$sshd_pid" ] || start_share
+      mkdir "$work/served/$round"
+      printf '"Набор"\r\n' >"$work/served/$round/Коды.txt"  # a results journal needs its set
+      echo "sshfs share gone for a while, round $round:"
+      run_outage "$work/served/$round" "$work/mount-a/$round" "$work/mount-b/$round" || failed=1
       ;;
     *)
       echo "unknown mode $mode" >&2

@@ -266,26 +266,36 @@ void WindowFaultsTest::aJournalThatCannotBeWrittenLosesNoEarlierLine() {
         QCOMPARE(dialogs_->messages.size(), std::size_t{1});
         const ShownMessage& message = dialogs_->messages[0];
         QCOMPARE(message.icon, quiz::MessageIcon::Exclamation);
-        QVERIFY2(contains(message.prompt, "Результат не сохранён"), message.prompt.c_str());
+        QVERIFY2(contains(message.prompt, "сохранён на этом компьютере"), message.prompt.c_str());
         QVERIFY2(contains(message.prompt, "Результаты.txt"), message.prompt.c_str());
         QVERIFY2(contains(message.prompt, "нет права на запись"), message.prompt.c_str());
     }
     expectJournal(expected);
 
-    // The earlier lines stay readable, and once the journal can be written the next test is
-    // recorded after them.
+    // The earlier lines stay readable, the result that waits on this computer is listed apart,
+    // and once the journal can be written it goes in first, then the next test.
     click(form, "Command2");
     std::string shown;
     for (const std::string& entry : expected) {
         shown += entry + "\n";
     }
+    if (!recorded) {
+        shown +=
+            "Ещё не в журнале, сохранены на этом компьютере и будут записаны:\n"
+            "[ожидает записи] " +
+            recordLine("Первый", 3, 3, 5) + "\n";
+    }
     QCOMPARE(control<QPlainTextEdit>(form, "Text6").toPlainText(), QString::fromStdString(shown));
     click(form, "Command9");
     makeReadOnly(folder_->journalPath(), false);
+    makeReadOnly(folder_->file(""), false);
     click(form, "Command5");
     QCOMPARE(stageDifferences(form, Stage::NotRegistered), QString());
     answerAll("Второй", "1", 1);
     grade();
+    if (!recorded) {
+        expected.push_back(recordLine("Первый", 3, 3, 5));
+    }
     expected.push_back(recordLine("Второй", 1, 1, 5));
     expectJournal(expected);
 }

@@ -139,7 +139,7 @@ void FailuresTest::journalNotWritableAtGradingKeepsTheResult() {
     QCOMPARE(s.dialogs.messages.size(), std::size_t{1});
     const ShownMessage& shown = s.dialogs.messages[0];
     QCOMPARE(shown.icon, quiz::MessageIcon::Exclamation);
-    QVERIFY2(contains(shown.prompt, "Результат не сохранён"), shown.prompt.c_str());
+    QVERIFY2(contains(shown.prompt, "сохранён на этом компьютере"), shown.prompt.c_str());
     QVERIFY2(contains(shown.prompt, "Результаты.txt"), shown.prompt.c_str());
     QCOMPARE(stageDifferences(form, Stage::Finished), QString());
     QVERIFY(control<QLineEdit>(form, "R_1").text().startsWith("Тест закончен, оценка - "));

@@ -76,4 +76,14 @@ std::string unexpectedFailure(const std::string& what) {
     return "Действие не выполнено из-за ошибки:\r\n" + what;
 }
 
+std::string resultKeptHere(const std::string& reason) {
+    return "Результат пока не записан в журнал результатов. Он сохранён на этом компьютере и "
+           "будет записан в журнал, как только это станет возможно.\r\n" +
+           reason;
+}
+
+std::string waitingEntry(const std::string& line) {
+    return "[ожидает записи] " + line;
+}
+
 }  // namespace testolet::texts

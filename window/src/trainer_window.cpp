@@ -12,6 +12,7 @@
 
 #include "answer_button.h"
 #include "build_controls.h"
+#include "journal_keeper.h"
 #include "layout.h"
 #include "picture_box.h"
 #include "placement.h"
@@ -40,10 +41,11 @@ void TrainerWindow::guarded(Handler&& handler) {
 }
 
 TrainerWindow::TrainerWindow(const std::filesystem::path& folder, quiz::Dialogs* dialogs,
-                             quiz::Clock& clock)
+                             quiz::Clock& clock, const std::filesystem::path& outboxFolder)
     : ownDialogs_(dialogs ? nullptr : std::make_unique<WindowDialogs>(this)),
       dialogs_(dialogs ? *dialogs : *ownDialogs_),
-      quiz_(dialogs_, folder, clock) {
+      quiz_(dialogs_, folder, clock),
+      journalKeeper_(std::make_unique<JournalKeeper>(folder, outboxFolder)) {
     applyWindowDesign(*this);
     buildControls(*this);
     titleLabel_ = control<QLabel>("Label1");
@@ -74,6 +76,7 @@ TrainerWindow::TrainerWindow(const std::filesystem::path& folder, quiz::Dialogs*
     addKeyboardAndScreenReader();
     nameField_->setFocus();
     startUp();
+    startJournalKeeping();
 }
 
 TrainerWindow::~TrainerWindow() = default;

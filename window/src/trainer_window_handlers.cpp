@@ -70,7 +70,7 @@ void TrainerWindow::grading() {
     resultLine_->setText(qtText(result.resultText));
     newTestButton_->setEnabled(true);
     announcer_->graded(result, quiz_.rightCount(), quiz_.plannedCount());
-    quiz_.appendJournal(result.recordLine);
+    keepResult(result.recordLine);
 }
 
 void TrainerWindow::answer(int k) {
@@ -125,6 +125,7 @@ void TrainerWindow::openResults() {
     for (const std::string& field : quiz_.readJournal()) {
         fields += qtMultiLineText(field) + u'\n';
     }
+    fields += waitingEntriesText();
     QTextCursor end(resultsText_->document());
     end.movePosition(QTextCursor::End);
     end.insertText(fields);
@@ -137,7 +138,7 @@ void TrainerWindow::closeResults() {
 }
 
 void TrainerWindow::clearJournal() {
-    quiz_.clearJournal();
+    clearJournalOffThread();
     resultsText_->clear();
 }
 

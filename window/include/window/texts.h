@@ -19,4 +19,11 @@ std::string pictureNotShown(const std::string& file, const std::string& reason);
 std::string resultNotSaved(const std::string& reason);
 std::string unexpectedFailure(const std::string& what);
 
+// A result the journal did not take, kept on this computer until it can be written.
+std::string resultKeptHere(const std::string& reason);
+// The results panel's lines for results that wait on this computer, after the journal's.
+inline const std::string kWaitingHeading =
+    "Ещё не в журнале, сохранены на этом компьютере и будут записаны:";
+std::string waitingEntry(const std::string& line);
+
 }  // namespace testolet::texts

@@ -24,6 +24,7 @@ namespace testolet {
 
 class AnswerButton;
 class Announcer;
+class JournalKeeper;
 class PictureBox;
 class WindowDialogs;
 
@@ -33,10 +34,11 @@ class TrainerWindow : public QWidget {
   public:
     // Builds the window in its design state and runs the start-up on the question file of
     // folder. A question file that cannot be loaded throws quiz::QuizError; no window is shown.
-    // Without dialogs the window's own message boxes and prompt are used.
+    // Without dialogs the window's own message boxes and prompt are used. Results the journal
+    // cannot take wait in outboxFolder (by default in the pupil's data folder).
     explicit TrainerWindow(const std::filesystem::path& folder = ".",
-                           quiz::Dialogs* dialogs = nullptr,
-                           quiz::Clock& clock = localeClock());
+                           quiz::Dialogs* dialogs = nullptr, quiz::Clock& clock = localeClock(),
+                           const std::filesystem::path& outboxFolder = {});
     ~TrainerWindow() override;
 
     // Shows the window centred on its screen, the focus in the name field; a window too large
@@ -81,6 +83,12 @@ class TrainerWindow : public QWidget {
     void showQuestionPicture(const std::string& file);
     void setCaptions(const std::array<std::string_view, 4>& captions);
 
+    // The journal's writes, off the window's thread (trainer_window_journal.cpp).
+    void startJournalKeeping();
+    void keepResult(const std::string& recordLine);
+    void clearJournalOffThread();
+    QString waitingEntriesText() const;
+
     std::unique_ptr<WindowDialogs> ownDialogs_;
     quiz::Dialogs& dialogs_;
     quiz::Quiz quiz_;
@@ -110,6 +118,9 @@ class TrainerWindow : public QWidget {
     QPushButton* instructionsButton_;             // Command3 "Инструкция"
     QPushButton* informationButton_;              // Command7 "Информация"
     Announcer* announcer_ = nullptr;              // what a screen reader is told
+
+    // Writes the journal off the window's thread and keeps on this computer what waits.
+    std::unique_ptr<JournalKeeper> journalKeeper_;
 };
 
 }  // namespace testolet

@@ -1,0 +1,109 @@
+#include "journal_keeper.h"
+
+#include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+#include <system_error>
+
+#include "quiz/error.h"
+#include "quiz/file_path.h"
+#include "quiz/journal.h"
+
+namespace testolet {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char16_t kOutboxFolderName[] = u"Ожидают записи";
+
+}  // namespace
+
+fs::path JournalKeeper::defaultOutboxFolder() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (data.isEmpty()) {
+        return {};
+    }
+    return fs::path(data.toStdU16String()) / fs::path(std::u16string(kOutboxFolderName));
+}
+
+JournalKeeper::JournalKeeper(const fs::path& setFolder, const fs::path& outboxFolder,
+                             QObject* parent)
+    : QObject(parent),
+      outbox_(outboxFolder.empty() ? defaultOutboxFolder() : outboxFolder, setFolder) {
+    pool_.setMaxThreadCount(1);
+}
+
+JournalKeeper::~JournalKeeper() {
+    closing_->store(true);
+    pool_.waitForDone();
+}
+
+QFuture<JournalKeeper::Outcome> JournalKeeper::keep(const std::string& recordLine) {
+    return QtConcurrent::run(&pool_, [outbox = outbox_, closing = closing_, recordLine] {
+        Outcome outcome;
+        const quiz::OutboxEntry entry = quiz::outboxEntryFor(recordLine);
+        try {
+            outbox.add(entry);
+            outcome.kept = true;
+        } catch (const std::exception& failure) {
+            outcome.keptFailure = failure.what();
+        }
+        if (closing->load() && outcome.kept) {
+            return outcome;  // the window is gone: the next start writes it
+        }
+        if (outcome.kept) {
+            const quiz::OutboxDelivery delivery = quiz::deliverOutbox(outbox, entry.id);
+            outcome.written = delivery.freshWritten;
+            outcome.reason = delivery.failure;
+        } else {
+            // Not kept here: what waits goes first, then the result straight to the journal.
+            const quiz::OutboxDelivery delivery = quiz::deliverOutbox(outbox);
+            try {
+                if (delivery.waiting > 0) {
+                    throw quiz::QuizError(quiz::ErrorKind::JournalNotWritable, delivery.failure);
+                }
+                quiz::writeToJournal(entry, outbox.setFolder());
+                outcome.written = true;
+            } catch (const std::exception& failure) {
+                outcome.reason = failure.what();
+            }
+        }
+        outcome.kept = outcome.kept && !outcome.written;
+        return outcome;
+    });
+}
+
+QFuture<std::exception_ptr> JournalKeeper::clear() {
+    const fs::path journal = quiz::pathIn(outbox_.setFolder(), quiz::kJournalFileName);
+    return QtConcurrent::run(&pool_, [journal]() -> std::exception_ptr {
+        try {
+            quiz::clearJournalFile(journal);
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
+    });
+}
+
+void JournalKeeper::deliverWaiting() {
+    std::error_code error;
+    if (!fs::exists(outbox_.file(), error) || deliveryDue_->exchange(true)) {
+        return;
+    }
+    // Its outcome shows in the journal and the outbox; nobody waits for it.
+    (void)QtConcurrent::run(&pool_, [outbox = outbox_, due = deliveryDue_, closing = closing_] {
+        due->store(false);  // what is added from now on waits for the next delivery
+        if (!closing->load()) {
+            quiz::deliverOutbox(outbox);
+        }
+    });
+}
+
+std::vector<std::string> JournalKeeper::waitingLines() const {
+    std::vector<std::string> lines;
+    for (const quiz::OutboxEntry& entry : outbox_.waiting()) {
+        lines.push_back(entry.journalLine());
+    }
+    return lines;
+}
+
+}  // namespace testolet

@@ -1,0 +1,62 @@
+// The journal's writes of the window: each runs off the window's thread, one after another,
+// and a result the journal cannot take now waits on this computer until it can.
+#include <QTimer>
+#include <chrono>
+
+#include "journal_keeper.h"
+#include "layout.h"
+#include "qt_conversions.h"
+#include "window/texts.h"
+#include "window/trainer_window.h"
+
+namespace testolet {
+namespace {
+
+using namespace std::chrono_literals;
+
+// How often what waits is tried again while the window is open.
+constexpr auto kDeliveryPeriod = 30s;
+
+}  // namespace
+
+void TrainerWindow::startJournalKeeping() {
+    journalKeeper_->deliverWaiting();
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] { journalKeeper_->deliverWaiting(); });
+    timer->start(kDeliveryPeriod);
+}
+
+// The result is already shown; the write follows, then its outcome.
+void TrainerWindow::keepResult(const std::string& recordLine) {
+    const auto outcome = awaitJob(journalKeeper_->keep(recordLine));
+    if (!outcome || outcome->written) {
+        return;  // written, or the program ends: then it waits in the outbox if it got there
+    }
+    const std::string text =
+        outcome->kept ? texts::resultKeptHere(outcome->reason)
+                      : texts::resultNotSaved(outcome->reason + "\r\n" + outcome->keptFailure);
+    dialogs_.showMessage(text, quiz::MessageIcon::Exclamation, std::string(layout::kCaption));
+}
+
+void TrainerWindow::clearJournalOffThread() {
+    if (const auto failure = awaitJob(journalKeeper_->clear()); failure && *failure) {
+        std::rethrow_exception(*failure);
+    }
+}
+
+// After the journal's lines, apart: the results that wait on this computer. Opening the panel
+// is also a moment to try writing them.
+QString TrainerWindow::waitingEntriesText() const {
+    const std::vector<std::string> waiting = journalKeeper_->waitingLines();
+    journalKeeper_->deliverWaiting();
+    if (waiting.empty()) {
+        return {};
+    }
+    QString text = qtMultiLineText(texts::kWaitingHeading) + u'\n';
+    for (const std::string& line : waiting) {
+        text += qtMultiLineText(texts::waitingEntry(line)) + u'\n';
+    }
+    return text;
+}
+
+}  // namespace testolet
