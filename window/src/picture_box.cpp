@@ -2,6 +2,7 @@
 
 #include <QImageReader>
 #include <QPixmap>
+#include <utility>
 
 namespace testolet {
 namespace {
@@ -33,17 +34,20 @@ void PictureBox::setDesignGeometry(const QRect& geometry) {
     designGeometry_ = geometry;
 }
 
-std::optional<QString> PictureBox::showPicture(const QString& path) {
-    QImageReader reader(path);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        removePicture();
-        setGeometry(designGeometry_);
-        return reasonFor(reader.error());
+std::optional<QString> PictureBox::showPicture(const QString& path, QImage decoded) {
+    if (decoded.isNull()) {
+        QImageReader reader(path);
+        decoded = reader.read();
+        if (decoded.isNull()) {
+            removePicture();
+            setGeometry(designGeometry_);
+            return reasonFor(reader.error());
+        }
     }
-    setPixmap(QPixmap::fromImage(image));
+    const QSize size = decoded.size();
+    setPixmap(QPixmap::fromImage(std::move(decoded)));
     const int border = 2 * frameWidth();
-    resize(image.width() + border, image.height() + border);
+    resize(size.width() + border, size.height() + border);
     return std::nullopt;
 }
 

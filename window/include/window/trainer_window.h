@@ -25,6 +25,7 @@ namespace testolet {
 class AnswerButton;
 class Announcer;
 class PictureBox;
+class PicturePrefetch;
 class WindowDialogs;
 
 // The trainer's one window with its Quiz. Each control carries its design name as object name.
@@ -35,8 +36,7 @@ class TrainerWindow : public QWidget {
     // folder. A question file that cannot be loaded throws quiz::QuizError; no window is shown.
     // Without dialogs the window's own message boxes and prompt are used.
     explicit TrainerWindow(const std::filesystem::path& folder = ".",
-                           quiz::Dialogs* dialogs = nullptr,
-                           quiz::Clock& clock = localeClock());
+                           quiz::Dialogs* dialogs = nullptr, quiz::Clock& clock = localeClock());
     ~TrainerWindow() override;
 
     // Shows the window centred on its screen, the focus in the name field; a window too large
@@ -79,6 +79,10 @@ class TrainerWindow : public QWidget {
 
     void paintAllAnswers(const QColor& colour);
     void showQuestionPicture(const std::string& file);
+    // The path of a question's picture file in the set's folder.
+    QString picturePath(const std::string& file) const;
+    // Starts decoding the picture of the question after the current one, if there is one.
+    void prefetchNextPicture();
     void setCaptions(const std::array<std::string_view, 4>& captions);
 
     std::unique_ptr<WindowDialogs> ownDialogs_;
@@ -110,6 +114,7 @@ class TrainerWindow : public QWidget {
     QPushButton* instructionsButton_;             // Command3 "Инструкция"
     QPushButton* informationButton_;              // Command7 "Информация"
     Announcer* announcer_ = nullptr;              // what a screen reader is told
+    PicturePrefetch* prefetch_ = nullptr;         // the next question's picture, decoded ahead
 };
 
 }  // namespace testolet
