@@ -2,6 +2,7 @@
 
 #include <QImageReader>
 #include <QPixmap>
+#include <QThreadPool>
 #include <utility>
 
 namespace testolet {
@@ -21,6 +22,17 @@ QString reasonFor(QImageReader::ImageReaderError error) {
             break;
     }
     return QStringLiteral("рисунок не удаётся прочитать");
+}
+
+// Giving back the memory of a photo's pixels takes milliseconds; the thread that draws the window
+// leaves that to a worker thread when the picture is large.
+void releaseElsewhere(QImage image) {
+    constexpr qsizetype kLarge = 4 * 1024 * 1024;
+    if (image.sizeInBytes() < kLarge) {
+        return;  // small enough to be given back at once
+    }
+    QThreadPool::globalInstance()->start(
+        [image = std::move(image)]() mutable { image = QImage(); });
 }
 
 }  // namespace
@@ -45,14 +57,18 @@ std::optional<QString> PictureBox::showPicture(const QString& path, QImage decod
         }
     }
     const QSize size = decoded.size();
+    QImage previous = pixmap().toImage();  // shares the pixels of the picture shown until now
     setPixmap(QPixmap::fromImage(std::move(decoded)));
+    releaseElsewhere(std::move(previous));
     const int border = 2 * frameWidth();
     resize(size.width() + border, size.height() + border);
     return std::nullopt;
 }
 
 void PictureBox::removePicture() {
+    QImage previous = pixmap().toImage();
     clear();
+    releaseElsewhere(std::move(previous));
 }
 
 bool PictureBox::hasPicture() const {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <chrono>
+#include <memory>
 #include <utility>
 
 #ifdef Q_OS_UNIX
@@ -70,6 +71,7 @@ std::optional<FileStamp> stampOf(const QString& path) {
 
 PicturePrefetch::PicturePrefetch(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("picturePrefetch"));
+    worker_.setMaxThreadCount(1);
 }
 
 PicturePrefetch::~PicturePrefetch() {
@@ -88,16 +90,35 @@ PicturePrefetch::Decoded PicturePrefetch::decode(const QString& path) {
 void PicturePrefetch::start(const QString& path) {
     drop();
     path_ = path;
-    decoding_ = std::async(std::launch::async, &PicturePrefetch::decode, path);
+    stage_ = std::make_shared<std::atomic<Stage>>(Stage::Waiting);
+    auto promise = std::make_shared<std::promise<Decoded>>();
+    decoding_ = promise->get_future();
+    worker_.start([path, stage = stage_, promise] {
+        Stage waiting = Stage::Waiting;
+        if (stage->compare_exchange_strong(waiting, Stage::Decoding)) {
+            promise->set_value(decode(path));
+        } else {
+            promise->set_value({});
+        }
+    });
+}
+
+bool PicturePrefetch::cancelWaiting() {
+    Stage waiting = Stage::Waiting;
+    return stage_ && stage_->compare_exchange_strong(waiting, Stage::Cancelled);
 }
 
 QImage PicturePrefetch::take(const QString& path) {
     if (!decoding_.valid()) {
         return {};
     }
+    if (cancelWaiting()) {
+        drop();  // the worker has not got to it: reading the file now is as quick
+        return {};
+    }
     const bool same = path == path_;
     Decoded decoded = decoding_.get();
-    path_.clear();
+    drop();
     if (!same || decoded.image.isNull() || !decoded.stamp || stampOf(path) != decoded.stamp) {
         return {};
     }
@@ -105,9 +126,16 @@ QImage PicturePrefetch::take(const QString& path) {
 }
 
 void PicturePrefetch::drop() {
+    // A decode under way is waited for, so that no more than one picture is ever decoded ahead;
+    // one not begun is cancelled and its worker's turn ends at once.
     if (decoding_.valid()) {
-        decoding_.get();
+        cancelWaiting();
+        if (stage_->load() == Stage::Decoding) {
+            decoding_.get();
+        }
     }
+    decoding_ = {};
+    stage_.reset();
     path_.clear();
 }
 

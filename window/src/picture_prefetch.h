@@ -3,8 +3,11 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
+#include <atomic>
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <optional>
 
 namespace testolet {
@@ -37,9 +40,10 @@ class PicturePrefetch : public QObject {
 
     // Starts decoding the picture at path. A decode still running is waited for and dropped.
     void start(const QString& path);
-    // The picture decoded ahead for path, waiting for its decode when it is still running. Null
-    // when another file was decoded, its decode failed or the file on disk is no longer the one
-    // decoded: the caller then reads the file itself, as it would without a prefetch.
+    // The picture decoded ahead for path, waiting for its decode when it is under way. Null when
+    // the decode has not begun yet (it then never does), another file was decoded, its decode
+    // failed or the file on disk is no longer the one decoded: the caller then reads the file
+    // itself, as it would without a prefetch.
     QImage take(const QString& path);
     // Forgets the picture decoded ahead.
     void drop();
@@ -50,9 +54,14 @@ class PicturePrefetch : public QObject {
         std::optional<FileStamp> stamp;
         QImage image;
     };
+    enum class Stage { Waiting, Decoding, Cancelled };
     static Decoded decode(const QString& path);
+    // Cancels the decode if it has not begun; false when it has.
+    bool cancelWaiting();
 
+    QThreadPool worker_;  // one thread, so that one picture at a time is decoded
     QString path_;
+    std::shared_ptr<std::atomic<Stage>> stage_;
     std::future<Decoded> decoding_;
 };
 
