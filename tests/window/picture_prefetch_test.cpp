@@ -1,6 +1,7 @@
 // The next question's picture is decoded while the pupil answers: «Вопрос» shows the right
 // picture with the file's own pixels, reads the file again when it changed on disk after its
 // decode, and reports a picture that cannot be shown as it always has, when it is asked for.
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
@@ -14,6 +15,12 @@
 #include "window/texts.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace testolet;
 using namespace testolet::testing;
@@ -83,6 +90,7 @@ class PicturePrefetchTest : public QObject {
     void pictureChangedAfterItsDecodeIsReadAgain();
     void pictureThatCannotBeShownIsReportedAtQuestion_data();
     void pictureThatCannotBeShownIsReportedAtQuestion();
+    void pipeInThePicturesPlaceIsNotReadAhead();
 };
 
 // The three pictures differ in width, which tells the right answer: a picture decoded for
@@ -183,6 +191,8 @@ void PicturePrefetchTest::pictureThatCannotBeShownIsReportedAtQuestion_data() {
     QTest::newRow("broken PNG") << broken << broken << std::string("рисунок повреждён");
     QTest::newRow("not an image") << QByteArray("no picture") << QByteArray("no picture")
                                   << std::string("это не рисунок или его формат не поддерживается");
+    QTest::newRow("a folder of that name")
+        << QByteArray("folder") << QByteArray("folder") << std::string("файл не найден");
     QTest::newRow("removed after its decode")
         << QByteArray("good") << QByteArray("-") << std::string("файл не найден");
     QTest::newRow("damaged after its decode")
@@ -198,6 +208,8 @@ void PicturePrefetchTest::pictureThatCannotBeShownIsReportedAtQuestion() {
     const QString path = s.folder.file(kPicture);
     if (before == "good") {
         s.folder.writePicture(kPicture, {80, 40});
+    } else if (before == "folder") {
+        QVERIFY(QDir().mkdir(path));
     } else if (before != "-") {
         s.folder.writeBytes(kPicture, before);
     }
@@ -215,10 +227,39 @@ void PicturePrefetchTest::pictureThatCannotBeShownIsReportedAtQuestion() {
     click(form, "Command4");
 
     QCOMPARE(s.dialogs.messages.size(), std::size_t{1});
-    QCOMPARE(s.dialogs.messages[0].prompt, texts::pictureNotShown(kPicture.toStdString(), reason));
+    QCOMPARE(QString::fromStdString(s.dialogs.messages[0].prompt),
+             QString::fromStdString(texts::pictureNotShown(kPicture.toStdString(), reason)));
     QCOMPARE(s.dialogs.messages[0].icon, quiz::MessageIcon::Exclamation);
     QCOMPARE(pictureWidth(form), 0);
     QCOMPARE(stageDifferences(form, Stage::Asking), QString());
+}
+
+// A pipe would keep a reader waiting until something writes to it: the window does not read one
+// ahead, so that it neither waits for it before «Вопрос» nor when it closes.
+void PicturePrefetchTest::pipeInThePicturesPlaceIsNotReadAhead() {
+#ifdef Q_OS_UNIX
+    Setting s;
+    s.folder.writeQuestions("Рисунки", {{kPicture.toStdString(), 1}});
+    const QByteArray pipe = QFile::encodeName(s.folder.file(kPicture));
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    {
+        TrainerWindow form(s.folder.path(), &s.dialogs, s.clock);
+        QVERIFY(showWindow(form));
+        registerFor(form, s.dialogs, "1");
+        const bool ready = waitForPrefetch(form);
+        if (!ready) {
+            // Lets a reader stuck on the pipe see its end, so that the window can close.
+            const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                ::close(writer);
+            }
+        }
+        QVERIFY(ready);
+    }
+    QVERIFY(s.dialogs.messages.empty());
+#else
+    QSKIP("pipes in a folder are a POSIX matter");
+#endif
 }
 
 QTEST_MAIN(PicturePrefetchTest)

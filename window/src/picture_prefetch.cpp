@@ -40,7 +40,7 @@ QImage inDrawingFormat(QImage image) {
 #ifdef Q_OS_UNIX
 std::optional<FileStamp> stampOf(const QString& path) {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
     constexpr std::int64_t kNs = 1'000'000'000;
@@ -54,6 +54,9 @@ std::optional<FileStamp> stampOf(const QString& path) {
 std::optional<FileStamp> stampOf(const QString& path) {
     const std::filesystem::path file(path.toStdWString());
     std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return std::nullopt;
+    }
     const auto size = std::filesystem::file_size(file, error);
     if (error) {
         return std::nullopt;

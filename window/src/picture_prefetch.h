@@ -24,7 +24,8 @@ struct FileStamp {
 };
 
 // The stamp of the file at path, following links as the picture's reader does; none when the
-// file cannot be looked at.
+// file cannot be looked at or is no regular file (a folder, a pipe, a device), which is then
+// never read ahead: a pipe could keep the worker waiting for ever.
 std::optional<FileStamp> stampOf(const QString& path);
 
 // The picture of the next question, decoded on a worker thread while the pupil answers the
