@@ -2,16 +2,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
 
 #include "figure_table.h"
+#include "growth_table.h"
 
 namespace bench {
 namespace {
 
 constexpr const char* kGoalCounter = "goal_ms";
+// A benchmark measured at several amounts of data states each amount with this counter; it is
+// shown in a growth table instead of the table of figures.
+constexpr const char* kSizeCounter = "size";
 
 // Passes everything on to the console and keeps, per benchmark, its median run
 // (or its only run when the benchmark is not repeated).
@@ -26,7 +31,9 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
             }
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (median || single) {
+            if ((median || single) && run.counters.contains(kSizeCounter)) {
+                addGrowthCase(run);
+            } else if (median || single) {
                 const std::string name = run.run_name.str();
                 if (!medians_.contains(name)) {
                     order_.push_back(name);
@@ -44,8 +51,21 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
         return figures;
     }
     const std::vector<std::string>& failed() const { return failed_; }
+    const std::vector<Growth>& growths() const { return growths_; }
 
   private:
+    void addGrowthCase(const Run& run) {
+        const std::string& name = run.run_name.function_name;
+        auto growth = std::find_if(growths_.begin(), growths_.end(),
+                                   [&](const Growth& g) { return g.name == name; });
+        if (growth == growths_.end()) {
+            growth = growths_.insert(growths_.end(), Growth{name, {}});
+        }
+        const double seconds =
+            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        growth->cases.push_back({run.counters.at(kSizeCounter).value, seconds});
+    }
+
     static Figure figureOf(const Run& run) {
         Figure figure;
         figure.name = run.run_name.function_name;
@@ -71,6 +91,7 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
     std::vector<std::string> order_;
     std::map<std::string, Run> medians_;
     std::vector<std::string> failed_;
+    std::vector<Growth> growths_;
 };
 
 }  // namespace
@@ -84,6 +105,7 @@ int runBenchmarks(int argc, char** argv, const std::string& title, const std::st
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     printFigures(title, reporter.figures(), legend);
+    printGrowth(reporter.growths());
     for (const std::string& failure : reporter.failed()) {
         std::printf("FAILED %s\n", failure.c_str());
     }

@@ -4,6 +4,7 @@
 
 #include <QImageReader>
 #include <chrono>
+#include <cmath>
 
 #include "question_folder.h"
 #include "trainer_session.h"
@@ -14,6 +15,7 @@ constexpr double kFrameMs = 16;
 constexpr double kLongJournalGoalMs = 100;
 constexpr QSize kDemoPicture(649, 257);
 constexpr QSize kLargePicture(2000, 1500);
+constexpr QSize kPhotoPicture(4000, 3000);
 
 using Clock = std::chrono::steady_clock;
 
@@ -83,8 +85,11 @@ double decodeSeconds(const QString& path) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// «Вопрос» as the pupil meets it: the question before was read long enough for its successor's
+// picture to be decoded ahead, as it is on any real reading; the first question of a test too
+// is decoded ahead, from «Регистрация» on.
 void nextQuestion(benchmark::State& state, QSize picture) {
-    const auto folder = bench::questionFolder(picture);
+    const auto folder = bench::sharedQuestionFolder(picture);
     const QString picturePath =
         QString::fromStdString((folder->path() / bench::kPictureFile).string());
     bench::TrainerSession session(folder);
@@ -94,13 +99,14 @@ void nextQuestion(benchmark::State& state, QSize picture) {
     HandlerTimer timer(state, session);
     double decoding = 0;
     for (auto _ : state) {
-        decoding += decodeSeconds(picturePath);
         if (session.gradeIsNext()) {
             session.press("Command4");
             session.press("Command5");
             session.press("Command1");
             session.settle();
         }
+        session.waitForPrefetch();
+        decoding += decodeSeconds(picturePath);
         timer.time([&] { session.press("Command4"); });
         session.clickAnswer(1);
         session.settle();
@@ -108,6 +114,52 @@ void nextQuestion(benchmark::State& state, QSize picture) {
     timer.finish(kFrameMs);
     state.counters["decode_ms"] =
         benchmark::Counter(decoding * 1e3, benchmark::Counter::kAvgIterations);
+}
+
+// A picture of tenths / 10 million pixels, 4 : 3.
+QSize pictureOf(std::int64_t tenthsOfMpx) {
+    const double pixels = static_cast<double>(tenthsOfMpx) * 1e5;
+    const int height = static_cast<int>(std::lround(std::sqrt(pixels * 3 / 4)));
+    return {height * 4 / 3, height};
+}
+
+void nextQuestionByPixels(benchmark::State& state) {
+    nextQuestion(state, pictureOf(state.range(0)));
+    state.counters["size"] = static_cast<double>(state.range(0)) / 10;
+}
+
+// The decode alone, which the window does ahead, off the thread that draws.
+void decodeByPixels(benchmark::State& state) {
+    const auto folder = bench::sharedQuestionFolder(pictureOf(state.range(0)));
+    const QString path = QString::fromStdString((folder->path() / bench::kPictureFile).string());
+    for (auto _ : state) {
+        state.SetIterationTime(decodeSeconds(path));
+    }
+    state.counters["size"] = static_cast<double>(state.range(0)) / 10;
+}
+
+void registrationByQuestions(benchmark::State& state) {
+    const auto questions = static_cast<int>(state.range(0));
+    bench::TrainerSession session(bench::sharedQuestionFolder(kDemoPicture, 0, questions));
+    HandlerTimer timer(state, session);
+    for (auto _ : state) {
+        session.openWindow();
+        timer.time([&] { session.press("Command1"); });
+        session.waitForPrefetch();
+    }
+    state.counters["size"] = questions;
+}
+
+// The window built on the set, its question file read, shown and drawn.
+void openWindowByQuestions(benchmark::State& state) {
+    const auto questions = static_cast<int>(state.range(0));
+    bench::TrainerSession session(bench::sharedQuestionFolder(kDemoPicture, 0, questions));
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        session.openWindow();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["size"] = questions;
 }
 
 void answerClick(benchmark::State& state) {
@@ -141,9 +193,9 @@ void hover(benchmark::State& state) {
 // «Оценка»: grading, then the journal's lock, the entry's one write and its flush to the disk.
 // The journal lies in the system's temporary folder on the local disk and grows by one entry a
 // test, starting from journalLines entries.
-void grading(benchmark::State& state) {
+void grading(benchmark::State& state, bool growth) {
     const auto lines = static_cast<int>(state.range(0));
-    bench::TrainerSession session(bench::questionFolder(kDemoPicture, lines));
+    bench::TrainerSession session(bench::sharedQuestionFolder(kDemoPicture, lines));
     session.openWindow();
     session.dialogs().replies = {"1"};  // tests of one question
     session.press("Command1");
@@ -158,11 +210,14 @@ void grading(benchmark::State& state) {
         session.press("Command1");
     }
     timer.finish(kFrameMs);
+    if (growth) {
+        state.counters["size"] = lines;
+    }
 }
 
-void openResults(benchmark::State& state) {
+void openResults(benchmark::State& state, bool growth) {
     const auto lines = static_cast<int>(state.range(0));
-    bench::TrainerSession session(bench::questionFolder(kDemoPicture, lines));
+    bench::TrainerSession session(bench::sharedQuestionFolder(kDemoPicture, lines));
     session.openWindow();
     HandlerTimer timer(state, session);
     for (auto _ : state) {
@@ -171,6 +226,9 @@ void openResults(benchmark::State& state) {
         session.settle();
     }
     timer.finish(lines > 1000 ? kLongJournalGoalMs : kFrameMs);
+    if (growth) {
+        state.counters["size"] = lines;
+    }
 }
 
 }  // namespace
@@ -182,25 +240,86 @@ BENCHMARK(registration)
 BENCHMARK_CAPTURE(nextQuestion, demo, kDemoPicture)
     ->Name("Вопрос: 649×257 PNG")
     ->UseManualTime()
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(nextQuestion, large, kLargePicture)
     ->Name("Вопрос: 2000×1500 PNG")
     ->UseManualTime()
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(nextQuestion, photo, kPhotoPicture)
+    ->Name("Вопрос: 4000×3000 PNG")
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(answerClick)->Name("answer click")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(hover)->Name("hover over an answer")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(grading)
+BENCHMARK_CAPTURE(grading, figure, false)
     ->Name("Оценка: grade, lock, write and flush the journal entry (local disk)")
     ->Arg(100)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(grading)
+BENCHMARK_CAPTURE(grading, figure, false)
     ->Name("Оценка: the same with a journal of 10000 lines")
     ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(openResults)
+BENCHMARK_CAPTURE(openResults, figure, false)
     ->Name("Результаты: journal of 10000 lines")
     ->Arg(10000)
     ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// How each cost grows with its data: three repetitions of each case are enough to see a ratio.
+BENCHMARK(openWindowByQuestions)
+    ->Name("the window opened and drawn, by questions in the set")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(registrationByQuestions)
+    ->Name("Регистрация, by questions in the set")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(nextQuestionByPixels)
+    ->Name("Вопрос, by the picture's size in Mpx (decoded ahead)")
+    ->Arg(2)
+    ->Arg(20)
+    ->Arg(120)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeByPixels)
+    ->Name("the picture's decode alone, done ahead on a worker thread, by Mpx")
+    ->Arg(2)
+    ->Arg(20)
+    ->Arg(120)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(grading, growth, true)
+    ->Name("Оценка, by lines in the journal")
+    ->Arg(100)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openResults, growth, true)
+    ->Name("Результаты, by lines in the journal")
+    ->Arg(100)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);

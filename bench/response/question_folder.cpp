@@ -1,6 +1,8 @@
 #include "question_folder.h"
 
 #include <QString>
+#include <map>
+#include <tuple>
 
 #include "journal_lines.h"
 #include "question_picture.h"
@@ -8,12 +10,21 @@
 
 namespace bench {
 
-std::shared_ptr<TempFolder> questionFolder(QSize picture, int journalLines) {
+std::shared_ptr<TempFolder> questionFolder(QSize picture, int journalLines, int questions) {
     auto folder = std::make_shared<TempFolder>("testolet-bench-window");
     writeQuestionPicture(QString::fromStdString((folder->path() / kPictureFile).string()), picture);
-    writeQuestionFile(folder->path(), 100, kPictureFile);
+    writeQuestionFile(folder->path(), questions, kPictureFile);
     if (journalLines > 0) {
         writeJournal(folder->path(), journalLines);
+    }
+    return folder;
+}
+
+std::shared_ptr<TempFolder> sharedQuestionFolder(QSize picture, int journalLines, int questions) {
+    static std::map<std::tuple<int, int, int, int>, std::shared_ptr<TempFolder>> written;
+    auto& folder = written[{picture.width(), picture.height(), journalLines, questions}];
+    if (!folder) {
+        folder = questionFolder(picture, journalLines, questions);
     }
     return folder;
 }

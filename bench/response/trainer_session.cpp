@@ -1,9 +1,11 @@
 #include "trainer_session.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QThread>
 #include <stdexcept>
 
 #include "window/trainer_window.h"
@@ -85,6 +87,21 @@ bool TrainerSession::gradeIsNext() const {
 void TrainerSession::settle() {
     QApplication::sendPostedEvents();
     QApplication::processEvents();
+}
+
+void TrainerSession::waitForPrefetch() {
+    const QObject* prefetch = window_->findChild<QObject*>(QStringLiteral("picturePrefetch"));
+    if (prefetch == nullptr) {
+        throw std::runtime_error("the window decodes no picture ahead");
+    }
+    QDeadlineTimer deadline(60000);
+    while (!prefetch->property("ready").toBool()) {
+        if (deadline.hasExpired()) {
+            throw std::runtime_error("the next picture was not decoded within a minute");
+        }
+        QThread::msleep(1);
+    }
+    settle();
 }
 
 long TrainerSession::paintEvents() const {

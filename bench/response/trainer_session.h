@@ -41,6 +41,9 @@ class TrainerSession {
 
     // Handles what the last action left waiting, up to and including the repaint.
     void settle();
+    // Waits, as a pupil reading the question would, until the window has decoded the next
+    // question's picture ahead.
+    void waitForPrefetch();
     // Paint events since the session began.
     long paintEvents() const;
 

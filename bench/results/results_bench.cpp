@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QTableView>
 #include <chrono>
+#include <map>
+#include <memory>
 
 #include "class_folder.h"
 #include "quiz/class_journal.h"
@@ -18,11 +20,15 @@ namespace {
 constexpr int kResults = 100000;
 constexpr double kOpenGoalMs = 1000;
 
-const std::filesystem::path& classFolder() {
-    static testolet::testing::TempFolder folder("testolet-bench-results");
-    static const bool written = (bench::writeClassFolder(folder.path(), kResults), true);
-    (void)written;
-    return folder.path();
+// A set folder with that many results, written once for the whole run.
+const std::filesystem::path& classFolder(int results = kResults) {
+    static std::map<int, std::unique_ptr<testolet::testing::TempFolder>> written;
+    auto& folder = written[results];
+    if (!folder) {
+        folder = std::make_unique<testolet::testing::TempFolder>("testolet-bench-results");
+        bench::writeClassFolder(folder->path(), results);
+    }
+    return folder->path();
 }
 
 // Notes the first paint of the pupils' table.
@@ -35,8 +41,9 @@ class PaintWatch : public QObject {
     }
 };
 
-void openFolder(benchmark::State& state) {
-    const std::filesystem::path& folder = classFolder();
+void openFolder(benchmark::State& state, bool growth) {
+    const auto results = growth ? static_cast<int>(state.range(0)) : kResults;
+    const std::filesystem::path& folder = classFolder(results);
     std::size_t pupils = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -56,6 +63,9 @@ void openFolder(benchmark::State& state) {
     }
     state.counters["goal_ms"] = kOpenGoalMs;
     state.counters["pupils"] = static_cast<double>(pupils);
+    if (growth) {
+        state.counters["size"] = results;
+    }
 }
 
 void readAndSummarise(benchmark::State& state) {
@@ -69,7 +79,7 @@ void readAndSummarise(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(openFolder)
+BENCHMARK_CAPTURE(openFolder, figure, false)
     ->Name("results/openFolder: 100000 results, journal and 3 archives, until the table is shown")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
@@ -78,3 +88,13 @@ BENCHMARK(readAndSummarise)
     ->Name("results/core: read the 4 files and sum up by pupil")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+// How opening grows with the results: three repetitions of each case are enough for a ratio.
+BENCHMARK_CAPTURE(openFolder, growth, true)
+    ->Name("results/openFolder, by results in the folder")
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3);

@@ -13,6 +13,9 @@ namespace {
 
 constexpr double kStartupGoal = 1.25;
 constexpr double kMemoryGoal = 1.25;
+// Against the floor of any window that draws text: the bare window with one line of it.
+constexpr double kStartupOverTextGoal = 1.15;
+constexpr double kMemoryOverTextGoal = 1.10;
 
 struct Options {
     std::filesystem::path baseline;
@@ -119,9 +122,9 @@ int main(int argc, char** argv) {
         figures.push_back(versus("one line of text: peak resident memory", "MiB", text.peak,
                                  bare.peak, std::nullopt));
         figures.push_back(versus("trainer against one line of text: start-up", "ms",
-                                 trainer.firstFrame, text.firstFrame, std::nullopt));
+                                 trainer.firstFrame, text.firstFrame, kStartupOverTextGoal));
         figures.push_back(versus("trainer against one line of text: memory", "MiB", trainer.peak,
-                                 text.peak, std::nullopt));
+                                 text.peak, kMemoryOverTextGoal));
     }
     const std::string title =
         "Start-up, the trainer on the demo set against the bare window (" +
@@ -131,6 +134,16 @@ int main(int argc, char** argv) {
         title, figures,
         "ratio: median / the bare window's median (in the last two rows: / one line of text's).\n"
         "Start-up: from spawning the process to the end of its window's first painted frame.\n"
-        "Memory: peak resident set (getrusage of the child).");
+        "Memory: peak resident set (getrusage of the child).\n"
+        "Where the start-up above one line of text goes (callgrind instruction counts of the\n"
+        "Release programs on the demo set; the trainer 113 M, one line of text 67 M, the bare\n"
+        "window 47 M): both windows with text pay the dynamic loading (16 M) and fontconfig's\n"
+        "set-up with Qt's font list (36 M), which one line of text needs just as much. Above\n"
+        "that the trainer spends 25 M setting up 11 font engines, one FcFontMatch each, for the\n"
+        "ten faces and sizes of its design and the window's own font (most are first made\n"
+        "while the six text boxes are built and laid out), 12 M loading the glyphs and 11 M\n"
+        "shaping the text of its captions (7 M of the two is the same glyph advances) and 10 M\n"
+        "drawing Fusion's buttons and frames. The question file, the settings, the Russian texts\n"
+        "of Qt, the command line and the accessibility names take under 1 M together.");
     return 0;
 }

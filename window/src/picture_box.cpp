@@ -2,6 +2,8 @@
 
 #include <QImageReader>
 #include <QPixmap>
+#include <QThreadPool>
+#include <utility>
 
 namespace testolet {
 namespace {
@@ -22,6 +24,17 @@ QString reasonFor(QImageReader::ImageReaderError error) {
     return QStringLiteral("рисунок не удаётся прочитать");
 }
 
+// Giving back the memory of a photo's pixels takes milliseconds; the thread that draws the window
+// leaves that to a worker thread when the picture is large.
+void releaseElsewhere(QImage image) {
+    constexpr qsizetype kLarge = 4 * 1024 * 1024;
+    if (image.sizeInBytes() < kLarge) {
+        return;  // small enough to be given back at once
+    }
+    QThreadPool::globalInstance()->start(
+        [image = std::move(image)]() mutable { image = QImage(); });
+}
+
 }  // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
@@ -33,22 +46,29 @@ void PictureBox::setDesignGeometry(const QRect& geometry) {
     designGeometry_ = geometry;
 }
 
-std::optional<QString> PictureBox::showPicture(const QString& path) {
-    QImageReader reader(path);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        removePicture();
-        setGeometry(designGeometry_);
-        return reasonFor(reader.error());
+std::optional<QString> PictureBox::showPicture(const QString& path, QImage decoded) {
+    if (decoded.isNull()) {
+        QImageReader reader(path);
+        decoded = reader.read();
+        if (decoded.isNull()) {
+            removePicture();
+            setGeometry(designGeometry_);
+            return reasonFor(reader.error());
+        }
     }
-    setPixmap(QPixmap::fromImage(image));
+    const QSize size = decoded.size();
+    QImage previous = pixmap().toImage();  // shares the pixels of the picture shown until now
+    setPixmap(QPixmap::fromImage(std::move(decoded)));
+    releaseElsewhere(std::move(previous));
     const int border = 2 * frameWidth();
-    resize(image.width() + border, image.height() + border);
+    resize(size.width() + border, size.height() + border);
     return std::nullopt;
 }
 
 void PictureBox::removePicture() {
+    QImage previous = pixmap().toImage();
     clear();
+    releaseElsewhere(std::move(previous));
 }
 
 bool PictureBox::hasPicture() const {

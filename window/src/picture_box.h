@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 #include <QRect>
 #include <QString>
@@ -19,7 +20,8 @@ class PictureBox : public QLabel {
 
     // Loads and shows the image file; on failure returns the reason, in Russian, and shows no
     // picture at the design geometry, so that no earlier large picture covers other controls.
-    std::optional<QString> showPicture(const QString& path);
+    // A picture already decoded from the file is shown without reading the file again.
+    std::optional<QString> showPicture(const QString& path, QImage decoded = {});
     void removePicture();
     bool hasPicture() const;
 

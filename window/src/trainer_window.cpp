@@ -15,6 +15,7 @@
 #include "journal_keeper.h"
 #include "layout.h"
 #include "picture_box.h"
+#include "picture_prefetch.h"
 #include "placement.h"
 #include "window/texts.h"
 #include "window/window_dialogs.h"
@@ -72,6 +73,7 @@ TrainerWindow::TrainerWindow(const std::filesystem::path& folder, quiz::Dialogs*
     digitOption_ = control<QRadioButton>("Option2");
     answerButtons_ = {control<AnswerButton>("Label9_1"), control<AnswerButton>("Label9_2"),
                       control<AnswerButton>("Label9_3"), control<AnswerButton>("Label9_4")};
+    prefetch_ = new PicturePrefetch(this);
     wireEvents();
     addKeyboardAndScreenReader();
     nameField_->setFocus();

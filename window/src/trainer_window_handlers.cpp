@@ -1,5 +1,4 @@
 // The handlers of the window's events. Each performs the steps of its behaviour in order.
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +11,7 @@
 #include "answer_button.h"
 #include "layout.h"
 #include "picture_box.h"
+#include "picture_prefetch.h"
 #include "qt_conversions.h"
 #include "quiz/file_path.h"
 #include "window/texts.h"
@@ -40,6 +40,7 @@ void TrainerWindow::registration() {
     nextButton_->setEnabled(true);
     registerButton_->setEnabled(false);
     nameField_->setReadOnly(true);
+    prefetchNextPicture();
 }
 
 void TrainerWindow::nextQuestionOrGrading() {
@@ -59,6 +60,7 @@ void TrainerWindow::nextQuestion() {
     showQuestionPicture(picture);
     announcer_->questionShown(quiz_.folder() / std::filesystem::path(picture));
     answerFrame_->setEnabled(true);
+    prefetchNextPicture();
 }
 
 void TrainerWindow::grading() {
@@ -168,8 +170,8 @@ void TrainerWindow::paintAllAnswers(const QColor& background) {
 
 // A picture that cannot be shown is reported; the question stays and can still be answered.
 void TrainerWindow::showQuestionPicture(const std::string& file) {
-    const QDir folder(qtText(quiz::textOf(quiz_.folder())));
-    if (const auto failure = questionPicture_->showPicture(folder.filePath(qtText(file)))) {
+    const QString path = picturePath(file);
+    if (const auto failure = questionPicture_->showPicture(path, prefetch_->take(path))) {
         dialogs_.showMessage(texts::pictureNotShown(file, failure->toStdString()),
                              quiz::MessageIcon::Exclamation, std::string(layout::kCaption));
     }

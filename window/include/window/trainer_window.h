@@ -26,6 +26,7 @@ class AnswerButton;
 class Announcer;
 class JournalKeeper;
 class PictureBox;
+class PicturePrefetch;
 class WindowDialogs;
 
 // The trainer's one window with its Quiz. Each control carries its design name as object name.
@@ -81,6 +82,10 @@ class TrainerWindow : public QWidget {
 
     void paintAllAnswers(const QColor& colour);
     void showQuestionPicture(const std::string& file);
+    // The path of a question's picture file in the set's folder.
+    QString picturePath(const std::string& file) const;
+    // Starts decoding the picture of the question after the current one, if there is one.
+    void prefetchNextPicture();
     void setCaptions(const std::array<std::string_view, 4>& captions);
 
     // The journal's writes, off the window's thread (trainer_window_journal.cpp).
@@ -121,6 +126,7 @@ class TrainerWindow : public QWidget {
 
     // Writes the journal off the window's thread and keeps on this computer what waits.
     std::unique_ptr<JournalKeeper> journalKeeper_;
+    PicturePrefetch* prefetch_ = nullptr;  // the next question's picture, decoded ahead
 };
 
 }  // namespace testolet

@@ -1,0 +1,55 @@
+#include "growth_table.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace bench {
+namespace {
+
+std::string number(double value) {
+    char buffer[32];
+    const char* format = value >= 100  ? "%.0f"
+                         : value >= 10 ? "%.1f"
+                         : value >= 1  ? "%.2f"
+                                       : "%.3f";
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+std::string sizeText(double size) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", size);
+    return buffer;
+}
+
+}  // namespace
+
+void printGrowth(const std::vector<Growth>& growths) {
+    if (growths.empty()) {
+        return;
+    }
+    std::printf(
+        "\n== How each cost grows: the ratio of each case to the smallest, beside the "
+        "ratio of the data\n");
+    for (Growth growth : growths) {
+        std::sort(growth.cases.begin(), growth.cases.end(),
+                  [](const GrowthCase& a, const GrowthCase& b) { return a.size < b.size; });
+        const GrowthCase& smallest = growth.cases.front();
+        const bool wide = smallest.seconds >= 1e-3;
+        const double scale = wide ? 1e3 : 1e6;
+        const char* unit = wide ? "ms" : "µs";
+        std::printf("\n%s\n", growth.name.c_str());
+        std::printf("  %10s  %12s  %12s  %10s\n", "data", "median", "x smallest", "x data");
+        for (const GrowthCase& c : growth.cases) {
+            const std::string cost = number(c.seconds * scale) + " " + unit;
+            const std::string ratio =
+                smallest.seconds > 0 ? number(c.seconds / smallest.seconds) : "-";
+            const std::string data = smallest.size > 0 ? sizeText(c.size / smallest.size) : "-";
+            // "µs" is two bytes for one character on screen.
+            std::printf("  %10s  %*s  %12s  %10s\n", sizeText(c.size).c_str(), wide ? 12 : 13,
+                        cost.c_str(), ratio.c_str(), data.c_str());
+        }
+    }
+}
+
+}  // namespace bench

@@ -1,0 +1,23 @@
+// The next question's picture is decoded while the pupil answers the current one: the order of
+// the test is fixed at registration, so the file that «Вопрос» will show is known.
+#include <QDir>
+
+#include "picture_prefetch.h"
+#include "qt_conversions.h"
+#include "quiz/file_path.h"
+#include "window/trainer_window.h"
+
+namespace testolet {
+
+QString TrainerWindow::picturePath(const std::string& file) const {
+    return QDir(qtText(quiz::textOf(quiz_.folder()))).filePath(qtText(file));
+}
+
+void TrainerWindow::prefetchNextPicture() {
+    if (quiz_.position() < quiz_.plannedCount()) {
+        const auto next = static_cast<std::int16_t>(quiz_.position() + 1);
+        prefetch_->start(picturePath(quiz_.pictureFile(quiz_.order(next))));
+    }
+}
+
+}  // namespace testolet
