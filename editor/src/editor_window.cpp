@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +18,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -92,6 +92,7 @@ const QStringList kSymbols = {
     QStringLiteral("ω"), QStringLiteral("Φ"), QStringLiteral("±"), QStringLiteral("∞")};
 
 constexpr int kPaletteColumns = 15;
+constexpr int kCheckColumnWidth = 240;
 
 QString listText(const Question& q, int index) {
     QString summary;
@@ -128,7 +129,7 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
     connect(&undo_, &QUndoStack::cleanChanged, this, &EditorWindow::updateTitle);
     showSet();
     updateTitle();
-    resize(1366, 740);  // a common classroom laptop screen
+    resize(1366, 740);  // a common classroom laptop screen; 1024 × 768 holds it too
 }
 
 EditorWindow::~EditorWindow() {
@@ -139,6 +140,7 @@ void EditorWindow::buildWidgets() {
     auto* left = new QWidget;
     auto* leftLayout = new QVBoxLayout(left);
     auto* form = new QFormLayout;
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);  // the fields get the column's whole width
     title_ = new QLineEdit;
     title_->setObjectName(QStringLiteral("titleField"));
     form->addRow(QStringLiteral("Название теста:"), title_);
@@ -204,8 +206,16 @@ void EditorWindow::buildWidgets() {
     pages_->addWidget(buildTypedPage());
     pages_->addWidget(buildPicturePage());
 
-    auto* answerBox = new QGroupBox(QStringLiteral("Верный ответ"));
+    // One row, so that the editor above it keeps its height; the chosen answer stands out in
+    // green, not as a faintly pressed button.
+    auto* answerBox = new QWidget;
+    answerBox->setObjectName(QStringLiteral("answerRow"));
+    answerBox->setStyleSheet(
+        QStringLiteral("QPushButton:checked { background: #2e7d32; color: white; "
+                       "font-weight: bold; border: 2px solid #1b5e20; border-radius: 3px; }"));
     auto* answerLayout = new QHBoxLayout(answerBox);
+    answerLayout->setContentsMargins(0, 0, 0, 0);
+    answerLayout->addWidget(new QLabel(QStringLiteral("Верный ответ:")));
     answers_ = new QButtonGroup(this);
     answers_->setExclusive(true);
     for (int k = 0; k < 4; ++k) {
@@ -225,9 +235,12 @@ void EditorWindow::buildWidgets() {
     middleLayout->addWidget(pages_, 1);
     middleLayout->addWidget(answerBox);
 
-    auto* right = new QWidget;
-    auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->addWidget(new QLabel(QStringLiteral("Так вопрос увидит ученик:")));
+    // Under the editor: the preview at the trainer's size, and beside it what is wrong.
+    auto* bottom = new QWidget;
+    auto* bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(9, 0, 9, 0);
+    auto* previewColumn = new QVBoxLayout;
+    previewColumn->addWidget(new QLabel(QStringLiteral("Так вопрос увидит ученик:")));
     preview_ = new QLabel;
     preview_->setObjectName(QStringLiteral("preview"));
     preview_->setFrameShape(QFrame::Box);  // the trainer's picture box has a single border
@@ -238,25 +251,32 @@ void EditorWindow::buildWidgets() {
     QPalette palette = preview_->palette();
     palette.setColor(QPalette::Window, kPictureBackground);
     preview_->setPalette(palette);
-    rightLayout->addWidget(preview_);
+    previewColumn->addWidget(preview_);
+    previewColumn->addStretch(1);
+    bottomLayout->addLayout(previewColumn);
+    auto* checkColumn = new QVBoxLayout;
     warnings_ = new QLabel;
     warnings_->setObjectName(QStringLiteral("warnings"));
     warnings_->setWordWrap(true);
     warnings_->setStyleSheet(QStringLiteral("color: #a00000;"));
-    warnings_->setMaximumWidth(kPictureWidth);
-    rightLayout->addWidget(warnings_);
-    rightLayout->addWidget(
+    warnings_->setMinimumWidth(kCheckColumnWidth);
+    checkColumn->addWidget(warnings_);
+    auto* problemsLabel =
         new QLabel(QStringLiteral("Проверка набора (двойной щелчок открывает "
-                                  "вопрос):")));
+                                  "вопрос):"));
+    problemsLabel->setWordWrap(true);
+    checkColumn->addWidget(problemsLabel);
     problems_ = new QListWidget;
     problems_->setObjectName(QStringLiteral("problemList"));
     problems_->setWordWrap(true);
-    rightLayout->addWidget(problems_, 1);
+    problems_->setMinimumWidth(kCheckColumnWidth);
+    checkColumn->addWidget(problems_, 1);
     information_ = new QLabel;
     information_->setObjectName(QStringLiteral("information"));
     information_->setWordWrap(true);
-    information_->setMaximumWidth(kPictureWidth);
-    rightLayout->addWidget(information_);
+    information_->setMinimumWidth(kCheckColumnWidth);
+    checkColumn->addWidget(information_);
+    bottomLayout->addLayout(checkColumn, 1);
     connect(problems_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         const int index = item->data(Qt::UserRole).toInt();
         if (index >= 0) {
@@ -264,15 +284,28 @@ void EditorWindow::buildWidgets() {
         }
     });
 
-    auto* splitter = new QSplitter;
-    splitter->addWidget(left);
-    splitter->addWidget(middle);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(1, 1);
+    // What a school screen of 1024 × 768 holds: the list and the question's editor side by
+    // side, the preview and the check under both; every border between them can be dragged,
+    // and the editor scrolls when a small window leaves it too little room.
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("editorScroller"));
+    scroller->setWidget(middle);
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    auto* top = new QSplitter;
+    top->setObjectName(QStringLiteral("topSplitter"));
+    top->addWidget(left);
+    top->addWidget(scroller);
+    top->setStretchFactor(1, 1);
+    top->setChildrenCollapsible(false);
+    left->setMinimumWidth(200);
+    top->setSizes({260, 740});
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setObjectName(QStringLiteral("mainSplitter"));
+    splitter->addWidget(top);
+    splitter->addWidget(bottom);
+    splitter->setStretchFactor(0, 1);
     splitter->setChildrenCollapsible(false);
-    left->setMinimumWidth(260);
-    middle->setMinimumWidth(400);
-    splitter->setSizes({280, 410, kPictureWidth + 24});
     setCentralWidget(splitter);
     statusBar();
 
@@ -311,7 +344,8 @@ QWidget* EditorWindow::buildTypedPage() {
         auto* b = new QToolButton;
         b->setText(text);
         b->setToolTip(tip);
-        b->setFixedSize(24, 24);
+        b->setMinimumSize(24, 24);  // wider where a sign needs it
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         b->setFocusPolicy(Qt::NoFocus);  // the text field keeps the focus and the cursor
         connect(b, &QToolButton::clicked, this, [this, act] {
             if (lastEdit_) {
