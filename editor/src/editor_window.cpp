@@ -520,6 +520,8 @@ void EditorWindow::buildActions() {
         }
     });
     file->addSeparator();
+    buildImportActions(file);
+    file->addSeparator();
     file->addAction(QStringLiteral("Выход"), QKeySequence::Quit, this, &QWidget::close);
     QMenu* questions = menuBar()->addMenu(QStringLiteral("&Вопрос"));
     questions->addAction(QStringLiteral("Новый вопрос текстом"), QKeySequence::New, this,

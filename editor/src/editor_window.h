@@ -14,6 +14,7 @@ class QAction;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -22,6 +23,7 @@ class QStackedWidget;
 namespace editor {
 
 class CropView;
+struct ImportResult;
 class RichLineEdit;
 
 // The editor's window: the list of questions, the editor of the current one, the live preview
@@ -52,6 +54,13 @@ class EditorWindow : public QMainWindow {
     bool setFigureFromFile(const QString& path);
     void selectQuestion(int index);
 
+    // Imports add their questions after the current one, as one step; the questions refused
+    // are listed in a message with their lines. Each returns whether anything was added.
+    bool importGift(const QString& path);
+    bool importTable(const QString& path);
+    bool importPictures(const QStringList& paths);  // one question a picture, in name order
+    bool exportGift(const QString& path);           // the typed questions
+
     // Where messages go instead of a modal box (for tests); empty for the box.
     void setMessageSink(std::function<void(const QString&)> sink) { sink_ = std::move(sink); }
 
@@ -60,10 +69,14 @@ class EditorWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void buildWidgets();
     void buildActions();
+    void buildImportActions(QMenu* menu);
+    bool addImported(const ImportResult& result, const QString& file, const QString& what);
     QWidget* buildTypedPage();
     QWidget* buildPicturePage();
     static constexpr int kSameQuestion = -2;
