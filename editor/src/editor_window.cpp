@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -39,7 +40,12 @@
 namespace editor {
 namespace {
 
-enum MergeKey { kTitleKey = 1, kTextKey = 2, kOptionKey = 3 };  // options: 3 … 6
+enum MergeKey {
+    kTitleKey = 1,
+    kTextKey = 2,
+    kOptionKey = 3,
+    kDescriptionKey = 7
+};  // options: 3 … 6
 
 // One change: the whole set before and after it, and the question shown with it. Typing into
 // one field of one question merges into a single step.
@@ -94,7 +100,7 @@ const QStringList kSymbols = {
 constexpr int kPaletteColumns = 15;
 constexpr int kCheckColumnWidth = 240;
 
-QString listText(const Question& q, int index) {
+QString listText(const Question& q, int index, LabelStyle labels) {
     QString summary;
     if (q.kind == QuestionKind::Typed) {
         summary = toPlainText(parseMarkup(q.text)).simplified();
@@ -108,7 +114,8 @@ QString listText(const Question& q, int index) {
     if (summary.size() > 40) {
         summary = summary.left(39) + u'…';
     }
-    const QString right = q.right >= 1 ? QString::number(q.right) : QStringLiteral("?");
+    const QString right =
+        q.right >= 1 && q.right <= 4 ? optionLabel(labels, q.right - 1) : QStringLiteral("?");
     return QStringLiteral("%1. %2 — %3 [%4]").arg(index + 1).arg(q.picture, summary, right);
 }
 
@@ -148,12 +155,22 @@ void EditorWindow::buildWidgets() {
     labels_->setObjectName(QStringLiteral("labelStyle"));
     labels_->addItems({QStringLiteral("А Б В Г"), QStringLiteral("1 2 3 4")});
     form->addRow(QStringLiteral("Подписи вариантов:"), labels_);
+    // The pupil switches the trainer's buttons; the pictures should say what the buttons say.
+    auto* labelsHint = new QLabel(
+        QStringLiteral("Так подписаны варианты на картинках. Подписи кнопок ученик выбирает в "
+                       "тренажёре, в рамке «Типы ответов»: сначала там А Б В Г."));
+    labelsHint->setObjectName(QStringLiteral("labelsHint"));
+    labelsHint->setWordWrap(true);
+    labelsHint->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
+    labels_->setToolTip(labelsHint->text());
+    form->addRow(labelsHint);
     leftLayout->addLayout(form);
     list_ = new QListWidget;
     list_->setObjectName(QStringLiteral("questionList"));
     list_->setDragDropMode(QAbstractItemView::InternalMove);
     list_->setDefaultDropAction(Qt::MoveAction);
-    auto* listLabel = new QLabel(QStringLiteral("Вопросы (порядок меняется перетаскиванием):"));
+    auto* listLabel =
+        new QLabel(QStringLiteral("Вопросы (порядок меняется перетаскиванием или Alt+↑ и Alt+↓):"));
     listLabel->setWordWrap(true);
     leftLayout->addWidget(listLabel);
     leftLayout->addWidget(list_, 1);
@@ -292,6 +309,7 @@ void EditorWindow::buildWidgets() {
     scroller->setWidget(middle);
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);  // a click on a symbol button leaves the field focused
     auto* top = new QSplitter;
     top->setObjectName(QStringLiteral("topSplitter"));
     top->addWidget(left);
@@ -347,7 +365,13 @@ QWidget* EditorWindow::buildTypedPage() {
         b->setMinimumSize(24, 24);  // wider where a sign needs it
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         b->setFocusPolicy(Qt::NoFocus);  // the text field keeps the focus and the cursor
-        connect(b, &QToolButton::clicked, this, [this, act] {
+        connect(b, &QToolButton::clicked, this, [this, act, text] {
+            if (focusWidget() == title_) {      // the buttons never take the focus
+                if (kSymbols.contains(text)) {  // the title has no indices, only signs
+                    title_->insert(text);
+                }
+                return;
+            }
             if (lastEdit_) {
                 act(lastEdit_);
             }
@@ -406,6 +430,7 @@ QWidget* EditorWindow::buildTypedPage() {
     layout->addLayout(grid);
     for (RichLineEdit* e : {text_, options_[0], options_[1], options_[2], options_[3]}) {
         connect(e, &RichLineEdit::focused, this, [this](RichLineEdit* self) { lastEdit_ = self; });
+        connect(e, &RichLineEdit::imagePasted, this, &EditorWindow::pasteImage);  // the figure
     }
     lastEdit_ = text_;
 
@@ -470,6 +495,21 @@ QWidget* EditorWindow::buildPicturePage() {
                                   "картинка уменьшится до 649 × 257."));
     hint->setWordWrap(true);
     layout->addWidget(hint);
+    layout->addWidget(
+        new QLabel(QStringLiteral("Описание для ученика, который не видит картинку "
+                                  "(его прочтёт экранный диктор):")));
+    description_ = new QPlainTextEdit;
+    description_->setObjectName(QStringLiteral("pictureDescription"));
+    description_->setPlaceholderText(
+        QStringLiteral("Текст вопроса и варианты словами, как их видно на картинке"));
+    description_->setTabChangesFocus(true);
+    description_->setFixedHeight(QFontMetrics(description_->font()).lineSpacing() * 3 + 12);
+    layout->addWidget(description_);
+    connect(description_, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = description_->toPlainText();
+        changeQuestion([&](Question& q) { q.description = text; },
+                       QStringLiteral("описание картинки"), kDescriptionKey);
+    });
     connect(open, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(
             this, QStringLiteral("Картинка вопроса"), folder_,
@@ -537,6 +577,18 @@ void EditorWindow::buildActions() {
                          this, [this] {
                              title_->setFocus();
                              title_->selectAll();
+                         });
+    questions->addAction(QStringLiteral("Переместить выше"), QKeySequence(Qt::ALT | Qt::Key_Up),
+                         this, [this] {
+                             if (current_ > 0) {
+                                 moveQuestion(current_, current_ - 1);
+                             }
+                         });
+    questions->addAction(QStringLiteral("Переместить ниже"), QKeySequence(Qt::ALT | Qt::Key_Down),
+                         this, [this] {
+                             if (current_ >= 0 && current_ + 1 < set_.questions.size()) {
+                                 moveQuestion(current_, current_ + 1);
+                             }
                          });
     questions->addSeparator();
     for (int k = 0; k < 4; ++k) {
@@ -614,7 +666,7 @@ void EditorWindow::refreshList() {
         if (i >= list_->count()) {
             list_->addItem(QString());
         }
-        list_->item(i)->setText(listText(set_.questions[i], i));
+        list_->item(i)->setText(listText(set_.questions[i], i, set_.labels));
     }
     list_->setCurrentRow(current_);
     updating_ = false;
@@ -669,6 +721,9 @@ void EditorWindow::showQuestion() {
             // the preview says why
         }
         crop_->setImage(image, q.crop);
+        if (description_->toPlainText() != q.description) {
+            description_->setPlainText(q.description);
+        }
     }
     updating_ = false;
     refreshPreview();
@@ -684,12 +739,13 @@ void EditorWindow::refreshPreview() {
     const Rendering r = renderQuestion(q, set_.labels);
     preview_->setPixmap(QPixmap::fromImage(r.image));
     QStringList lines = r.warnings;
-    if (!r.error.isEmpty()) {
+    if (q.kind == QuestionKind::Picture && q.imageBytes.isEmpty()) {
+        // Not yet a picture, rather than a damaged one.
+        lines =
+            QStringList{QStringLiteral("Картинки нет: вставьте снимок экрана (Ctrl+V) или "
+                                       "откройте файл.")};
+    } else if (!r.error.isEmpty()) {
         lines.prepend(r.error);
-    } else if (q.kind == QuestionKind::Picture && q.imageBytes.isEmpty()) {
-        lines.prepend(
-            QStringLiteral("Картинки нет: вставьте снимок экрана (Ctrl+V) или "
-                           "откройте файл."));
     }
     warnings_->setText(lines.join(u'\n'));
 }
@@ -819,8 +875,10 @@ bool EditorWindow::pasteImage() {
                       .arg(image.height()));
         return false;
     }
+    // Into a typed question it goes as its figure.
+    const bool figure = current_ >= 0 && set_.questions[current_].kind == QuestionKind::Typed;
     return takeImage(pngBytes(image), QStringLiteral("из буфера обмена"), QStringLiteral("png"),
-                     false);
+                     figure);
 }
 
 void EditorWindow::showError(const QString& text) {

@@ -17,6 +17,7 @@ class QLabel;
 class QMenu;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 
@@ -121,6 +122,7 @@ class EditorWindow : public QMainWindow {
     QComboBox* placement_ = nullptr;
     QLabel* figureName_ = nullptr;
     CropView* crop_ = nullptr;
+    QPlainTextEdit* description_ = nullptr;
     QButtonGroup* answers_ = nullptr;
     std::array<QPushButton*, 4> answerButtons_{};
     std::array<QAction*, 4> answerShortcuts_{};

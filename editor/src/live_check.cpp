@@ -8,6 +8,7 @@
 #include <QSet>
 #include <map>
 
+#include "answer_summary.h"
 #include "image_file.h"
 #include "quiz/error.h"
 #include "quiz/question_file_writer.h"
@@ -157,6 +158,9 @@ SetReport LiveCheck::run(const QuestionSet& set) {
             continue;
         }
         if (problem.kind == quiz::ProblemKind::NoQuestions) {
+            if (!set.questions.isEmpty()) {
+                continue;  // there are questions: each says above what it lacks
+            }
             report.problems.push_back(
                 {QStringLiteral("В наборе ещё нет вопросов: добавьте их кнопкой «+ Текстом» "
                                 "(Ctrl+N) или «+ Из картинки»."),
@@ -176,10 +180,16 @@ SetReport LiveCheck::run(const QuestionSet& set) {
     const QString information =
         QString::fromStdString(testolet::check::informationText(check)).trimmed();
     for (const QString& line : information.split(u'\n', Qt::SkipEmptyParts)) {
-        if (!line.trimmed().startsWith(QStringLiteral("Кодировка"))) {
-            report.information << line.trimmed();
+        // The spread and the run are told below in the editor's labels and numbers.
+        const QString trimmed = line.trimmed();
+        if (!trimmed.startsWith(QStringLiteral("Кодировка")) &&
+            !trimmed.startsWith(QStringLiteral("Верные ответы по номерам")) &&
+            !trimmed.startsWith(QStringLiteral("Самая длинная серия")) &&
+            !trimmed.startsWith(QStringLiteral("Один и тот же номер"))) {
+            report.information << trimmed;
         }
     }
+    report.information << answerSummary(check, set.labels, written);
     return report;
 }
 

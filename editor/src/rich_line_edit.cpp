@@ -55,9 +55,15 @@ void RichLineEdit::focusInEvent(QFocusEvent* event) {
     emit focused(this);
 }
 
+bool RichLineEdit::canInsertFromMimeData(const QMimeData* source) const {
+    return source->hasImage() || QTextEdit::canInsertFromMimeData(source);
+}
+
 void RichLineEdit::insertFromMimeData(const QMimeData* source) {
-    if (source->hasText()) {
+    if (source->hasText() && !source->text().isEmpty()) {
         insertPlainText(source->text());  // the formatting of other programs is not taken
+    } else if (source->hasImage()) {
+        emit imagePasted();
     }
 }
 

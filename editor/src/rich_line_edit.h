@@ -21,9 +21,11 @@ class RichLineEdit : public QTextEdit {
   signals:
     void markupEdited();
     void focused(RichLineEdit* self);
+    void imagePasted();  // a paste of a picture alone, with no text to it
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 
   private:

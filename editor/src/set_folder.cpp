@@ -143,6 +143,9 @@ QList<FileToWrite> trainerFiles(const QuestionSet& set) {
         files.push_back({q.picture, pictureFileBytes(q, renderQuestion(q, set.labels))});
         if (q.kind == QuestionKind::Typed) {
             files.push_back({descriptionFileName(q.picture), descriptionOf(q, set.labels)});
+        } else if (!q.description.trimmed().isEmpty()) {
+            files.push_back(
+                {descriptionFileName(q.picture), q.description.trimmed().toUtf8() + '\n'});
         }
     }
     // «Коды.txt» last: it names the pictures, so it goes into place after them.

@@ -221,10 +221,12 @@ void WindowTest::problemListShowsTheCheckAndOpensTheQuestion() {
     problems = problemTexts(window);
     QCOMPARE(problems, QStringList{QStringLiteral("Ошибок не найдено: тренажёр прочтёт набор.")});
     const QString information = child<QLabel>(window, "information")->text();
-    QVERIFY2(
-        information.contains(QStringLiteral("2 — 4")) && information.contains(QStringLiteral("4")),
-        qPrintable(information));
-    QVERIFY2(information.contains(QStringLiteral("подряд")), qPrintable(information));
+    // In the labels and question numbers the editor shows, not the file's digits and lines.
+    QVERIFY2(information.contains(QStringLiteral("Верные ответы: А — 0, Б — 4, В — 0, Г — 0.")),
+             qPrintable(information));
+    QVERIFY2(information.contains(QStringLiteral("ответ Б у 4 вопросов подряд (вопросы 1–4).")),
+             qPrintable(information));
+    QVERIFY2(!information.contains(QStringLiteral("строк")), qPrintable(information));
 
     // A question that cannot be made shows in the list; a double click opens it.
     window.selectQuestion(3);
