@@ -561,6 +561,7 @@ void EditorWindow::buildActions() {
     });
     file->addSeparator();
     buildImportActions(file);
+    buildPaperActions(file);
     file->addSeparator();
     file->addAction(QStringLiteral("Выход"), QKeySequence::Quit, this, &QWidget::close);
     QMenu* questions = menuBar()->addMenu(QStringLiteral("&Вопрос"));

@@ -61,6 +61,9 @@ class EditorWindow : public QMainWindow {
     bool importTable(const QString& path);
     bool importPictures(const QStringList& paths);  // one question a picture, in name order
     bool exportGift(const QString& path);           // the typed questions
+    // The set on paper as the pupils see it, with the answer key on a page of its own.
+    bool savePdf(const QString& path);
+    void print();  // asks for the printer first
 
     // Where messages go instead of a modal box (for tests); empty for the box.
     void setMessageSink(std::function<void(const QString&)> sink) { sink_ = std::move(sink); }
@@ -77,6 +80,7 @@ class EditorWindow : public QMainWindow {
     void buildWidgets();
     void buildActions();
     void buildImportActions(QMenu* menu);
+    void buildPaperActions(QMenu* menu);
     bool addImported(const ImportResult& result, const QString& file, const QString& what);
     QWidget* buildTypedPage();
     QWidget* buildPicturePage();
