@@ -52,12 +52,25 @@ editor::Question fullQuestion(int n) {
     return q;
 }
 
-void previewAfterKeystroke(benchmark::State& state) {
+// The same with formulas: fractions, a root, vectors, an over-bar and nested indices.
+editor::Question formulaQuestion(int n) {
+    editor::Question q = fullQuestion(n);
+    q.text = QStringLiteral(
+        "Тело массой m бросили со скоростью \\\\vec\\{v\\}_0. Его энергия "
+        "E = \\\\frac\\{m v_0\\^2\\}\\{2\\} + m g h, средняя скорость "
+        "\\\\bar\\{v\\} = \\\\frac\\{\\\\sqrt\\{v_x\\^2 + v_y\\^2\\}\\}\\{2\\}. "
+        "Найдите h_{max} и \\\\frac\\{Δ\\\\vec\\{p\\}\\}\\{Δt\\}.");
+    q.options = {QStringLiteral("\\\\frac\\{v_0\\^2\\}\\{2g\\}"), QStringLiteral("40 м; 2 с"),
+                 QStringLiteral("\\\\sqrt\\{2gh\\}"), QStringLiteral("10^2 м; 4 с")};
+    return q;
+}
+
+void keystrokes(benchmark::State& state, const editor::Question& question) {
     editor::EditorWindow window;
     window.show();
     window.addTypedQuestion();
     editor::QuestionSet set = window.set();
-    set.questions[0] = fullQuestion(1);
+    set.questions[0] = question;
     window.applySet(set, 0);
     QWidget* text = window.findChild<QWidget*>(QStringLiteral("questionText"));
     text->setFocus();
@@ -72,6 +85,14 @@ void previewAfterKeystroke(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
     state.counters["goal_ms"] = kFrameMs;
+}
+
+void previewAfterKeystroke(benchmark::State& state) {
+    keystrokes(state, fullQuestion(1));
+}
+
+void previewAfterKeystrokeWithFormulas(benchmark::State& state) {
+    keystrokes(state, formulaQuestion(1));
 }
 
 void renderTypedQuestion(benchmark::State& state) {
@@ -113,6 +134,7 @@ void liveCheckHundredQuestions(benchmark::State& state) {
 }
 
 BENCHMARK(previewAfterKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(previewAfterKeystrokeWithFormulas)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(renderTypedQuestion)->Unit(benchmark::kMillisecond);
 BENCHMARK(liveCheckHundredQuestions)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildHundredQuestions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

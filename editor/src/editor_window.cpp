@@ -97,7 +97,7 @@ const QStringList kSymbols = {
     QStringLiteral("π"), QStringLiteral("σ"), QStringLiteral("τ"), QStringLiteral("φ"),
     QStringLiteral("ω"), QStringLiteral("Φ"), QStringLiteral("±"), QStringLiteral("∞")};
 
-constexpr int kPaletteColumns = 15;
+constexpr int kPaletteColumns = 17;
 constexpr int kCheckColumnWidth = 240;
 
 QString listText(const Question& q, int index, LabelStyle labels) {
@@ -385,9 +385,29 @@ QWidget* EditorWindow::buildTypedPage() {
     paletteButton(QStringLiteral("x²"), QStringLiteral("Верхний индекс (Ctrl+Shift+=): x², 10⁵"), 1,
                   [](RichLineEdit* e) { e->toggleScript(Script::Super); })
         ->setObjectName(QStringLiteral("superscript"));
+    // Formulas: the command typed with its braces, the cursor in the first of them.
+    const struct {
+        const char* face;
+        const char* name;
+        int arguments;
+        const char* tip;
+    } formulas[] = {
+        {"a/b", "frac", 2, "Дробь: \\frac{числитель}{знаменатель}"},
+        {"√x", "sqrt", 1, "Корень: \\sqrt{v_x^2 + v_y^2}"},
+        {"→a", "vec", 1, "Вектор: \\vec{F}"},
+        {"ā", "bar", 1, "Черта сверху: \\bar{v}"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QString::fromLatin1(formulas[i].name);
+        const int arguments = formulas[i].arguments;
+        paletteButton(QString::fromUtf8(formulas[i].face), QString::fromUtf8(formulas[i].tip),
+                      i + 2,
+                      [name, arguments](RichLineEdit* e) { e->insertCommand(name, arguments); })
+            ->setObjectName(QStringLiteral("formula-") + name);
+    }
     for (int i = 0; i < kSymbols.size(); ++i) {
         const QString symbol = kSymbols[i];
-        paletteButton(symbol, QStringLiteral("Вставить «%1»").arg(symbol), i + 2,
+        paletteButton(symbol, QStringLiteral("Вставить «%1»").arg(symbol), i + 6,
                       [symbol](RichLineEdit* e) { e->insertSymbol(symbol); });
     }
     palette->setColumnStretch(kPaletteColumns, 1);

@@ -5,6 +5,8 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
+#include "formula.h"
+
 namespace editor {
 namespace {
 
@@ -108,7 +110,9 @@ QString toHtml(const QList<Run>& runs) {
     return html;
 }
 
-QString toPlainText(const QList<Run>& runs) {
+namespace {
+
+QString plainOfRuns(const QList<Run>& runs) {
     static const QString digits = QStringLiteral("0123456789+-");
     QString out;
     for (qsizetype r = 0; r < runs.size(); ++r) {
@@ -140,6 +144,16 @@ QString toPlainText(const QList<Run>& runs) {
             runs[r + 1].text.front().isLetterOrNumber()) {
             out += u' ';
         }
+    }
+    return out;
+}
+
+}  // namespace
+
+QString toPlainText(const QList<Run>& runs) {
+    QString out;
+    for (const TextPart& part : splitFormulas(runs)) {
+        out += part.formula.isEmpty() ? plainOfRuns(part.runs) : formulaWords(part.formula);
     }
     return out;
 }
