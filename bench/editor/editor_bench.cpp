@@ -1,5 +1,6 @@
 // The set editor's speed: re-rendering the preview of a full typed question after a keystroke,
-// against one frame; and writing a 100-question set as --build does.
+// with and without formulas, against one frame; opening a 100-question set against 300 ms;
+// and writing a 100-question set as --build does.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -120,6 +121,24 @@ void buildHundredQuestions(benchmark::State& state) {
     }
 }
 
+// Opening a 100-question set in the window until its first question is shown.
+void openHundredQuestions(benchmark::State& state) {
+    editor::QuestionSet set{QStringLiteral("Сто вопросов"), editor::LabelStyle::Letters, {}};
+    for (int n = 1; n <= 100; ++n) {
+        set.questions << (n % 2 ? fullQuestion(n) : formulaQuestion(n));
+    }
+    QTemporaryDir dir;
+    editor::saveSet(dir.path(), set);
+    for (auto _ : state) {
+        editor::EditorWindow window;
+        const auto start = Clock::now();
+        window.openFolder(dir.path());
+        QApplication::processEvents();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["goal_ms"] = 300;
+}
+
 // The problem list's check of a 100-question set, run after each pause in typing.
 void liveCheckHundredQuestions(benchmark::State& state) {
     editor::QuestionSet set{QStringLiteral("Сто вопросов"), editor::LabelStyle::Letters, {}};
@@ -136,6 +155,7 @@ void liveCheckHundredQuestions(benchmark::State& state) {
 BENCHMARK(previewAfterKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(previewAfterKeystrokeWithFormulas)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(renderTypedQuestion)->Unit(benchmark::kMillisecond);
+BENCHMARK(openHundredQuestions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(liveCheckHundredQuestions)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildHundredQuestions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -145,9 +165,10 @@ int main(int argc, char** argv) {
     return bench::runOffscreenBenchmarks(
         argc, argv, "The set editor",
         "previewAfterKeystroke: one letter typed into a full typed question with a figure, to the\n"
-        "repainted preview (goal: one frame at 60 Hz); renderTypedQuestion: its layout and "
-        "drawing\n"
-        "alone; liveCheckHundredQuestions: the problem list's check of 100 questions (goal: one\n"
-        "frame); buildHundredQuestions: reading the source and writing 100 pictures, descriptions\n"
-        "and «Коды.txt», as testolet-editor --build does.");
+        "repainted preview (goal: one frame at 60 Hz); ...WithFormulas: the same question with\n"
+        "fractions, a root, vectors and an over-bar; renderTypedQuestion: its layout and drawing\n"
+        "alone; openHundredQuestions: a 100-question set opened in the window (goal: 300 ms);\n"
+        "liveCheckHundredQuestions: the problem list's check of 100 questions (goal: one frame);\n"
+        "buildHundredQuestions: reading the source and writing 100 pictures, descriptions and\n"
+        "«Коды.txt», as testolet-editor --build does.");
 }

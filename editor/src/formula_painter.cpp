@@ -1,6 +1,7 @@
 #include "formula_painter.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -155,9 +156,18 @@ Box layOut(const QList<FormulaItem>& items, const QFont& font, int depth, QPaint
     return total;
 }
 
-}  // namespace
+void describe(const QList<FormulaItem>& items, QString& key) {
+    for (const FormulaItem& item : items) {
+        key += QString::number(item.kind) + QString::number(int(item.script)) + item.text + u'\x1f';
+        key += u'(';
+        describe(item.first, key);
+        key += u'|';
+        describe(item.second, key);
+        key += u')';
+    }
+}
 
-QImage formulaImage(const QList<FormulaItem>& formula, const QFont& font, const QColor& ink) {
+QImage drawn(const QList<FormulaItem>& formula, const QFont& font, const QColor& ink) {
     const Box box = layOut(formula, font, 0, nullptr, {});
     // Qt puts the middle of an inline image a quarter of the x-height above the baseline.
     const double middle = QFontMetricsF(font).xHeight() / 4;
@@ -170,6 +180,25 @@ QImage formulaImage(const QList<FormulaItem>& formula, const QFont& font, const 
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(ink);
     layOut(formula, font, 0, &p, QPointF(0, half + middle));
+    return image;
+}
+
+}  // namespace
+
+QImage formulaImage(const QList<FormulaItem>& formula, const QFont& font, const QColor& ink) {
+    // The preview draws the same formulas after every keystroke, at each size it tries.
+    thread_local QHash<QString, QImage> drawnBefore;
+    QString key = font.key() + ink.name(QColor::HexArgb);
+    describe(formula, key);
+    const auto found = drawnBefore.constFind(key);
+    if (found != drawnBefore.constEnd()) {
+        return *found;
+    }
+    if (drawnBefore.size() > 512) {
+        drawnBefore.clear();
+    }
+    const QImage image = drawn(formula, font, ink);
+    drawnBefore.insert(key, image);
     return image;
 }
 
