@@ -2,6 +2,7 @@
 // numbered questions, four to a page, the pictures as the trainer shows them, and the answer
 // key on a page of its own in the labels of the set.
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -56,6 +57,7 @@ class PaperTest : public QObject {
     Q_OBJECT
   private slots:
     void theSetGoesToA4PagesWithItsKey();
+    void aPrinterGetsTheSamePages();
     void anUnwritablePlaceOrAnEmptySetIsTold();
 };
 
@@ -109,6 +111,23 @@ void PaperTest::theSetGoesToA4PagesWithItsKey() {
     QCOMPARE(yellowBands(QImage(dir.filePath(QStringLiteral("page-1.png")))), 4);
     QCOMPARE(yellowBands(QImage(dir.filePath(QStringLiteral("page-5.png")))), 2);
     QCOMPARE(yellowBands(QImage(dir.filePath(QStringLiteral("page-6.png")))), 0);
+}
+
+// What «Печать…» sends after its dialog, to a printer that writes a file.
+void PaperTest::aPrinterGetsTheSamePages() {
+    QTemporaryDir dir;
+    EditorWindow window;
+    QVERIFY(window.openFolder(QStringLiteral(TESTOLET_DEMO_DIR)));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath(QStringLiteral("принтер.pdf"));
+    printer.setOutputFileName(pdf);
+    QCOMPARE(printSet(window.set(), printer), 6);
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+6\\n"))) &&
+                 info.contains(QStringLiteral("(A4)")),
+             qPrintable(info));
+    QVERIFY(pageText(pdf, 6).contains(QStringLiteral("Ответы")));
 }
 
 void PaperTest::anUnwritablePlaceOrAnEmptySetIsTold() {
