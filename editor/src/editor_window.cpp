@@ -410,6 +410,14 @@ QWidget* EditorWindow::buildTypedPage() {
         paletteButton(symbol, QStringLiteral("Вставить «%1»").arg(symbol), i + 6,
                       [symbol](RichLineEdit* e) { e->insertSymbol(symbol); });
     }
+    // One width for all, so that the two rows line up.
+    int widest = 0;
+    for (int i = 0; i < palette->count(); ++i) {
+        widest = std::max(widest, palette->itemAt(i)->widget()->sizeHint().width());
+    }
+    for (int i = 0; i < palette->count(); ++i) {
+        palette->itemAt(i)->widget()->setMinimumWidth(widest);
+    }
     palette->setColumnStretch(kPaletteColumns, 1);
     layout->addLayout(palette);
     auto* subKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+=")), page);
