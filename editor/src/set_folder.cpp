@@ -11,6 +11,8 @@
 #include "image_file.h"
 #include "markup.h"
 #include "quiz/error.h"
+#include "quiz/file_path.h"
+#include "quiz/picture_description.h"
 #include "quiz/question_file.h"
 #include "quiz/question_file_writer.h"
 #include "quiz/quiz.h"
@@ -54,6 +56,12 @@ QuestionSet importHandMade(const QString& folder) {
         QFile picture(inFolder(folder, q.picture));
         if (picture.open(QIODevice::ReadOnly)) {
             q.imageBytes = picture.readAll();  // a missing picture stays a problem of the list
+        }
+        // Its description, read by the trainer's rule; one cut short stays in its file.
+        const quiz::PictureDescription description =
+            quiz::readPictureDescription(quiz::pathOf(inFolder(folder, q.picture).toStdString()));
+        if (description.status == quiz::PictureDescription::Status::Read && !description.cut) {
+            q.description = QString::fromStdString(description.text);
         }
         set.questions.push_back(q);
     }

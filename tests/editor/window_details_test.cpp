@@ -15,6 +15,7 @@
 
 #include "editor_fixtures.h"
 #include "editor_window.h"
+#include "quiz/picture_description.h"
 #include "rich_line_edit.h"
 
 using namespace editor;
@@ -75,6 +76,7 @@ class WindowDetailsTest : public QObject {
     Q_OBJECT
   private slots:
     void descriptionsAreWhatAPupilReads();
+    void aHandMadeSetShowsItsDescriptions();
     void altUpAndDownMoveTheQuestion();
     void anImagePastedIntoATypedQuestionIsItsFigure();
     void aSymbolGoesIntoTheFocusedTitle();
@@ -130,6 +132,28 @@ void WindowDetailsTest::descriptionsAreWhatAPupilReads() {
     window.undoStack().undo();  // the right answer
     window.undoStack().undo();  // the description
     QCOMPARE(description->toPlainText(), QString());
+}
+
+// A set made by hand: the descriptions beside its pictures show in the field; one too long to
+// show whole is left in its file.
+void WindowDetailsTest::aHandMadeSetShowsItsDescriptions() {
+    QTemporaryDir dir;
+    writeAll(dir.filePath("Коды.txt"), "\"Оптика\"\r\nq1.png,2\r\nq2.png,3\r\n");
+    writeAll(dir.filePath("q1.png"), encoded(testImage(300, 100), "PNG"));
+    writeAll(dir.filePath("q2.png"), encoded(testImage(300, 100), "PNG"));
+    writeAll(dir.filePath("q1.txt"), "\xCB\xF3\xF7 \xF1\xE2\xE5\xF2\xE0\r\n");  // Windows-1251
+    const QByteArray longOne(quiz::kMaxDescriptionBytes + 100, 'x');
+    writeAll(dir.filePath("q2.txt"), longOne);
+    EditorWindow window;
+    QVERIFY(window.openFolder(dir.path()));
+    QCOMPARE(window.set().questions[0].description, QStringLiteral("Луч света"));
+    QCOMPARE(child<QPlainTextEdit>(window, "pictureDescription")->toPlainText(),
+             QStringLiteral("Луч света"));
+    QCOMPARE(window.set().questions[1].description, QString());
+    QVERIFY(window.saveTo(dir.path()));
+    QCOMPARE(readAll(dir.filePath("q2.txt")), longOne);
+    QCOMPARE(QString::fromUtf8(readAll(dir.filePath("q1.txt"))).trimmed(),
+             QStringLiteral("Луч света"));
 }
 
 void WindowDetailsTest::altUpAndDownMoveTheQuestion() {
