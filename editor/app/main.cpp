@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
             stderr);
         return 1;
     }
+    // Qt's own file choosers, as in the trainer: they speak Russian whatever the desktop's
+    // language.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     testolet::installRussianQtTexts();
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.testolet.TestoletEditor"));

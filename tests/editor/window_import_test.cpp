@@ -45,6 +45,7 @@ class WindowImportTest : public QObject {
     void manyPicturesDroppedBecomeQuestionsInNameOrder();
     void aSetGoesToGiftAndIntoAnotherSet();
     void aTableAddsItsRowsAndNamesTheRefusedOnes();
+    void aDroppedGiftOrTableIsImported();
 };
 
 void WindowImportTest::manyPicturesDroppedBecomeQuestionsInNameOrder() {
@@ -154,6 +155,28 @@ void WindowImportTest::aTableAddsItsRowsAndNamesTheRefusedOnes() {
     QVERIFY2(messages[0].contains("строка 3: верный ответ «Д»"), qPrintable(messages[0]));
     QVERIFY(!window.importTable(dir.filePath("нет такой.csv")));
     QVERIFY2(messages.last().contains("«нет такой.csv»"), qPrintable(messages.last()));
+}
+
+void WindowImportTest::aDroppedGiftOrTableIsImported() {
+    QTemporaryDir dir;
+    writeAll(dir.filePath("тест.gift"), "Из GIFT {~1 =2 ~3 ~4}\n");
+    writeAll(dir.filePath("таблица.csv"), "Из таблицы;1;2;3;4;Г\n");
+    EditorWindow window;
+    QStringList messages;
+    window.setMessageSink([&](const QString& m) { messages << m; });
+    QVERIFY(drop(window, {dir.filePath("тест.gift"), dir.filePath("таблица.csv")}));
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    QCOMPARE(window.set().questions.size(), 2);
+    QCOMPARE(window.set().questions[0].text, QStringLiteral("Из GIFT"));
+    QCOMPARE(window.set().questions[0].right, 2);
+    QCOMPARE(window.set().questions[1].text, QStringLiteral("Из таблицы"));
+    QCOMPARE(window.set().questions[1].right, 4);
+    // Something not local, as from a browser, is not taken.
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://example.org/q.png"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QVERIFY(!enter.isAccepted());
 }
 
 QTEST_MAIN(WindowImportTest)
