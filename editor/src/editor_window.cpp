@@ -31,6 +31,7 @@
 #include "image_file.h"
 #include "markup.h"
 #include "quiz/error.h"
+#include "quiz/picture_description.h"
 #include "quiz/quiz.h"
 #include "renderer.h"
 #include "rich_line_edit.h"
@@ -458,7 +459,7 @@ QWidget* EditorWindow::buildTypedPage() {
     layout->addLayout(grid);
     for (RichLineEdit* e : {text_, options_[0], options_[1], options_[2], options_[3]}) {
         connect(e, &RichLineEdit::focused, this, [this](RichLineEdit* self) { lastEdit_ = self; });
-        connect(e, &RichLineEdit::imagePasted, this, &EditorWindow::pasteImage);  // the figure
+        connect(e, &RichLineEdit::imagePasted, this, &EditorWindow::pasteImageFrom);  // a figure
     }
     lastEdit_ = text_;
 
@@ -776,6 +777,13 @@ void EditorWindow::refreshPreview() {
     } else if (!r.error.isEmpty()) {
         lines.prepend(r.error);
     }
+    if (q.kind == QuestionKind::Picture &&
+        q.description.trimmed().toUtf8().size() > qsizetype(quiz::kMaxDescriptionBytes)) {
+        lines << QStringLiteral(
+                     "Описание длиннее %1 байт: тренажёр передаст диктору только "
+                     "его начало.")
+                     .arg(quiz::kMaxDescriptionBytes);
+    }
     warnings_->setText(lines.join(u'\n'));
 }
 
@@ -888,7 +896,10 @@ bool EditorWindow::setFigureFromFile(const QString& path) {
 }
 
 bool EditorWindow::pasteImage() {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return pasteImageFrom(QApplication::clipboard()->mimeData());
+}
+
+bool EditorWindow::pasteImageFrom(const QMimeData* data) {
     const QImage image =
         data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
     if (image.isNull()) {

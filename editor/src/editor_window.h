@@ -15,6 +15,7 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -51,7 +52,7 @@ class EditorWindow : public QMainWindow {
     void addTypedQuestion();
     void addPictureQuestion();
     bool setPictureFromFile(const QString& path);
-    bool pasteImage();
+    bool pasteImage();  // from the clipboard
     bool setFigureFromFile(const QString& path);
     void selectQuestion(int index);
 
@@ -99,6 +100,7 @@ class EditorWindow : public QMainWindow {
     void moveQuestion(int from, int to);
     bool confirmDiscard();
     void showError(const QString& text);
+    bool pasteImageFrom(const QMimeData* data);
     bool takeImage(const QByteArray& bytes, const QString& name, const QString& suffix,
                    bool asFigure);
     void updateTitle();

@@ -80,7 +80,7 @@ void RichLineEdit::insertFromMimeData(const QMimeData* source) {
     if (source->hasText() && !source->text().isEmpty()) {
         insertPlainText(source->text());  // the formatting of other programs is not taken
     } else if (source->hasImage()) {
-        emit imagePasted();
+        emit imagePasted(source);
     }
 }
 

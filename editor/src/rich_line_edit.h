@@ -24,7 +24,7 @@ class RichLineEdit : public QTextEdit {
   signals:
     void markupEdited();
     void focused(RichLineEdit* self);
-    void imagePasted();  // a paste of a picture alone, with no text to it
+    void imagePasted(const QMimeData* data);  // a paste or drop of a picture with no text
 
   protected:
     void focusInEvent(QFocusEvent* event) override;

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -117,6 +119,7 @@ void WindowDetailsTest::descriptionsAreWhatAPupilReads() {
     QCOMPARE(window.set().questions[1].description,
              QStringLiteral("Чему равна сила тока? А) 1 А, Б) 2 А"));
     QVERIFY(window.saveTo(dir.path()));
+    QVERIFY(window.previewWarnings().isEmpty());
 
     QCOMPARE(QString::fromUtf8(readAll(dir.filePath("q01.txt"))).section(u'\n', 0, 0),
              QStringLiteral("Найдите h max, если v₀ = 10 м/с."));
@@ -132,6 +135,10 @@ void WindowDetailsTest::descriptionsAreWhatAPupilReads() {
     window.undoStack().undo();  // the right answer
     window.undoStack().undo();  // the description
     QCOMPARE(description->toPlainText(), QString());
+    // The trainer hands a screen reader 8 KB of a description at most.
+    description->setPlainText(QString(4100, u'ж'));  // two bytes a letter
+    QCOMPARE(window.previewWarnings().size(), 1);
+    QVERIFY(window.previewWarnings()[0].contains(QStringLiteral("8192 байт")));
 }
 
 // A set made by hand: the descriptions beside its pictures show in the field; one too long to
@@ -209,6 +216,20 @@ void WindowDetailsTest::anImagePastedIntoATypedQuestionIsItsFigure() {
     QCOMPARE(window.set().questions.size(), 1);
     QCOMPARE(decodeImage(window.set().questions[0].figureBytes, q.figureFile).size(),
              QSize(120, 90));
+    // A picture dragged onto the text from another program: that picture, not the clipboard's.
+    QMimeData dragged;
+    dragged.setImageData(testImage(60, 40));
+    auto* viewport = child<RichLineEdit>(window, "questionText")->viewport();
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent dropped(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &dropped);
+    QCOMPARE(decodeImage(window.set().questions[0].figureBytes, q.figureFile).size(),
+             QSize(60, 40));
+    QCOMPARE(window.set().questions[0].text, QStringLiteral("Схема цепи"));
 }
 
 void WindowDetailsTest::aSymbolGoesIntoTheFocusedTitle() {
