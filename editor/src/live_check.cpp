@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <map>
 
@@ -174,6 +175,11 @@ SetReport LiveCheck::run(const QuestionSet& set) {
             shown.earlierQuestion = written.value(problem.earlierQuestion - 1, -1) + 1;
         }
         QString text = QString::fromStdString(testolet::check::problemText(shown));
+        if (problem.kind == quiz::ProblemKind::PictureRepeated) {
+            // The file's lines mean nothing here: the editor numbers questions, not lines.
+            static const QRegularExpression line(QStringLiteral(" \\(строка \\d+\\)"));
+            text.remove(line);
+        }
         text[0] = text[0].toUpper();
         report.problems.push_back({text, index, true});
     }

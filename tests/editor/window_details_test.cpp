@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -83,6 +84,7 @@ class WindowDetailsTest : public QObject {
     void anImagePastedIntoATypedQuestionIsItsFigure();
     void aSymbolGoesIntoTheFocusedTitle();
     void aQuestionNotYetMadeIsToldSo();
+    void theCheckNamesQuestionsNotLines();
     void theListShowsTheRightAnswerAsItsButtonSays();
 };
 
@@ -273,6 +275,23 @@ void WindowDetailsTest::aQuestionNotYetMadeIsToldSo() {
                  !problems.contains(QStringLiteral("«»")) &&
                  problems.contains(QStringLiteral("Вопрос 1: нет картинки")),
              qPrintable(problems));
+}
+
+void WindowDetailsTest::theCheckNamesQuestionsNotLines() {
+    QTemporaryDir dir;
+    writeAll(dir.filePath("Коды.txt"), "\"Оптика\"\r\nq1.png,2\r\nq2.png,2\r\nq1.png,4\r\n");
+    writeAll(dir.filePath("q1.png"), encoded(testImage(300, 100), "PNG"));
+    writeAll(dir.filePath("q2.png"), encoded(testImage(300, 100), "PNG"));
+    EditorWindow window;
+    QVERIFY(window.openFolder(dir.path()));
+    const QString problems = problemTexts(window).join('\n');
+    QVERIFY2(problems.contains(QStringLiteral("Вопрос 3: картинка «q1.png» уже была у вопроса 1, "
+                                              "и там у неё другой верный ответ.")),
+             qPrintable(problems));
+    const QString information = child<QLabel>(window, "information")->text();
+    QVERIFY2(information.contains(QStringLiteral("ответ Б у 2 вопросов подряд (вопросы 1–2).")),
+             qPrintable(information));
+    QVERIFY(!(problems + information).contains(QStringLiteral("строк")));
 }
 
 void WindowDetailsTest::theListShowsTheRightAnswerAsItsButtonSays() {
