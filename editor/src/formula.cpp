@@ -216,6 +216,32 @@ QList<TextPart> splitFormulas(const QList<Run>& runs) {
     return parts;
 }
 
+QString formulaTex(const QList<FormulaItem>& formula) {
+    static const QString names[] = {QString(), QStringLiteral("\\frac"), QStringLiteral("\\sqrt"),
+                                    QStringLiteral("\\vec"), QStringLiteral("\\bar")};
+    QString out;
+    for (const FormulaItem& item : formula) {
+        if (item.kind == FormulaItem::Glyphs) {
+            QString text;
+            for (const QChar c : item.text) {
+                text += (c == u'{' || c == u'}' ? QStringLiteral("\\") : QString()) + c;
+            }
+            if (item.script == Script::Normal) {
+                out += text;
+            } else {
+                out += item.script == Script::Sub ? u'_' : u'^';
+                out += item.text.size() == 1 ? text : u'{' + text + u'}';
+            }
+            continue;
+        }
+        out += names[item.kind] + u'{' + formulaTex(item.first) + u'}';
+        if (item.kind == FormulaItem::Fraction) {
+            out += u'{' + formulaTex(item.second) + u'}';
+        }
+    }
+    return out;
+}
+
 bool sameFormula(const QList<FormulaItem>& a, const QList<FormulaItem>& b) {
     if (a.size() != b.size()) {
         return false;

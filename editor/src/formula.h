@@ -36,6 +36,9 @@ struct TextPart {
 
 QList<TextPart> splitFormulas(const QList<Run>& runs);
 
+// A formula in TeX, as Moodle's MathJax shows it between \( and \): "\frac{m v^2}{2}".
+QString formulaTex(const QList<FormulaItem>& formula);
+
 // A formula as a pupil reads it aloud, without markup: "(m v²)/2", "√(v x² + v y²)",
 // "вектор F упр", "v с чертой".
 QString formulaWords(const QList<FormulaItem>& formula);

@@ -6,6 +6,7 @@
 
 #include <variant>
 
+#include "formula.h"
 #include "markup.h"
 
 namespace editor {
@@ -38,11 +39,12 @@ qsizetype findUnescaped(const QString& s, const QString& what, qsizetype from = 
     return -1;
 }
 
-// GIFT's escapes undone: "\~" is "~", "\n" a line break.
+// GIFT's escapes undone: "\~" is "~", "\n" a line break; another backslash, as in TeX's
+// "\frac", stays.
 QString unescaped(const QString& s) {
     QString out;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] == u'\\' && i + 1 < s.size()) {
+        if (s[i] == u'\\' && i + 1 < s.size() && (isGiftSpecial(s[i + 1]) || s[i + 1] == u'n')) {
             const QChar next = s[++i];
             out += next == u'n' ? QChar(u'\n') : next;
         } else {
@@ -200,6 +202,76 @@ QList<Run> htmlRuns(const QString& html) {
     return out;
 }
 
+// Moodle's TeX between \( and \) (or $$ … $$) as the editor's text: the delimiters dropped,
+// indices outside the formula commands as indices; the commands stay for the renderer.
+QList<Run> withTex(const QList<Run>& runs) {
+    QList<Run> out;
+    for (const Run& run : runs) {
+        if (run.script != Script::Normal) {
+            append(out, run.text, run.script);
+            continue;
+        }
+        const QString& t = run.text;
+        qsizetype i = 0;
+        while (i < t.size()) {
+            const bool dollars = t.mid(i, 2) == u"$$";
+            if (t.mid(i, 2) != u"\\(" && !dollars) {
+                append(out, QString(t[i]), Script::Normal);
+                ++i;
+                continue;
+            }
+            const qsizetype end =
+                t.indexOf(dollars ? QStringLiteral("$$") : QStringLiteral("\\)"), i + 2);
+            if (end < 0) {
+                append(out, t.mid(i), Script::Normal);
+                break;
+            }
+            const QString tex = t.mid(i + 2, end - i - 2);
+            int depth = 0;
+            for (qsizetype k = 0; k < tex.size(); ++k) {
+                const QChar c = tex[k];
+                if (depth == 0 && (c == u'_' || c == u'^') && k + 1 < tex.size()) {
+                    const Script script = c == u'_' ? Script::Sub : Script::Super;
+                    if (tex[k + 1] == u'{') {
+                        const qsizetype close = tex.indexOf(u'}', k + 2);
+                        if (close > 0) {
+                            append(out, tex.mid(k + 2, close - k - 2), script);
+                            k = close;
+                            continue;
+                        }
+                    } else {
+                        append(out, QString(tex[k + 1]), script);
+                        ++k;
+                        continue;
+                    }
+                }
+                if (c == u'\\' && k + 1 < tex.size() &&
+                    (tex[k + 1] == u'{' || tex[k + 1] == u'}')) {
+                    append(out, tex.mid(k, 2), Script::Normal);  // an escaped brace stays escaped
+                    ++k;
+                    continue;
+                }
+                depth += c == u'{' ? 1 : c == u'}' ? -1 : 0;
+                append(out, QString(c), Script::Normal);
+            }
+            i = end + 2;
+        }
+    }
+    return out;
+}
+
+// A text for GIFT's [html]: indices as <sub> and <sup>, formulas as TeX between \( and \).
+QString giftHtml(const QString& markup) {
+    QString html;
+    for (const TextPart& part : splitFormulas(parseMarkup(markup))) {
+        html += part.formula.isEmpty()
+                    ? toHtml(part.runs)
+                    : QStringLiteral("\\(") + formulaTex(part.formula).toHtmlEscaped() +
+                          QStringLiteral("\\)");
+    }
+    return html;
+}
+
 QString markupOf(const QString& text, bool html, bool oneLine) {
     QList<Run> runs;
     if (html) {
@@ -211,6 +283,7 @@ QString markupOf(const QString& text, bool html, bool oneLine) {
         }
         append(runs, lines.join(u'\n').trimmed(), Script::Normal);
     }
+    runs = withTex(runs);
     if (oneLine) {
         for (Run& run : runs) {
             run.text.replace(u'\n', u' ');
@@ -412,11 +485,9 @@ QString writeGift(const QuestionSet& set, QList<Refusal>* left) {
         }
         out += u'\n';
         out += QStringLiteral("::") + giftEscaped(QFileInfo(q.picture).completeBaseName()) +
-               QStringLiteral("::[html]") + giftEscaped(toHtml(parseMarkup(q.text))) +
-               QStringLiteral(" {\n");
+               QStringLiteral("::[html]") + giftEscaped(giftHtml(q.text)) + QStringLiteral(" {\n");
         for (int k = 0; k < 4; ++k) {
-            out += (q.right == k + 1 ? u'=' : u'~') +
-                   giftEscaped(toHtml(parseMarkup(q.options[k]))) + u'\n';
+            out += (q.right == k + 1 ? u'=' : u'~') + giftEscaped(giftHtml(q.options[k])) + u'\n';
         }
         out += QStringLiteral("}\n");
     }

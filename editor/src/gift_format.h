@@ -22,11 +22,12 @@ namespace editor {
 // other (true or false, short answers, matching, numbers, essays, another count of options,
 // weighted options) naming its line and why. Comments ("//") and categories are skipped;
 // feedback ("#…") is dropped; the title ("::…::") is not kept, the trainer names its pictures
-// itself. Text in [html] keeps its sub- and superscripts; other markup of it is dropped.
+// itself. Text in [html] keeps its sub- and superscripts; other markup of it is dropped. TeX
+// between \( and \) or $$ and $$, as Moodle shows formulas, becomes the editor's formulas.
 ImportResult parseGift(const QString& text);
 
-// The typed questions of set in GIFT, in [html] so that indices survive, options in the
-// editor's order. A question from a picture, or one without a right answer, cannot be written;
+// The typed questions of set in GIFT, in [html] so that indices survive, formulas as TeX
+// between \( and \), options in the editor's order. A question from a picture, or one without a right answer, cannot be written;
 // it is left out and named in `left`, with the question's number in place of a line.
 QString writeGift(const QuestionSet& set, QList<Refusal>* left = nullptr);
 

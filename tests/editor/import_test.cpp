@@ -7,6 +7,7 @@
 #include "editor_fixtures.h"
 #include "gift_format.h"
 #include "import_report.h"
+#include "markup.h"
 #include "picture_import.h"
 #include "quiz/error.h"
 #include "table_import.h"
@@ -51,6 +52,7 @@ class ImportTest : public QObject {
     void giftRefusesWhatTheTrainerCannotAsk();
     void giftNamesTheLineOfEachRefusalAmongOthers();
     void typedQuestionsGoToGiftAndBack();
+    void formulasGoToMoodleAsTexAndBack();
     void tableTakesRows_data();
     void tableTakesRows();
     void tableRefusesRowsWithTheirLines();
@@ -215,6 +217,29 @@ void ImportTest::typedQuestionsGoToGiftAndBack() {
         again.questions[i].picture = QStringLiteral("q%1.png").arg(i + 1, 2, 10, QChar(u'0'));
     }
     QCOMPARE(parseGift(writeGift(again)).questions.size(), 3);
+}
+
+void ImportTest::formulasGoToMoodleAsTexAndBack() {
+    QuestionSet set{QStringLiteral("Формулы"), LabelStyle::Letters, {}};
+    set.questions << typed("E = \\\\frac\\{m v\\^2\\}\\{2\\}, сила \\\\vec\\{F\\}_{упр}",
+                           {"\\\\sqrt\\{2\\} м/с", "\\\\bar\\{v\\}", "v_0", "4"}, 2);
+    set.questions[0].picture = QStringLiteral("q01.png");
+    const QString gift = writeGift(set);
+    // Moodle's MathJax shows TeX between \( and \); GIFT escapes its braces.
+    QVERIFY2(gift.contains(QStringLiteral("\\\\(\\\\frac\\{m v^2\\}\\{2\\}\\\\)")),
+             qPrintable(gift));
+    const ImportResult back = parseGift(gift);
+    QVERIFY2(back.refused.isEmpty(), qPrintable(refusals(back)));
+    QCOMPARE(back.questions.value(0).text, set.questions[0].text);
+    QCOMPARE(optionsOf(back.questions.value(0)), optionsOf(set.questions[0]));
+
+    // As a Moodle teacher writes it: TeX with indices outside the commands, single backslashes.
+    const ImportResult moodle =
+        parseGift("Путь \\(s = v_0 t + \\frac\\{a t^2\\}\\{2\\}\\). {=1 ~$$x^2$$ ~3 ~4}");
+    QVERIFY2(moodle.refused.isEmpty(), qPrintable(refusals(moodle)));
+    const Question& q = moodle.questions.value(0);
+    QCOMPARE(toPlainText(parseMarkup(q.text)), QStringLiteral("Путь s = v₀ t + (a t²)/2."));
+    QCOMPARE(q.options[1], QStringLiteral("x^2"));
 }
 
 void ImportTest::tableTakesRows_data() {
