@@ -7,6 +7,9 @@
 namespace editor {
 namespace {
 
+// Far more than the picture holds; an unclosed command is looked for to the end of the text.
+constexpr size_t kLongestFormulaText = 4000;
+
 struct Char {
     QChar c;
     Script script;
@@ -184,6 +187,9 @@ QString grouped(const QList<FormulaItem>& items) {
 
 QList<TextPart> splitFormulas(const QList<Run>& runs) {
     const Chars s = charsOf(runs);
+    if (s.size() > kLongestFormulaText) {
+        return {TextPart{runs, {}}};  // no question is this long; a file made to be slow
+    }
     QList<TextPart> parts;
     QList<Run> plain;
     for (size_t i = 0; i < s.size();) {

@@ -141,7 +141,8 @@ QList<Run> htmlRuns(const QString& html) {
             continue;
         }
         if (c == u'&') {
-            const qsizetype end = html.indexOf(u';', i);
+            const qsizetype semicolon = QStringView(html).mid(i, 11).indexOf(u';');
+            const qsizetype end = semicolon < 0 ? -1 : i + semicolon;  // entities are short
             if (end > i && end - i <= 10) {
                 const QString decoded = entity(html.mid(i + 1, end - i - 1));
                 if (!decoded.isEmpty()) {
