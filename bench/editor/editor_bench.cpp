@@ -1,5 +1,6 @@
 // The set editor's speed: re-rendering the preview of a full typed question after a keystroke,
-// against one frame; and writing a 100-question set as --build does.
+// with and without formulas, against one frame; opening a 100-question set against 300 ms;
+// and writing a 100-question set as --build does.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -52,12 +53,25 @@ editor::Question fullQuestion(int n) {
     return q;
 }
 
-void previewAfterKeystroke(benchmark::State& state) {
+// The same with formulas: fractions, a root, vectors, an over-bar and nested indices.
+editor::Question formulaQuestion(int n) {
+    editor::Question q = fullQuestion(n);
+    q.text = QStringLiteral(
+        "Тело массой m бросили со скоростью \\\\vec\\{v\\}_0. Его энергия "
+        "E = \\\\frac\\{m v_0\\^2\\}\\{2\\} + m g h, средняя скорость "
+        "\\\\bar\\{v\\} = \\\\frac\\{\\\\sqrt\\{v_x\\^2 + v_y\\^2\\}\\}\\{2\\}. "
+        "Найдите h_{max} и \\\\frac\\{Δ\\\\vec\\{p\\}\\}\\{Δt\\}.");
+    q.options = {QStringLiteral("\\\\frac\\{v_0\\^2\\}\\{2g\\}"), QStringLiteral("40 м; 2 с"),
+                 QStringLiteral("\\\\sqrt\\{2gh\\}"), QStringLiteral("10^2 м; 4 с")};
+    return q;
+}
+
+void keystrokes(benchmark::State& state, const editor::Question& question) {
     editor::EditorWindow window;
     window.show();
     window.addTypedQuestion();
     editor::QuestionSet set = window.set();
-    set.questions[0] = fullQuestion(1);
+    set.questions[0] = question;
     window.applySet(set, 0);
     QWidget* text = window.findChild<QWidget*>(QStringLiteral("questionText"));
     text->setFocus();
@@ -72,6 +86,14 @@ void previewAfterKeystroke(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
     state.counters["goal_ms"] = kFrameMs;
+}
+
+void previewAfterKeystroke(benchmark::State& state) {
+    keystrokes(state, fullQuestion(1));
+}
+
+void previewAfterKeystrokeWithFormulas(benchmark::State& state) {
+    keystrokes(state, formulaQuestion(1));
 }
 
 void renderTypedQuestion(benchmark::State& state) {
@@ -99,6 +121,24 @@ void buildHundredQuestions(benchmark::State& state) {
     }
 }
 
+// Opening a 100-question set in the window until its first question is shown.
+void openHundredQuestions(benchmark::State& state) {
+    editor::QuestionSet set{QStringLiteral("Сто вопросов"), editor::LabelStyle::Letters, {}};
+    for (int n = 1; n <= 100; ++n) {
+        set.questions << (n % 2 ? fullQuestion(n) : formulaQuestion(n));
+    }
+    QTemporaryDir dir;
+    editor::saveSet(dir.path(), set);
+    for (auto _ : state) {
+        editor::EditorWindow window;
+        const auto start = Clock::now();
+        window.openFolder(dir.path());
+        QApplication::processEvents();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["goal_ms"] = 300;
+}
+
 // The problem list's check of a 100-question set, run after each pause in typing.
 void liveCheckHundredQuestions(benchmark::State& state) {
     editor::QuestionSet set{QStringLiteral("Сто вопросов"), editor::LabelStyle::Letters, {}};
@@ -113,7 +153,9 @@ void liveCheckHundredQuestions(benchmark::State& state) {
 }
 
 BENCHMARK(previewAfterKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(previewAfterKeystrokeWithFormulas)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(renderTypedQuestion)->Unit(benchmark::kMillisecond);
+BENCHMARK(openHundredQuestions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(liveCheckHundredQuestions)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildHundredQuestions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -123,9 +165,10 @@ int main(int argc, char** argv) {
     return bench::runOffscreenBenchmarks(
         argc, argv, "The set editor",
         "previewAfterKeystroke: one letter typed into a full typed question with a figure, to the\n"
-        "repainted preview (goal: one frame at 60 Hz); renderTypedQuestion: its layout and "
-        "drawing\n"
-        "alone; liveCheckHundredQuestions: the problem list's check of 100 questions (goal: one\n"
-        "frame); buildHundredQuestions: reading the source and writing 100 pictures, descriptions\n"
-        "and «Коды.txt», as testolet-editor --build does.");
+        "repainted preview (goal: one frame at 60 Hz); ...WithFormulas: the same question with\n"
+        "fractions, a root, vectors and an over-bar; renderTypedQuestion: its layout and drawing\n"
+        "alone; openHundredQuestions: a 100-question set opened in the window (goal: 300 ms);\n"
+        "liveCheckHundredQuestions: the problem list's check of 100 questions (goal: one frame);\n"
+        "buildHundredQuestions: reading the source and writing 100 pictures, descriptions and\n"
+        "«Коды.txt», as testolet-editor --build does.");
 }

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QStringList>
+#include <QtGlobal>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +15,7 @@
 #include "live_check.h"
 #include "quiz/error.h"
 #include "set_folder.h"
+#include "window/russian_qt_texts.h"
 
 namespace {
 
@@ -43,32 +45,54 @@ int build(const QString& folder) {
     return 0;
 }
 
-bool wantsBuild(int argc, char** argv) {
-    return argc >= 2 && std::strcmp(argv[1], "--build") == 0;
+// A window needs a display; without one Qt would abort with a message in English.
+bool hasDisplay() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (wantsBuild(argc, argv)) {
-        if (argc != 3) {
-            std::fputs(kUsage, stderr);
-            return 2;
+    // The command line is read before Qt starts: --help and --build need no display.
+    const bool building = argc >= 2 && std::strcmp(argv[1], "--build") == 0;
+    if (building && argc != 3) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (!building) {
+        for (int i = 1; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+                std::fputs(kUsage, stdout);
+                return 0;
+            }
         }
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");  // no display needed, nor used
-        }
+    }
+    if (building) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");  // no display needed, nor used
         QGuiApplication app(argc, argv);
         return build(QGuiApplication::arguments().at(2));
     }
+    if (!hasDisplay()) {
+        std::fputs(
+            "testolet-editor: нет экрана для окна (не задан DISPLAY). Запустите редактор "
+            "в графическом сеансе; набор без окна собирает testolet-editor --build ПАПКА.\n",
+            stderr);
+        return 1;
+    }
+    // Qt's own file choosers, as in the trainer: they speak Russian whatever the desktop's
+    // language.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
+    testolet::installRussianQtTexts();
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.testolet.TestoletEditor"));
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral("io.github.testolet.TestoletEditor")));
-    const QStringList args = QApplication::arguments();
+    const QStringList args = QApplication::arguments();  // without Qt's own options
     if (args.size() > 2 || (args.size() == 2 && args[1].startsWith(u'-'))) {
-        std::fputs(kUsage, args.contains(QStringLiteral("--help")) ? stdout : stderr);
-        return args.contains(QStringLiteral("--help")) ? 0 : 2;
+        std::fputs(kUsage, stderr);
+        return 2;
     }
     editor::EditorWindow window;
     window.show();

@@ -11,14 +11,15 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -30,6 +31,7 @@
 #include "image_file.h"
 #include "markup.h"
 #include "quiz/error.h"
+#include "quiz/picture_description.h"
 #include "quiz/quiz.h"
 #include "renderer.h"
 #include "rich_line_edit.h"
@@ -40,7 +42,12 @@
 namespace editor {
 namespace {
 
-enum MergeKey { kTitleKey = 1, kTextKey = 2, kOptionKey = 3 };  // options: 3 … 6
+enum MergeKey {
+    kTitleKey = 1,
+    kTextKey = 2,
+    kOptionKey = 3,
+    kDescriptionKey = 7
+};  // options: 3 … 6
 
 // One change: the whole set before and after it, and the question shown with it. Typing into
 // one field of one question merges into a single step.
@@ -92,9 +99,10 @@ const QStringList kSymbols = {
     QStringLiteral("π"), QStringLiteral("σ"), QStringLiteral("τ"), QStringLiteral("φ"),
     QStringLiteral("ω"), QStringLiteral("Φ"), QStringLiteral("±"), QStringLiteral("∞")};
 
-constexpr int kPaletteColumns = 15;
+constexpr int kPaletteColumns = 17;
+constexpr int kCheckColumnWidth = 240;
 
-QString listText(const Question& q, int index) {
+QString listText(const Question& q, int index, LabelStyle labels) {
     QString summary;
     if (q.kind == QuestionKind::Typed) {
         summary = toPlainText(parseMarkup(q.text)).simplified();
@@ -108,7 +116,8 @@ QString listText(const Question& q, int index) {
     if (summary.size() > 40) {
         summary = summary.left(39) + u'…';
     }
-    const QString right = q.right >= 1 ? QString::number(q.right) : QStringLiteral("?");
+    const QString right =
+        q.right >= 1 && q.right <= 4 ? optionLabel(labels, q.right - 1) : QStringLiteral("?");
     return QStringLiteral("%1. %2 — %3 [%4]").arg(index + 1).arg(q.picture, summary, right);
 }
 
@@ -129,7 +138,7 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
     connect(&undo_, &QUndoStack::cleanChanged, this, &EditorWindow::updateTitle);
     showSet();
     updateTitle();
-    resize(1366, 740);  // a common classroom laptop screen
+    resize(1366, 740);  // a common classroom laptop screen; 1024 × 768 holds it too
 }
 
 EditorWindow::~EditorWindow() {
@@ -140,6 +149,7 @@ void EditorWindow::buildWidgets() {
     auto* left = new QWidget;
     auto* leftLayout = new QVBoxLayout(left);
     auto* form = new QFormLayout;
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);  // the fields get the column's whole width
     title_ = new QLineEdit;
     title_->setObjectName(QStringLiteral("titleField"));
     title_->setMaxLength(kLongestTitle);
@@ -148,12 +158,22 @@ void EditorWindow::buildWidgets() {
     labels_->setObjectName(QStringLiteral("labelStyle"));
     labels_->addItems({QStringLiteral("А Б В Г"), QStringLiteral("1 2 3 4")});
     form->addRow(QStringLiteral("Подписи вариантов:"), labels_);
+    // The pupil switches the trainer's buttons; the pictures should say what the buttons say.
+    auto* labelsHint = new QLabel(
+        QStringLiteral("Так подписаны варианты на картинках. Подписи кнопок ученик выбирает в "
+                       "тренажёре, в рамке «Типы ответов»: сначала там А Б В Г."));
+    labelsHint->setObjectName(QStringLiteral("labelsHint"));
+    labelsHint->setWordWrap(true);
+    labelsHint->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
+    labels_->setToolTip(labelsHint->text());
+    form->addRow(labelsHint);
     leftLayout->addLayout(form);
     list_ = new QListWidget;
     list_->setObjectName(QStringLiteral("questionList"));
     list_->setDragDropMode(QAbstractItemView::InternalMove);
     list_->setDefaultDropAction(Qt::MoveAction);
-    auto* listLabel = new QLabel(QStringLiteral("Вопросы (порядок меняется перетаскиванием):"));
+    auto* listLabel =
+        new QLabel(QStringLiteral("Вопросы (порядок меняется перетаскиванием или Alt+↑ и Alt+↓):"));
     listLabel->setWordWrap(true);
     leftLayout->addWidget(listLabel);
     leftLayout->addWidget(list_, 1);
@@ -206,8 +226,16 @@ void EditorWindow::buildWidgets() {
     pages_->addWidget(buildTypedPage());
     pages_->addWidget(buildPicturePage());
 
-    auto* answerBox = new QGroupBox(QStringLiteral("Верный ответ"));
+    // One row, so that the editor above it keeps its height; the chosen answer stands out in
+    // green, not as a faintly pressed button.
+    auto* answerBox = new QWidget;
+    answerBox->setObjectName(QStringLiteral("answerRow"));
+    answerBox->setStyleSheet(
+        QStringLiteral("QPushButton:checked { background: #2e7d32; color: white; "
+                       "font-weight: bold; border: 2px solid #1b5e20; border-radius: 3px; }"));
     auto* answerLayout = new QHBoxLayout(answerBox);
+    answerLayout->setContentsMargins(0, 0, 0, 0);
+    answerLayout->addWidget(new QLabel(QStringLiteral("Верный ответ:")));
     answers_ = new QButtonGroup(this);
     answers_->setExclusive(true);
     for (int k = 0; k < 4; ++k) {
@@ -227,9 +255,12 @@ void EditorWindow::buildWidgets() {
     middleLayout->addWidget(pages_, 1);
     middleLayout->addWidget(answerBox);
 
-    auto* right = new QWidget;
-    auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->addWidget(new QLabel(QStringLiteral("Так вопрос увидит ученик:")));
+    // Under the editor: the preview at the trainer's size, and beside it what is wrong.
+    auto* bottom = new QWidget;
+    auto* bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(9, 0, 9, 0);
+    auto* previewColumn = new QVBoxLayout;
+    previewColumn->addWidget(new QLabel(QStringLiteral("Так вопрос увидит ученик:")));
     preview_ = new QLabel;
     preview_->setObjectName(QStringLiteral("preview"));
     preview_->setFrameShape(QFrame::Box);  // the trainer's picture box has a single border
@@ -240,27 +271,34 @@ void EditorWindow::buildWidgets() {
     QPalette palette = preview_->palette();
     palette.setColor(QPalette::Window, kPictureBackground);
     preview_->setPalette(palette);
-    rightLayout->addWidget(preview_);
+    previewColumn->addWidget(preview_);
+    previewColumn->addStretch(1);
+    bottomLayout->addLayout(previewColumn);
+    auto* checkColumn = new QVBoxLayout;
     warnings_ = new QLabel;
     warnings_->setObjectName(QStringLiteral("warnings"));
     warnings_->setTextFormat(Qt::PlainText);
     warnings_->setWordWrap(true);
     warnings_->setStyleSheet(QStringLiteral("color: #a00000;"));
-    warnings_->setMaximumWidth(kPictureWidth);
-    rightLayout->addWidget(warnings_);
-    rightLayout->addWidget(
+    warnings_->setMinimumWidth(kCheckColumnWidth);
+    checkColumn->addWidget(warnings_);
+    auto* problemsLabel =
         new QLabel(QStringLiteral("Проверка набора (двойной щелчок открывает "
-                                  "вопрос):")));
+                                  "вопрос):"));
+    problemsLabel->setWordWrap(true);
+    checkColumn->addWidget(problemsLabel);
     problems_ = new QListWidget;
     problems_->setObjectName(QStringLiteral("problemList"));
     problems_->setWordWrap(true);
-    rightLayout->addWidget(problems_, 1);
+    problems_->setMinimumWidth(kCheckColumnWidth);
+    checkColumn->addWidget(problems_, 1);
     information_ = new QLabel;
     information_->setObjectName(QStringLiteral("information"));
     information_->setTextFormat(Qt::PlainText);
     information_->setWordWrap(true);
-    information_->setMaximumWidth(kPictureWidth);
-    rightLayout->addWidget(information_);
+    information_->setMinimumWidth(kCheckColumnWidth);
+    checkColumn->addWidget(information_);
+    bottomLayout->addLayout(checkColumn, 1);
     connect(problems_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         const int index = item->data(Qt::UserRole).toInt();
         if (index >= 0) {
@@ -268,15 +306,29 @@ void EditorWindow::buildWidgets() {
         }
     });
 
-    auto* splitter = new QSplitter;
-    splitter->addWidget(left);
-    splitter->addWidget(middle);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(1, 1);
+    // What a school screen of 1024 × 768 holds: the list and the question's editor side by
+    // side, the preview and the check under both; every border between them can be dragged,
+    // and the editor scrolls when a small window leaves it too little room.
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("editorScroller"));
+    scroller->setWidget(middle);
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);  // a click on a symbol button leaves the field focused
+    auto* top = new QSplitter;
+    top->setObjectName(QStringLiteral("topSplitter"));
+    top->addWidget(left);
+    top->addWidget(scroller);
+    top->setStretchFactor(1, 1);
+    top->setChildrenCollapsible(false);
+    left->setMinimumWidth(200);
+    top->setSizes({260, 740});
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setObjectName(QStringLiteral("mainSplitter"));
+    splitter->addWidget(top);
+    splitter->addWidget(bottom);
+    splitter->setStretchFactor(0, 1);
     splitter->setChildrenCollapsible(false);
-    left->setMinimumWidth(260);
-    middle->setMinimumWidth(400);
-    splitter->setSizes({280, 410, kPictureWidth + 24});
     setCentralWidget(splitter);
     statusBar();
 
@@ -321,9 +373,16 @@ QWidget* EditorWindow::buildTypedPage() {
         auto* b = new QToolButton;
         b->setText(text);
         b->setToolTip(tip);
-        b->setFixedSize(24, 24);
+        b->setMinimumSize(24, 24);  // wider where a sign needs it
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         b->setFocusPolicy(Qt::NoFocus);  // the text field keeps the focus and the cursor
-        connect(b, &QToolButton::clicked, this, [this, act] {
+        connect(b, &QToolButton::clicked, this, [this, act, text] {
+            if (focusWidget() == title_) {      // the buttons never take the focus
+                if (kSymbols.contains(text)) {  // the title has no indices, only signs
+                    title_->insert(text);
+                }
+                return;
+            }
             if (lastEdit_) {
                 act(lastEdit_);
             }
@@ -337,10 +396,38 @@ QWidget* EditorWindow::buildTypedPage() {
     paletteButton(QStringLiteral("x²"), QStringLiteral("Верхний индекс (Ctrl+Shift+=): x², 10⁵"), 1,
                   [](RichLineEdit* e) { e->toggleScript(Script::Super); })
         ->setObjectName(QStringLiteral("superscript"));
+    // Formulas: the command typed with its braces, the cursor in the first of them.
+    const struct {
+        const char* face;
+        const char* name;
+        int arguments;
+        const char* tip;
+    } formulas[] = {
+        {"a/b", "frac", 2, "Дробь: \\frac{числитель}{знаменатель}"},
+        {"√x", "sqrt", 1, "Корень: \\sqrt{v_x^2 + v_y^2}"},
+        {"→a", "vec", 1, "Вектор: \\vec{F}"},
+        {"ā", "bar", 1, "Черта сверху: \\bar{v}"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QString::fromLatin1(formulas[i].name);
+        const int arguments = formulas[i].arguments;
+        paletteButton(QString::fromUtf8(formulas[i].face), QString::fromUtf8(formulas[i].tip),
+                      i + 2,
+                      [name, arguments](RichLineEdit* e) { e->insertCommand(name, arguments); })
+            ->setObjectName(QStringLiteral("formula-") + name);
+    }
     for (int i = 0; i < kSymbols.size(); ++i) {
         const QString symbol = kSymbols[i];
-        paletteButton(symbol, QStringLiteral("Вставить «%1»").arg(symbol), i + 2,
+        paletteButton(symbol, QStringLiteral("Вставить «%1»").arg(symbol), i + 6,
                       [symbol](RichLineEdit* e) { e->insertSymbol(symbol); });
+    }
+    // One width for all, so that the two rows line up.
+    int widest = 0;
+    for (int i = 0; i < palette->count(); ++i) {
+        widest = std::max(widest, palette->itemAt(i)->widget()->sizeHint().width());
+    }
+    for (int i = 0; i < palette->count(); ++i) {
+        palette->itemAt(i)->widget()->setMinimumWidth(widest);
     }
     palette->setColumnStretch(kPaletteColumns, 1);
     layout->addLayout(palette);
@@ -382,6 +469,7 @@ QWidget* EditorWindow::buildTypedPage() {
     layout->addLayout(grid);
     for (RichLineEdit* e : {text_, options_[0], options_[1], options_[2], options_[3]}) {
         connect(e, &RichLineEdit::focused, this, [this](RichLineEdit* self) { lastEdit_ = self; });
+        connect(e, &RichLineEdit::imagePasted, this, &EditorWindow::pasteImageFrom);  // a figure
     }
     lastEdit_ = text_;
 
@@ -447,6 +535,21 @@ QWidget* EditorWindow::buildPicturePage() {
                                   "картинка уменьшится до 649 × 257."));
     hint->setWordWrap(true);
     layout->addWidget(hint);
+    layout->addWidget(
+        new QLabel(QStringLiteral("Описание для ученика, который не видит картинку "
+                                  "(его прочтёт экранный диктор):")));
+    description_ = new QPlainTextEdit;
+    description_->setObjectName(QStringLiteral("pictureDescription"));
+    description_->setPlaceholderText(
+        QStringLiteral("Текст вопроса и варианты словами, как их видно на картинке"));
+    description_->setTabChangesFocus(true);
+    description_->setFixedHeight(QFontMetrics(description_->font()).lineSpacing() * 3 + 12);
+    layout->addWidget(description_);
+    connect(description_, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = description_->toPlainText();
+        changeQuestion([&](Question& q) { q.description = text; },
+                       QStringLiteral("описание картинки"), kDescriptionKey);
+    });
     connect(open, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(
             this, QStringLiteral("Картинка вопроса"), folder_,
@@ -500,6 +603,9 @@ void EditorWindow::buildActions() {
         }
     });
     file->addSeparator();
+    buildImportActions(file);
+    buildPaperActions(file);
+    file->addSeparator();
     file->addAction(QStringLiteral("Выход"), QKeySequence::Quit, this, &QWidget::close);
     QMenu* questions = menuBar()->addMenu(QStringLiteral("&Вопрос"));
     questions->addAction(QStringLiteral("Новый вопрос текстом"), QKeySequence::New, this,
@@ -515,6 +621,18 @@ void EditorWindow::buildActions() {
                          this, [this] {
                              title_->setFocus();
                              title_->selectAll();
+                         });
+    questions->addAction(QStringLiteral("Переместить выше"), QKeySequence(Qt::ALT | Qt::Key_Up),
+                         this, [this] {
+                             if (current_ > 0) {
+                                 moveQuestion(current_, current_ - 1);
+                             }
+                         });
+    questions->addAction(QStringLiteral("Переместить ниже"), QKeySequence(Qt::ALT | Qt::Key_Down),
+                         this, [this] {
+                             if (current_ >= 0 && current_ + 1 < set_.questions.size()) {
+                                 moveQuestion(current_, current_ + 1);
+                             }
                          });
     questions->addSeparator();
     for (int k = 0; k < 4; ++k) {
@@ -592,7 +710,7 @@ void EditorWindow::refreshList() {
         if (i >= list_->count()) {
             list_->addItem(QString());
         }
-        list_->item(i)->setText(listText(set_.questions[i], i));
+        list_->item(i)->setText(listText(set_.questions[i], i, set_.labels));
     }
     list_->setCurrentRow(current_);
     updating_ = false;
@@ -647,6 +765,9 @@ void EditorWindow::showQuestion() {
             // the preview says why
         }
         crop_->setImage(image, q.crop);
+        if (description_->toPlainText() != q.description) {
+            description_->setPlainText(q.description);
+        }
     }
     updating_ = false;
     refreshPreview();
@@ -662,12 +783,20 @@ void EditorWindow::refreshPreview() {
     const Rendering r = renderQuestion(q, set_.labels);
     preview_->setPixmap(QPixmap::fromImage(r.image));
     QStringList lines = r.warnings;
-    if (!r.error.isEmpty()) {
+    if (q.kind == QuestionKind::Picture && q.imageBytes.isEmpty()) {
+        // Not yet a picture, rather than a damaged one.
+        lines =
+            QStringList{QStringLiteral("Картинки нет: вставьте снимок экрана (Ctrl+V) или "
+                                       "откройте файл.")};
+    } else if (!r.error.isEmpty()) {
         lines.prepend(r.error);
-    } else if (q.kind == QuestionKind::Picture && q.imageBytes.isEmpty()) {
-        lines.prepend(
-            QStringLiteral("Картинки нет: вставьте снимок экрана (Ctrl+V) или "
-                           "откройте файл."));
+    }
+    if (q.kind == QuestionKind::Picture &&
+        q.description.trimmed().toUtf8().size() > qsizetype(quiz::kMaxDescriptionBytes)) {
+        lines << QStringLiteral(
+                     "Описание длиннее %1 байт: тренажёр передаст диктору только "
+                     "его начало.")
+                     .arg(quiz::kMaxDescriptionBytes);
     }
     warnings_->setText(lines.join(u'\n'));
 }
@@ -781,7 +910,10 @@ bool EditorWindow::setFigureFromFile(const QString& path) {
 }
 
 bool EditorWindow::pasteImage() {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return pasteImageFrom(QApplication::clipboard()->mimeData());
+}
+
+bool EditorWindow::pasteImageFrom(const QMimeData* data) {
     const QImage image =
         data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
     if (image.isNull()) {
@@ -797,8 +929,10 @@ bool EditorWindow::pasteImage() {
                       .arg(image.height()));
         return false;
     }
+    // Into a typed question it goes as its figure.
+    const bool figure = current_ >= 0 && set_.questions[current_].kind == QuestionKind::Typed;
     return takeImage(pngBytes(image), QStringLiteral("из буфера обмена"), QStringLiteral("png"),
-                     false);
+                     figure);
 }
 
 void EditorWindow::showError(const QString& text) {

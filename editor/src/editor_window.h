@@ -14,14 +14,18 @@ class QAction;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
+class QMenu;
+class QMimeData;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 
 namespace editor {
 
 class CropView;
+struct ImportResult;
 class RichLineEdit;
 
 // The editor's window: the list of questions, the editor of the current one, the live preview
@@ -48,9 +52,19 @@ class EditorWindow : public QMainWindow {
     void addTypedQuestion();
     void addPictureQuestion();
     bool setPictureFromFile(const QString& path);
-    bool pasteImage();
+    bool pasteImage();  // from the clipboard
     bool setFigureFromFile(const QString& path);
     void selectQuestion(int index);
+
+    // Imports add their questions after the current one, as one step; the questions refused
+    // are listed in a message with their lines. Each returns whether anything was added.
+    bool importGift(const QString& path);
+    bool importTable(const QString& path);
+    bool importPictures(const QStringList& paths);  // one question a picture, in name order
+    bool exportGift(const QString& path);           // the typed questions
+    // The set on paper as the pupils see it, with the answer key on a page of its own.
+    bool savePdf(const QString& path);
+    void print();  // asks for the printer first
 
     // Where messages go instead of a modal box (for tests); empty for the box.
     void setMessageSink(std::function<void(const QString&)> sink) { sink_ = std::move(sink); }
@@ -60,10 +74,15 @@ class EditorWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void buildWidgets();
     void buildActions();
+    void buildImportActions(QMenu* menu);
+    void buildPaperActions(QMenu* menu);
+    bool addImported(const ImportResult& result, const QString& file, const QString& what);
     QWidget* buildTypedPage();
     QWidget* buildPicturePage();
     static constexpr int kSameQuestion = -2;
@@ -86,6 +105,7 @@ class EditorWindow : public QMainWindow {
     std::optional<QuestionSet> openSafely(const QString& folder, QStringList& problems,
                                           QString& keptAs);
     void showError(const QString& text);
+    bool pasteImageFrom(const QMimeData* data);
     bool takeImage(const QByteArray& bytes, const QString& name, const QString& suffix,
                    bool asFigure);
     void updateTitle();
@@ -113,6 +133,7 @@ class EditorWindow : public QMainWindow {
     QComboBox* placement_ = nullptr;
     QLabel* figureName_ = nullptr;
     CropView* crop_ = nullptr;
+    QPlainTextEdit* description_ = nullptr;
     QButtonGroup* answers_ = nullptr;
     std::array<QPushButton*, 4> answerButtons_{};
     std::array<QAction*, 4> answerShortcuts_{};

@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <functional>
 #include <map>
 
+#include "answer_summary.h"
 #include "image_file.h"
 #include "quiz/error.h"
 #include "quiz/question_file_utf8.h"
@@ -261,6 +263,9 @@ SetReport LiveCheck::run(const QuestionSet& set) {
             continue;
         }
         if (problem.kind == quiz::ProblemKind::NoQuestions) {
+            if (!set.questions.isEmpty()) {
+                continue;  // there are questions: each says above what it lacks
+            }
             report.problems.push_back(
                 {QStringLiteral("В наборе ещё нет вопросов: добавьте их кнопкой «+ Текстом» "
                                 "(Ctrl+N) или «+ Из картинки»."),
@@ -274,6 +279,11 @@ SetReport LiveCheck::run(const QuestionSet& set) {
             shown.earlierQuestion = written.value(problem.earlierQuestion - 1, -1) + 1;
         }
         QString text = QString::fromStdString(testolet::check::problemText(shown));
+        if (problem.kind == quiz::ProblemKind::PictureRepeated) {
+            // The file's lines mean nothing here: the editor numbers questions, not lines.
+            static const QRegularExpression line(QStringLiteral(" \\(строка \\d+\\)"));
+            text.remove(line);
+        }
         text[0] = text[0].toUpper();
         report.problems.push_back({text, index, true});
     }
@@ -291,10 +301,16 @@ SetReport LiveCheck::run(const QuestionSet& set) {
     const QString information =
         QString::fromStdString(testolet::check::informationText(check)).trimmed();
     for (const QString& line : information.split(u'\n', Qt::SkipEmptyParts)) {
-        if (!line.trimmed().startsWith(QStringLiteral("Кодировка"))) {
-            report.information << line.trimmed();
+        // The spread and the run are told below in the editor's labels and numbers.
+        const QString trimmed = line.trimmed();
+        if (!trimmed.startsWith(QStringLiteral("Кодировка")) &&
+            !trimmed.startsWith(QStringLiteral("Верные ответы по номерам")) &&
+            !trimmed.startsWith(QStringLiteral("Самая длинная серия")) &&
+            !trimmed.startsWith(QStringLiteral("Один и тот же номер"))) {
+            report.information << trimmed;
         }
     }
+    report.information << answerSummary(check, set.labels, written);
     return report;
 }
 

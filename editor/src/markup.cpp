@@ -5,6 +5,8 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
+#include "formula.h"
+
 namespace editor {
 namespace {
 
@@ -108,10 +110,13 @@ QString toHtml(const QList<Run>& runs) {
     return html;
 }
 
-QString toPlainText(const QList<Run>& runs) {
+namespace {
+
+QString plainOfRuns(const QList<Run>& runs) {
     static const QString digits = QStringLiteral("0123456789+-");
     QString out;
-    for (const Run& run : runs) {
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        const Run& run = runs[r];
         if (run.script == Script::Normal) {
             out += run.text;
             continue;
@@ -125,7 +130,30 @@ QString toPlainText(const QList<Run>& runs) {
             }
             mapped += scriptChars(run.script)[k];
         }
-        out += mapped.isEmpty() ? toMarkup({run}) : mapped;
+        if (!mapped.isEmpty()) {
+            out += mapped;
+            continue;
+        }
+        // Words in an index are read as words: "h_{max}" is "h max", "e^{iωt}" is
+        // "e в степени iωt".
+        if (!out.isEmpty() && !out.back().isSpace()) {
+            out += u' ';
+        }
+        out += (run.script == Script::Super ? QStringLiteral("в степени ") : QString()) + run.text;
+        if (r + 1 < runs.size() && !runs[r + 1].text.isEmpty() &&
+            runs[r + 1].text.front().isLetterOrNumber()) {
+            out += u' ';
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QString toPlainText(const QList<Run>& runs) {
+    QString out;
+    for (const TextPart& part : splitFormulas(runs)) {
+        out += part.formula.isEmpty() ? plainOfRuns(part.runs) : formulaWords(part.formula);
     }
     return out;
 }

@@ -25,8 +25,9 @@ QString toMarkup(const QList<Run>& runs);
 
 // HTML for QTextDocument, line ends as <br>.
 QString toHtml(const QList<Run>& runs);
-// Plain text for the picture's description: sub- and superscript digits and signs as their
-// Unicode characters (v₀, 10⁵), anything else in the markup.
+// Plain text for the picture's description, as a pupil reads the picture: sub- and superscript
+// digits and signs as their Unicode characters (v₀, 10⁵), words of an index after a space
+// ("h max"), of a power after «в степени»; no markup characters.
 QString toPlainText(const QList<Run>& runs);
 
 // What an editor's document shows, as runs (its sub- and superscript character formats), and

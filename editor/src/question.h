@@ -34,7 +34,8 @@ struct Question {
     QString imageFile;
     QByteArray imageBytes;
     QRect crop;
-    bool asIs = false;  // an imported picture that is used as it stands, byte for byte
+    bool asIs = false;    // an imported picture that is used as it stands, byte for byte
+    QString description;  // its words for a pupil who cannot see it, read by a screen reader
 
     bool operator==(const Question&) const = default;
 };

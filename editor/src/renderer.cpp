@@ -6,10 +6,13 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QUrl>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "formula.h"
+#include "formula_painter.h"
 #include "image_file.h"
 #include "markup.h"
 #include "quiz/error.h"
@@ -48,7 +51,25 @@ std::unique_ptr<QTextDocument> documentOf(const QString& markup, int pixels) {
     auto document = std::make_unique<QTextDocument>();
     document->setDocumentMargin(0);
     document->setDefaultFont(fontOf(pixels));
-    document->setHtml(toHtml(keptTogether(parseMarkup(markup))));
+    // Formulas go in as pictures of their own, drawn at the text's size.
+    QString html;
+    int formulas = 0;
+    for (const TextPart& part : splitFormulas(parseMarkup(markup))) {
+        if (part.formula.isEmpty()) {
+            html += toHtml(keptTogether(part.runs));
+            continue;
+        }
+        const QString name = QStringLiteral("formula:%1").arg(formulas++);
+        const QImage image = formulaImage(part.formula, fontOf(pixels), kInk);
+        document->addResource(QTextDocument::ImageResource, QUrl(name), image);
+        html += QStringLiteral(
+                    "<img src=\"%1\" width=\"%2\" height=\"%3\" "
+                    "style=\"vertical-align: middle\">")
+                    .arg(name)
+                    .arg(image.width())
+                    .arg(image.height());
+    }
+    document->setHtml(html);
     return document;
 }
 

@@ -50,14 +50,37 @@ void RichLineEdit::insertSymbol(const QString& symbol) {
     setFocus();
 }
 
+void RichLineEdit::insertCommand(const QString& name, int arguments) {
+    QTextCursor cursor = textCursor();
+    const QString selected = cursor.selectedText();
+    QTextCharFormat normal = cursor.charFormat();
+    normal.setVerticalAlignment(QTextCharFormat::AlignNormal);
+    cursor.insertText(u'\\' + name + u'{' + selected, normal);
+    const int inside = cursor.position();
+    QString rest = QStringLiteral("}");
+    for (int k = 1; k < arguments; ++k) {
+        rest += QStringLiteral("{}");
+    }
+    cursor.insertText(rest, normal);
+    cursor.setPosition(inside);
+    setTextCursor(cursor);
+    setFocus();
+}
+
 void RichLineEdit::focusInEvent(QFocusEvent* event) {
     QTextEdit::focusInEvent(event);
     emit focused(this);
 }
 
+bool RichLineEdit::canInsertFromMimeData(const QMimeData* source) const {
+    return source->hasImage() || QTextEdit::canInsertFromMimeData(source);
+}
+
 void RichLineEdit::insertFromMimeData(const QMimeData* source) {
-    if (source->hasText()) {
+    if (source->hasText() && !source->text().isEmpty()) {
         insertPlainText(source->text());  // the formatting of other programs is not taken
+    } else if (source->hasImage()) {
+        emit imagePasted(source);
     }
 }
 

@@ -11,8 +11,10 @@
 #include "image_file.h"
 #include "markup.h"
 #include "quiz/error.h"
+#include "quiz/file_path.h"
 #include "quiz/folder_files.h"
 #include "quiz/folder_name.h"
+#include "quiz/picture_description.h"
 #include "quiz/question_file.h"
 #include "quiz/question_file_utf8.h"
 #include "quiz/question_file_writer.h"
@@ -141,6 +143,12 @@ QuestionSet importHandMade(const QString& folder, TitleReading title, QStringLis
                 problems->push_back(QString::fromStdString(error.what()));
             }
         }
+        // Its description, read by the trainer's rule; one cut short stays in its file.
+        const quiz::PictureDescription description =
+            quiz::readPictureDescription(quiz::pathOf(inFolder(folder, q.picture).toStdString()));
+        if (description.status == quiz::PictureDescription::Status::Read && !description.cut) {
+            q.description = QString::fromStdString(description.text);
+        }
     }
     return set;
 }
@@ -236,6 +244,9 @@ QList<FileToWrite> trainerFiles(const QuestionSet& set) {
         files.push_back({q.picture, pictureFileBytes(q, renderQuestion(q, set.labels))});
         if (q.kind == QuestionKind::Typed) {
             files.push_back({descriptionFileName(q.picture), descriptionOf(q, set.labels)});
+        } else if (!q.description.trimmed().isEmpty()) {
+            files.push_back(
+                {descriptionFileName(q.picture), q.description.trimmed().toUtf8() + '\n'});
         }
     }
     // «Коды.txt» last: it names the pictures, so it goes into place after them.

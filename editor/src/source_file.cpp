@@ -41,6 +41,9 @@ QJsonObject pictureObject(const Question& q) {
     if (q.asIs) {
         o[u"asIs"] = true;
     }
+    if (!q.description.isEmpty()) {
+        o[u"description"] = q.description;
+    }
     if (!q.crop.isNull()) {
         o[u"crop"] = QJsonArray{q.crop.x(), q.crop.y(), q.crop.width(), q.crop.height()};
     }
@@ -123,6 +126,10 @@ class QuestionReader {
             q.kind = QuestionKind::Picture;
             q.imageFile = text(QStringLiteral("image"));
             q.asIs = o_.value(u"asIs").toBool(false);
+            if (o_.contains(u"description") && !o_.value(u"description").isString()) {
+                fail(QStringLiteral("поле «description» должно быть текстом."));
+            }
+            q.description = o_.value(u"description").toString();
             if (o_.contains(u"crop")) {
                 const QJsonArray c = o_.value(u"crop").toArray();
                 if (c.size() != 4 || c[2].toInt() <= 0 || c[3].toInt() <= 0) {

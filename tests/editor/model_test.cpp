@@ -93,7 +93,13 @@ void ModelTest::markupRendersTo_data() {
                                            << "1,6·10⁻¹⁹ Кл";
     QTest::newRow("braced word subscript") << "v_{max}"
                                            << "v<sub>max</sub>"
-                                           << "v_{max}";
+                                           << "v max";
+    QTest::newRow("word index amid text") << "h_{max} = 5 м, R_{общ}R"
+                                          << "h<sub>max</sub> = 5 м, R<sub>общ</sub>R"
+                                          << "h max = 5 м, R общ R";
+    QTest::newRow("letter power") << "e^{iωt}"
+                                  << "e<sup>iωt</sup>"
+                                  << "e в степени iωt";
     QTest::newRow("symbols stay as they are") << "Δt ≈ 2 с, λ → ∞, 30°"
                                               << "Δt ≈ 2 с, λ → ∞, 30°"
                                               << "Δt ≈ 2 с, λ → ∞, 30°";
@@ -111,7 +117,7 @@ void ModelTest::markupRendersTo_data() {
                                            << "x^";
     QTest::newRow("unclosed brace takes the rest") << "E_{k"
                                                    << "E<sub>k</sub>"
-                                                   << "E_k";
+                                                   << "E k";
 }
 
 void ModelTest::markupRendersTo() {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <tuple>
 
 #include "editor_fixtures.h"
 #include "editor_window.h"
@@ -87,6 +88,7 @@ class ProgramTest : public QObject {
     void aDiskThatFillsLeavesTheOldSetWhole();
     void aReadOnlyFolderKeepsTheOldSet();
     void theDemoSetIsWhatBuildMakes();
+    void withoutADisplayHelpAndBuildWorkAndTheWindowSaysWhy();
 };
 
 void ProgramTest::buildTwiceGivesTheSameBytes() {
@@ -197,5 +199,35 @@ void ProgramTest::theDemoSetIsWhatBuildMakes() {
     }
 }
 
+void ProgramTest::withoutADisplayHelpAndBuildWorkAndTheWindowSaysWhy() {
+    QTemporaryDir dir;
+    writeFiles(dir.path(), sourceFiles(sampleSet()));
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        noDisplay.remove(QString::fromLatin1(name));
+    }
+    const auto run = [&](const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(noDisplay);
+        process.start(QStringLiteral(TESTOLET_EDITOR_PROGRAM), arguments);
+        if (!process.waitForFinished(60000)) {
+            qFatal("testolet-editor did not finish");
+        }
+        return std::tuple(process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                          QString::fromUtf8(process.readAllStandardOutput()),
+                          QString::fromUtf8(process.readAllStandardError()));
+    };
+    const auto [helpCode, helpOut, helpErrors] = run({QStringLiteral("--help")});
+    QCOMPARE(helpCode, 0);
+    QVERIFY2(helpOut.startsWith(QStringLiteral("Использование: testolet-editor")),
+             qPrintable(helpOut + helpErrors));
+    const auto [buildCode, buildOut, buildErrors] = run({QStringLiteral("--build"), dir.path()});
+    QVERIFY2(buildCode == 0, qPrintable(buildErrors));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("Коды.txt"))));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("q02.png"))));
+    const auto [windowCode, windowOut, windowErrors] = run({dir.path()});
+    QCOMPARE(windowCode, 1);
+    QVERIFY2(windowErrors.contains(QStringLiteral("нет экрана")), qPrintable(windowErrors));
+}
 QTEST_MAIN(ProgramTest)
 #include "program_test.moc"

@@ -22,6 +22,7 @@
 #include "quiz/quiz.h"
 #include "quiz/set_check.h"
 #include "rich_line_edit.h"
+#include "window/russian_qt_texts.h"
 
 using namespace editor;
 using namespace editor::testing;
@@ -76,6 +77,7 @@ class WindowTest : public QObject {
     void problemListShowsTheCheckAndOpensTheQuestion();
     void reorderingByDragMovesTheQuestion();
     void closingWithUnsavedChangesAsksFirst();
+    void qtsOwnButtonsSpeakRussian();
     void ctrlVInATextFieldPastesText();
     void aPasteThatIsNotAnImageSaysSo_data();
     void aPasteThatIsNotAnImageSaysSo();
@@ -219,10 +221,12 @@ void WindowTest::problemListShowsTheCheckAndOpensTheQuestion() {
     problems = problemTexts(window);
     QCOMPARE(problems, QStringList{QStringLiteral("Ошибок не найдено: тренажёр прочтёт набор.")});
     const QString information = child<QLabel>(window, "information")->text();
-    QVERIFY2(
-        information.contains(QStringLiteral("2 — 4")) && information.contains(QStringLiteral("4")),
-        qPrintable(information));
-    QVERIFY2(information.contains(QStringLiteral("подряд")), qPrintable(information));
+    // In the labels and question numbers the editor shows, not the file's digits and lines.
+    QVERIFY2(information.contains(QStringLiteral("Верные ответы: А — 0, Б — 4, В — 0, Г — 0.")),
+             qPrintable(information));
+    QVERIFY2(information.contains(QStringLiteral("ответ Б у 4 вопросов подряд (вопросы 1–4).")),
+             qPrintable(information));
+    QVERIFY2(!information.contains(QStringLiteral("строк")), qPrintable(information));
 
     // A question that cannot be made shows in the list; a double click opens it.
     window.selectQuestion(3);
@@ -284,6 +288,27 @@ void WindowTest::closingWithUnsavedChangesAsksFirst() {
     QCOMPARE(window.set().questions.size(), 1);
     answerNextBox(QMessageBox::Discard);
     QVERIFY(window.close());
+}
+
+// As the program starts it: Qt's own texts in Russian, as in the trainer.
+void WindowTest::qtsOwnButtonsSpeakRussian() {
+    QVERIFY(testolet::installRussianQtTexts());
+    EditorWindow window;
+    window.show();
+    click(window, "addTyped");
+    QStringList buttons;
+    QTimer::singleShot(0, [&buttons] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (QAbstractButton* b : box->buttons()) {
+            buttons << b->text().remove(u'&');
+        }
+        box->button(QMessageBox::Discard)->click();
+    });
+    QVERIFY(window.close());
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({QStringLiteral("Отклонить"), QStringLiteral("Отмена"),
+                                   QStringLiteral("Сохранить")}));
 }
 
 void WindowTest::ctrlVInATextFieldPastesText() {
