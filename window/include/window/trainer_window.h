@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "quiz/answer_recorder.h"
 #include "quiz/clock.h"
 #include "quiz/dialogs.h"
 #include "quiz/quiz.h"
@@ -84,6 +85,7 @@ class TrainerWindow : public QWidget {
     std::unique_ptr<WindowDialogs> ownDialogs_;
     quiz::Dialogs& dialogs_;
     quiz::Quiz quiz_;
+    quiz::AnswerRecorder answers_;  // each asked question's outcome, for the answer log
 
     // Each control by its role; the comment gives its design name, which is its objectName.
     QLabel* titleLabel_;                          // Label1: the title of the question set
