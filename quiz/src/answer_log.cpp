@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "csv_text.h"
 #include "file_system.h"
 #include "quiz/error.h"
 #include "quiz/file_path.h"
@@ -45,25 +46,9 @@ bool looksLikeFormula(std::string_view text) {
     return !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@');
 }
 
-std::string textField(const std::string& text) {
-    return looksLikeFormula(text) ? csvField("'" + text) : csvField(text);
-}
-
-std::string untextField(std::string text) {
+std::string plainTextOf(std::string text) {
     if (text.size() > 1 && text[0] == '\'' && looksLikeFormula(std::string_view(text).substr(1))) {
         text.erase(0, 1);
-    }
-    return text;
-}
-
-std::string tenths(double seconds) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f", seconds);
-    std::string text = buffer;
-    for (char& c : text) {
-        if (c == '.') {
-            c = ',';
-        }
     }
     return text;
 }
@@ -193,11 +178,11 @@ std::string readAnswer(const Record& record, AnsweredQuestion& answer) {
             return "в столбце " + inQuotes(kHeaderFields[i]) + " не текст UTF-8";
         }
     }
-    answer.date = untextField(f[0]);
-    answer.time = untextField(f[1]);
-    answer.pupil = untextField(f[2]);
-    answer.title = untextField(f[3]);
-    answer.picture = untextField(f[5]);
+    answer.date = plainTextOf(f[0]);
+    answer.time = plainTextOf(f[1]);
+    answer.pupil = plainTextOf(f[2]);
+    answer.title = plainTextOf(f[3]);
+    answer.picture = plainTextOf(f[5]);
     answer.pictureHash = f[6];
     if (answer.pupil.empty()) {
         return "нет имени ученика";
@@ -252,6 +237,22 @@ std::string shownLine(std::string_view raw) {
 
 }  // namespace
 
+std::string csvTextField(const std::string& text) {
+    return looksLikeFormula(text) ? csvField("'" + text) : csvField(text);
+}
+
+std::string csvDecimal(double value, int decimals) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string text = buffer;
+    for (char& c : text) {
+        if (c == '.') {
+            c = ',';
+        }
+    }
+    return text;
+}
+
 std::string answerLogHeader() {
     std::string line;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
@@ -265,12 +266,12 @@ std::string answerLogHeader() {
 
 std::string answerLogLine(const AnsweredQuestion& answer) {
     const std::string fields[kFieldCount] = {
-        textField(answer.date),        textField(answer.time),
-        textField(answer.pupil),       textField(answer.title),
-        std::to_string(answer.place),  textField(answer.picture),
+        csvTextField(answer.date),     csvTextField(answer.time),
+        csvTextField(answer.pupil),    csvTextField(answer.title),
+        std::to_string(answer.place),  csvTextField(answer.picture),
         csvField(answer.pictureHash),  std::to_string(answer.right),
         std::to_string(answer.chosen), answer.isRight() ? kRightWord : kWrongWord,
-        answer.revealed ? kYes : kNo,  tenths(answer.seconds)};
+        answer.revealed ? kYes : kNo,  csvDecimal(answer.seconds, 1)};
     std::string line;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         if (i > 0) {

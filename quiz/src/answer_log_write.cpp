@@ -100,8 +100,12 @@ void appendGradedTest(const fs::path& folder, const std::string& journalEntry,
         return;
     }
     const fs::path log = pathIn(folder, kAnswerLogFileName);
+    std::error_code ignored;
+    const bool existed = fs::exists(fs::symlink_status(log, ignored));
     const int error = appendDurably(log, logBytes(log, answers));
-    if (error != 0) {
+    // A folder that a teacher keeps closed but for the journal takes no log; an empty log
+    // made there, open for writing, turns logging on.
+    if (error != 0 && !(!existed && (error == EACCES || error == EPERM || error == EROFS))) {
         failLog(log, reasonOf(error));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,29 @@ TEST_F(AnswerLogFile, ALogThatCannotBeWrittenIsReportedAfterTheEntryWasSaved) {
     fs::create_symlink(outside, folder.path() / "Ответы.csv");
     EXPECT_NE(failure().find("на месте файла ссылка"), std::string::npos);
     EXPECT_EQ(folder.read("чужой.csv"), "чужое");
+    EXPECT_EQ(readJournalFile(folder.path() / "Результаты.txt"),
+              (std::vector<std::string>{kEntry, kEntry}));
+}
+
+// Needs file permissions to hold: as root it skips, and runs again as an unprivileged user.
+TEST_F(AnswerLogFile, AFolderClosedButForTheJournalTakesNoLogUntilAWritableLogIsPlacedThere) {
+    folder.write("Результаты.txt", "");
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const bool enforced = !std::ofstream(folder.path() / "probe");
+    if (!enforced) {
+        fs::permissions(folder.path(), fs::perms::owner_all);
+        GTEST_SKIP() << "file permissions do not hold for root";
+    }
+    appendGradedTest(folder.path(), kEntry, {answer("Ян", 1, "q01.png", 2, 2)});
+    EXPECT_FALSE(fs::exists(folder.path() / "Ответы.csv"));
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    folder.write("Ответы.csv", "");
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    appendGradedTest(folder.path(), kEntry, {answer("Ян", 1, "q01.png", 2, 2)});
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(log(), kBom + kHeader +
+                         "19.12.2024;9:05:07;Ян;Механика;1;q01.png;00112233aabbccdd;2;2;верно;нет;"
+                         "12,4\r\n");
     EXPECT_EQ(readJournalFile(folder.path() / "Результаты.txt"),
               (std::vector<std::string>{kEntry, kEntry}));
 }
