@@ -18,6 +18,7 @@
 #include "detail_tables.h"
 #include "grade_charts.h"
 #include "pupil_table_model.h"
+#include "questions_tab.h"
 #include "quiz/error.h"
 #include "quiz/file_path.h"
 #include "utf8_text.h"
@@ -51,7 +52,8 @@ ResultsWindow::ResultsWindow(QWidget* parent)
       tabs_(new QTabWidget),
       testsTable_(pupilTestsTable()),
       charts_(new GradeCharts),
-      otherLinesTable_(otherLinesTable()) {
+      otherLinesTable_(otherLinesTable()),
+      questionsTab_(new QuestionsTab) {
     setWindowTitle(QStringLiteral("Результаты класса — Тестолёт"));
     folderLabel_->setObjectName(QStringLiteral("folderLabel"));
     folderLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -79,6 +81,10 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     tabs_->addTab(testsTable_, QStringLiteral("Тесты ученика"));
     tabs_->addTab(charts_, QStringLiteral("Графики"));
     tabs_->addTab(otherLinesTable_, QStringLiteral("Строки не из записей"));
+    tabs_->addTab(questionsTab_, QStringLiteral("Вопросы"));
+    connect(questionsTab_, &QuestionsTab::titleChanged, this, [this](const QString& title) {
+        tabs_->setTabText(tabs_->indexOf(questionsTab_), title);
+    });
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(pupilTable_);
@@ -181,6 +187,7 @@ void ResultsWindow::openFolder(const std::filesystem::path& folder) {
     }
     showFailures();
     showOtherLines();
+    questionsTab_->openFolder(folder);
     applyFilter();
     QApplication::restoreOverrideCursor();
 }
@@ -211,6 +218,7 @@ void ResultsWindow::applyFilter() {
     const quiz::RecordFilter filter{filterEdit_->text().toStdString(),
                                     dateFrom(fromCheck_, fromDate_), dateFrom(toCheck_, toDate_)};
     std::vector<quiz::PupilSummary> pupils = quiz::summarisePupils(journal_.records, filter);
+    questionsTab_->setFilter(filter);
     std::size_t tests = 0;
     for (const quiz::PupilSummary& pupil : pupils) {
         tests += pupil.tests.size();

@@ -20,6 +20,7 @@ namespace testolet::results {
 
 class GradeCharts;
 class PupilTableModel;
+class QuestionsTab;
 
 // The teacher's view of a class's results: one row per pupil over the journal and its
 // archives, a filter by name or class and by dates, the tests of the pupil chosen, charts of
@@ -77,6 +78,7 @@ class ResultsWindow : public QMainWindow {
     QTableWidget* testsTable_;
     GradeCharts* charts_;
     QTableWidget* otherLinesTable_;
+    QuestionsTab* questionsTab_;  // each question's statistics from the answer log
 };
 
 }  // namespace testolet::results
