@@ -38,7 +38,7 @@ std::optional<fs::path> insideFolder(const fs::path& folder, const std::string& 
     }
     const fs::path file = base / relative;
     // A linked folder on the way could lead out: the folder holding the file must be inside.
-    const fs::path parent = fs::canonical(file.parent_path(), error);
+    const fs::path parent = fs::weakly_canonical(file.parent_path(), error);
     if (error) {
         return std::nullopt;
     }
