@@ -1,5 +1,11 @@
-// The answer log's writes: a graded test's lines after its journal entry, and the log's move to
-// the archive in a clearing. Both run while the journal's lock is held.
+// The answer log's writes: a graded test's lines after its journal entry, and the log's turn
+// in a clearing. Both run while the journal's lock is held.
+//
+// Trainers on several computers share the folder, and a network share may answer a question
+// about a file (does it exist, how long is it) from its cache, seconds old. So no write is
+// decided by such an answer: the log is made with its header by an exclusive create, which
+// the server decides, and a clearing puts a new log with its header in the old one's place at
+// once, so that the name never goes missing for another computer's append.
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -30,11 +36,21 @@ namespace fs = std::filesystem;
     throw QuizError(ErrorKind::JournalNotCleared, "Журнал результатов не очищен: " + reason + ".");
 }
 
-// Whether the last byte of a regular file ends no line; a hand-edited log may end so.
-bool endsInsideALine(const fs::path& file, std::uintmax_t size) {
-    if (size == 0) {
-        return false;
-    }
+std::string newLogBytes() {
+    return std::string(kUtf8Bom) + answerLogHeader();
+}
+
+// The first bytes of a file, at most limit of them; empty when it cannot be read.
+std::string firstBytes(const fs::path& file, std::size_t limit) {
+    std::string bytes(limit, '\0');
+    File in = openFile(file, OpenMode::Read);
+    const std::size_t got = in ? std::fread(bytes.data(), 1, limit, in.get()) : 0;
+    bytes.resize(got);
+    return bytes;
+}
+
+// Whether the last byte of the file ends no line: a teacher's edit may end so.
+bool endsInsideALine(const fs::path& file) {
     File in = openFile(file, OpenMode::Read);
     if (!in || std::fseek(in.get(), -1, SEEK_END) != 0) {
         return false;
@@ -43,44 +59,22 @@ bool endsInsideALine(const fs::path& file, std::uintmax_t size) {
     return last != '\n' && last != '\r' && last != EOF;
 }
 
-// The bytes to append to the log as it is on the disk now.
-std::string logBytes(const fs::path& log, const std::vector<AnsweredQuestion>& answers) {
+void refuseOddFile(const fs::path& log) {
     std::error_code error;
-    const fs::file_status status = fs::symlink_status(log, error);
-    std::uintmax_t size = 0;
-    if (status.type() == fs::file_type::symlink) {
+    const fs::file_type type = fs::symlink_status(log, error).type();
+    if (type == fs::file_type::symlink) {
         failLog(log, "на месте файла ссылка");
     }
-    if (status.type() != fs::file_type::not_found) {
-        if (status.type() != fs::file_type::regular) {
-            failLog(log, "это не обычный файл");
-        }
-        size = fs::file_size(log, error);
+    if (type != fs::file_type::not_found && type != fs::file_type::regular &&
+        type != fs::file_type::none) {
+        failLog(log, "это не обычный файл");
     }
-    std::string bytes;
-    if (size == 0) {
-        bytes += kUtf8Bom;
-        bytes += answerLogHeader();
-    } else if (endsInsideALine(log, size)) {
-        bytes += "\r\n";
-    }
-    for (const AnsweredQuestion& answer : answers) {
-        const std::string line = answerLogLine(answer);
-        if (!isValidUtf8(line)) {
-            failLog(log, "ответ на вопрос " + std::to_string(answer.place) +
-                             " не является текстом UTF-8");
-        }
-        bytes += line;
-    }
-    return bytes;
 }
 
-bool holdsAnswers(const fs::path& log, std::uintmax_t size) {
-    if (size > kUtf8Bom.size() + answerLogHeader().size()) {
-        return true;
-    }
-    std::string bytes;
-    return readRegularFile(log, bytes) == 0 && !parseAnswerLog(bytes).answers.empty();
+// A folder that a teacher keeps closed but for the journal takes no log; an empty log made
+// there, open for writing, turns logging on.
+bool folderTakesNoNewFile(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
 }
 
 }  // namespace
@@ -100,12 +94,28 @@ void appendGradedTest(const fs::path& folder, const std::string& journalEntry,
         return;
     }
     const fs::path log = pathIn(folder, kAnswerLogFileName);
-    std::error_code ignored;
-    const bool existed = fs::exists(fs::symlink_status(log, ignored));
-    const int error = appendDurably(log, logBytes(log, answers));
-    // A folder that a teacher keeps closed but for the journal takes no log; an empty log
-    // made there, open for writing, turns logging on.
-    if (error != 0 && !(!existed && (error == EACCES || error == EPERM || error == EROFS))) {
+    refuseOddFile(log);
+    std::string lines;
+    for (const AnsweredQuestion& answer : answers) {
+        const std::string line = answerLogLine(answer);
+        if (!isValidUtf8(line)) {
+            failLog(log, "ответ на вопрос " + std::to_string(answer.place) +
+                             " не является текстом UTF-8");
+        }
+        lines += line;
+    }
+    int error = writeNewFile(log, newLogBytes() + lines);
+    if (error == EEXIST) {
+        // Empty (made by a teacher to turn logging on): it gets the header first.
+        const std::string start = firstBytes(log, 1);
+        std::string bytes = start.empty()          ? newLogBytes() + lines
+                            : endsInsideALine(log) ? "\r\n" + lines
+                                                   : lines;
+        error = appendDurably(log, bytes);
+    } else if (folderTakesNoNewFile(error)) {
+        error = 0;
+    }
+    if (error != 0) {
         failLog(log, reasonOf(error));
     }
 }
@@ -121,15 +131,17 @@ std::string answerLogArchiveFileName(const std::tm& localTime, int copy) {
 void archiveAnswerLog(const fs::path& folder) {
     const fs::path log = pathIn(folder, kAnswerLogFileName);
     std::error_code error;
-    const fs::file_status status = fs::symlink_status(log, error);
-    if (status.type() == fs::file_type::not_found) {
+    const fs::file_type type = fs::symlink_status(log, error).type();
+    if (type == fs::file_type::not_found) {
         return;
     }
-    if (status.type() != fs::file_type::regular) {
+    if (type != fs::file_type::regular) {
         failArchive("журнал ответов " + inQuotes(textOf(log)) + " не обычный файл");
     }
-    if (!holdsAnswers(log, fs::file_size(log, error))) {
-        return;
+    const std::string fresh = newLogBytes();
+    const std::string start = firstBytes(log, fresh.size() + 1);
+    if (start.size() <= fresh.size()) {
+        return;  // no answer in it yet
     }
     const fs::path archive = pathIn(folder, kJournalArchiveFolderName);
     const int made = makeFolder(archive);
@@ -144,10 +156,54 @@ void archiveAnswerLog(const fs::path& folder) {
     for (int copy = 1; target.empty() || fs::exists(fs::symlink_status(target, error)); ++copy) {
         target = pathIn(archive, answerLogArchiveFileName(time, copy));
     }
-    const int moved = renameOver(log, target);
-    if (moved != 0) {
+    const auto failed = [&](int code) {
         failArchive("не удаётся перенести журнал ответов " + inQuotes(textOf(log)) + " в архив: " +
-                    (moved == ENOTDIR ? "на месте папки архива находится файл" : reasonOf(moved)));
+                    (code == ENOTDIR ? "на месте папки архива находится файл" : reasonOf(code)));
+    };
+
+    // The new log is made beside the old one, which then gets its archive name and gives its
+    // place to the new one at once. Only the lock's owner makes such files, so one left by a
+    // trainer that died in a clearing is removed by the next.
+    const std::string prefix = ".answers.";
+    for (const auto& item : fs::directory_iterator(folder.empty() ? "." : folder, error)) {
+        const std::string name = textOf(item.path().filename());
+        if (name.starts_with(prefix) && name.ends_with(".tmp")) {
+            removeFile(item.path());
+        }
+    }
+    const fs::path temporary = pathIn(folder, prefix + uniqueWord() + ".tmp");
+    int code = writeNewFile(temporary, fresh);
+    if (folderTakesNoNewFile(code)) {
+        // Only the log may be written: its answers are copied to the archive first.
+        std::string bytes;
+        code = readRegularFile(log, bytes);
+        code = code != 0 ? code : writeNewFile(target, bytes);
+        code = code != 0 ? code : rewriteInPlace(log, fresh);
+        if (code != 0) {
+            failed(code);
+        }
+        flushFolder(archive);
+        return;
+    }
+    if (code != 0) {
+        failed(code);
+    }
+    code = makeHardLink(log, target);
+    const bool linked = code == 0;
+    if (!linked) {
+        code = renameOver(log, target);  // a file system without hard links
+    }
+    if (code == 0) {
+        code = renameOver(temporary, log);
+        if (code != 0 && !linked) {
+            renameOver(target, log);
+        } else if (code != 0) {
+            removeFile(target);
+        }
+    }
+    if (code != 0) {
+        removeFile(temporary);
+        failed(code);
     }
     flushFolder(folder);
     flushFolder(archive);

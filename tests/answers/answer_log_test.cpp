@@ -143,7 +143,11 @@ TEST(AnswerLogReading, AHandEditedLogIsReadAsFarAsItCanAndTheRestListedWithLineA
     EXPECT_NE(log.skipped[8].text.find("Ив"), std::string::npos);
 }
 
-TEST_F(AnswerLogFile, AnOpenLastLineOfAHandEditedLogIsClosedFirst) {
+TEST_F(AnswerLogFile, AnEmptyLogGetsItsHeaderAndAnOpenLastLineOfAnEditedLogIsClosedFirst) {
+    folder.write("Ответы.csv", "");
+    appendGradedTest(folder.path(), kEntry, {answer("Ян", 1, "q01.png", 2, 2)});
+    EXPECT_TRUE(log().starts_with(kBom + kHeader + "19.12.2024;")) << log();
+
     folder.write("Ответы.csv", kBom + kHeader + "правка учителя");
     appendGradedTest(folder.path(), kEntry, {answer("Ян", 1, "q01.png", 2, 2)});
     EXPECT_EQ(log(), kBom + kHeader + "правка учителя\r\n" +
@@ -197,22 +201,31 @@ TEST_F(AnswerLogFile, AFolderClosedButForTheJournalTakesNoLogUntilAWritableLogIs
     EXPECT_FALSE(fs::exists(folder.path() / "Ответы.csv"));
     fs::permissions(folder.path(), fs::perms::owner_all);
     folder.write("Ответы.csv", "");
+    fs::create_directory(archive());
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
     appendGradedTest(folder.path(), kEntry, {answer("Ян", 1, "q01.png", 2, 2)});
-    fs::permissions(folder.path(), fs::perms::owner_all);
-    EXPECT_EQ(log(), kBom + kHeader +
-                         "19.12.2024;9:05:07;Ян;Механика;1;q01.png;00112233aabbccdd;2;2;верно;нет;"
-                         "12,4\r\n");
+    const std::string written = log();
+    EXPECT_EQ(written, kBom + kHeader +
+                           "19.12.2024;9:05:07;Ян;Механика;1;q01.png;00112233aabbccdd;2;2;верно;"
+                           "нет;12,4\r\n");
     EXPECT_EQ(readJournalFile(folder.path() / "Результаты.txt"),
               (std::vector<std::string>{kEntry, kEntry}));
+
+    // Clearing there: the answers are copied to the archive, the log emptied in place.
+    clearJournalFile(folder.path() / "Результаты.txt");
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(log(), kBom + kHeader);
+    const std::vector<std::string> names = archiveNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(folder.read("Архив журнала/" + names[0]), written);
 }
 
-TEST_F(AnswerLogFile, ClearingMovesTheLogToTheArchiveBesideTheJournalAndANewLogStartsAfresh) {
+TEST_F(AnswerLogFile, ClearingMovesTheLogToTheArchiveBesideTheJournalAndANewLogTakesItsPlace) {
     appendGradedTest(folder.path(), kEntry, {answer("Ян", 1, "q01.png", 2, 2)});
     const std::string kept = log();
     clearJournalFile(folder.path() / "Результаты.txt");
 
-    EXPECT_FALSE(fs::exists(folder.path() / "Ответы.csv"));
+    EXPECT_EQ(log(), kBom + kHeader);  // a new log in its place at once
     const std::vector<std::string> names = archiveNames();
     ASSERT_EQ(names.size(), 2u);
     EXPECT_TRUE(names[0].starts_with("Ответы до ") && names[0].ends_with(".csv")) << names[0];
