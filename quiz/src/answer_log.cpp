@@ -1,11 +1,13 @@
 #include "quiz/answer_log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "csv_text.h"
 #include "file_system.h"
@@ -46,26 +48,26 @@ bool looksLikeFormula(std::string_view text) {
     return !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@');
 }
 
-std::string plainTextOf(std::string text) {
-    if (text.size() > 1 && text[0] == '\'' && looksLikeFormula(std::string_view(text).substr(1))) {
-        text.erase(0, 1);
+std::string plainTextOf(std::string_view text) {
+    if (text.size() > 1 && text[0] == '\'' && looksLikeFormula(text.substr(1))) {
+        text.remove_prefix(1);
     }
-    return text;
+    return std::string(text);
 }
 
-// One record of the file: its fields, the line it starts on and its raw text.
+// One record of the file: its fields, the line it starts on and its raw text. Fields are views
+// into the file's bytes, or into owned when a field was quoted; the record is reused from line
+// to line, so that a long log costs no allocation per field.
 struct Record {
     std::size_t line = 0;
     std::string_view raw;
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
+    std::vector<std::string> owned;
     bool openQuote = false;  // the file ends inside a quoted field
 };
 
-// Splits the next record off bytes from pos; a quoted field may hold line ends.
-Record nextRecord(std::string_view bytes, std::size_t& pos, std::size_t& line) {
-    Record record;
-    record.line = line;
-    const std::size_t start = pos;
+// A record with a quoted field: a quote may hold «;», doubled quotes and line ends.
+void readQuotedRecord(std::string_view bytes, std::size_t& pos, std::size_t& line, Record& record) {
     std::string field;
     bool quoted = false;
     bool wasQuoted = false;
@@ -94,7 +96,7 @@ Record nextRecord(std::string_view bytes, std::size_t& pos, std::size_t& line) {
         if (c == '"' && field.empty() && !wasQuoted) {
             quoted = wasQuoted = true;
         } else if (c == ';') {
-            record.fields.push_back(std::move(field));
+            record.owned.push_back(std::move(field));
             field.clear();
             wasQuoted = false;
         } else {
@@ -103,8 +105,39 @@ Record nextRecord(std::string_view bytes, std::size_t& pos, std::size_t& line) {
         ++pos;
     }
     record.openQuote = quoted;
+    record.owned.push_back(std::move(field));
+    for (const std::string& owned : record.owned) {
+        record.fields.emplace_back(owned);  // the owned strings stay where they are now
+    }
+}
+
+// Reads the next record from pos into record; the common line without quotes is split in place.
+void nextRecord(std::string_view bytes, std::size_t& pos, std::size_t& line, Record& record) {
+    record.line = line;
+    record.fields.clear();
+    record.owned.clear();
+    record.openQuote = false;
+    const std::size_t start = pos;
+    // One pass splits the line at «;» and stops at its end, or at a quote for the slow path.
+    std::size_t from = pos;
+    std::size_t i = pos;
+    for (; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == ';') {
+            record.fields.push_back(bytes.substr(from, i - from));
+            from = i + 1;
+        } else if (c == '\r' || c == '\n' || c == '"') {
+            break;
+        }
+    }
+    if (i < bytes.size() && bytes[i] == '"') {
+        record.fields.clear();
+        readQuotedRecord(bytes, pos, line, record);
+    } else {
+        record.fields.push_back(bytes.substr(from, i - from));
+        pos = i;
+    }
     record.raw = bytes.substr(start, pos - start);
-    record.fields.push_back(std::move(field));
     if (pos < bytes.size() && bytes[pos] == '\r') {
         ++pos;
     }
@@ -112,7 +145,6 @@ Record nextRecord(std::string_view bytes, std::size_t& pos, std::size_t& line) {
         ++pos;
     }
     ++line;
-    return record;
 }
 
 bool isHeader(const Record& record) {
@@ -125,7 +157,7 @@ bool isBlank(const Record& record) {
            record.fields[0].find_first_not_of(" \t") == std::string::npos;
 }
 
-std::optional<int> wholeNumber(const std::string& text, int low, int high) {
+std::optional<int> wholeNumber(std::string_view text, int low, int high) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
@@ -134,7 +166,11 @@ std::optional<int> wholeNumber(const std::string& text, int low, int high) {
     return value;
 }
 
-std::optional<double> secondsOf(std::string text) {
+std::optional<double> secondsOf(std::string_view shown) {
+    if (shown.size() > 32) {
+        return std::nullopt;
+    }
+    std::string text(shown);
     for (char& c : text) {
         if (c == ',') {
             c = '.';
@@ -149,7 +185,7 @@ std::optional<double> secondsOf(std::string text) {
     return value;
 }
 
-std::optional<bool> wordOf(const std::string& text, const std::string& yes, const std::string& no) {
+std::optional<bool> wordOf(std::string_view text, const std::string& yes, const std::string& no) {
     if (text == yes) {
         return true;
     }
@@ -159,7 +195,7 @@ std::optional<bool> wordOf(const std::string& text, const std::string& yes, cons
     return std::nullopt;
 }
 
-std::string quotedValue(const std::string& column, const std::string& value) {
+std::string quotedValue(const std::string& column, std::string_view value) {
     return "в столбце " + inQuotes(column) + " значение " + inQuotes(shortened(value, 40));
 }
 
@@ -183,7 +219,7 @@ std::string readAnswer(const Record& record, AnsweredQuestion& answer) {
     answer.pupil = plainTextOf(f[2]);
     answer.title = plainTextOf(f[3]);
     answer.picture = plainTextOf(f[5]);
-    answer.pictureHash = f[6];
+    answer.pictureHash = std::string(f[6]);
     if (answer.pupil.empty()) {
         return "нет имени ученика";
     }
@@ -207,7 +243,8 @@ std::string readAnswer(const Record& record, AnsweredQuestion& answer) {
         return quotedValue(kHeaderFields[9], f[9]) + " — не «верно» и не «неверно»";
     }
     if (*isRight != (*right == *chosen)) {
-        return "результат " + inQuotes(f[9]) + " не сходится с ответами " + f[7] + " и " + f[8];
+        return "результат " + inQuotes(std::string(f[9])) + " не сходится с ответами " +
+               std::string(f[7]) + " и " + std::string(f[8]);
     }
     const auto revealed = wordOf(f[10], kYes, kNo);
     if (!revealed) {
@@ -233,6 +270,45 @@ std::string shownLine(std::string_view raw) {
 [[noreturn]] void failRead(const fs::path& path, const std::string& reason) {
     throw QuizError(ErrorKind::FileUnreadable,
                     "Журнал ответов " + inQuotes(textOf(path)) + " не прочитан: " + reason + ".");
+}
+
+// Logs past this size are read in parts side by side.
+constexpr std::size_t kPartBytes = 8 * 1024 * 1024;
+
+// The records of bytes from `from` (a line's start) to `to` (a line's end or the end), lines
+// counted from 1 at `from`.
+AnswerLog parseLines(std::string_view bytes, std::size_t from, std::size_t to) {
+    bytes = bytes.substr(0, to);
+    AnswerLog log;
+    log.answers.reserve((to - from) / 100);  // a line takes about 130 bytes
+    Record record;
+    std::size_t pos = from;
+    std::size_t line = 1;
+    while (pos < bytes.size()) {
+        nextRecord(bytes, pos, line, record);
+        if (isBlank(record) || isHeader(record)) {
+            continue;
+        }
+        AnsweredQuestion answer;
+        std::string reason = readAnswer(record, answer);
+        if (reason.empty()) {
+            log.answers.push_back(std::move(answer));
+        } else {
+            log.skipped.push_back({record.line, shownLine(record.raw), std::move(reason)});
+        }
+    }
+    return log;
+}
+
+// The line ends in text as the records count them: CR LF, LF or a lone CR.
+std::size_t lineBreaks(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 }  // namespace
@@ -286,21 +362,47 @@ AnswerLog parseAnswerLog(std::string_view bytes) {
     if (bytes.starts_with(kUtf8Bom)) {
         bytes.remove_prefix(kUtf8Bom.size());
     }
-    AnswerLog log;
-    std::size_t pos = 0;
-    std::size_t line = 1;
-    while (pos < bytes.size()) {
-        const Record record = nextRecord(bytes, pos, line);
-        if (isBlank(record) || isHeader(record)) {
-            continue;
+    // A long log without quotes (the common case: no name or title held «;» or a quote) has
+    // a record on every line, so its parts can be read side by side.
+    const unsigned cores = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    if (cores == 1 || bytes.size() < kPartBytes || bytes.find('"') != std::string_view::npos) {
+        return parseLines(bytes, 0, bytes.size());
+    }
+    std::vector<std::size_t> starts = {0};
+    for (unsigned part = 1; part < cores; ++part) {
+        const std::size_t cut =
+            bytes.find('\n', std::max(starts.back(), part * bytes.size() / cores));
+        if (cut == std::string_view::npos) {
+            break;
         }
-        AnsweredQuestion answer;
-        std::string reason = readAnswer(record, answer);
-        if (reason.empty()) {
-            log.answers.push_back(std::move(answer));
-        } else {
-            log.skipped.push_back({record.line, shownLine(record.raw), std::move(reason)});
+        starts.push_back(cut + 1);
+    }
+    starts.push_back(bytes.size());
+    std::vector<AnswerLog> parts(starts.size() - 1);
+    std::vector<std::size_t> breaks(parts.size());
+    {
+        std::vector<std::thread> readers;
+        for (std::size_t part = 0; part < parts.size(); ++part) {
+            readers.emplace_back([&, part] {
+                parts[part] = parseLines(bytes, starts[part], starts[part + 1]);
+                breaks[part] =
+                    lineBreaks(bytes.substr(starts[part], starts[part + 1] - starts[part]));
+            });
         }
+        for (std::thread& reader : readers) {
+            reader.join();
+        }
+    }
+    AnswerLog log = std::move(parts[0]);
+    std::size_t linesBefore = breaks[0];
+    for (std::size_t part = 1; part < parts.size(); ++part) {
+        log.answers.insert(log.answers.end(), std::make_move_iterator(parts[part].answers.begin()),
+                           std::make_move_iterator(parts[part].answers.end()));
+        for (SkippedLogLine& skipped : parts[part].skipped) {
+            skipped.line += linesBefore;
+            log.skipped.push_back(std::move(skipped));
+        }
+        linesBefore += breaks[part];
     }
     return log;
 }
@@ -322,6 +424,9 @@ AnswerLog readAnswerLogFile(const fs::path& path) {
         failRead(path, "файл больше " + std::to_string(kAnswerLogReadCap / 1024 / 1024) + " МиБ");
     }
     std::string bytes;
+    if (!error) {
+        bytes.reserve(static_cast<std::size_t>(size) + 1);  // read in one piece, never copied
+    }
     const int readError = readRegularFile(path, bytes);
     if (readError != 0) {
         failRead(path, reasonOf(readError));

@@ -54,8 +54,12 @@ void readSource(const fs::path& path, const std::string& source, ClassAnswers& i
         return;
     }
     into.sources.push_back(source);
-    into.answers.insert(into.answers.end(), std::make_move_iterator(log.answers.begin()),
-                        std::make_move_iterator(log.answers.end()));
+    if (into.answers.empty()) {
+        into.answers = std::move(log.answers);
+    } else {
+        into.answers.insert(into.answers.end(), std::make_move_iterator(log.answers.begin()),
+                            std::make_move_iterator(log.answers.end()));
+    }
     for (SkippedLogLine& line : log.skipped) {
         into.skipped.push_back({source, std::move(line)});
     }

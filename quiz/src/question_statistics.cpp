@@ -29,11 +29,6 @@ std::string testKey(const AnsweredQuestion& answer) {
     return joined({&answer.pupil, &answer.date, &answer.time, &answer.title});
 }
 
-std::string questionKey(const AnsweredQuestion& answer) {
-    const std::string right = std::to_string(answer.right);
-    return joined({&answer.picture, &answer.pictureHash, &right});
-}
-
 int percent(double share) {
     return static_cast<int>(std::lround(share * 100));
 }
@@ -143,36 +138,60 @@ std::string optionName(int option) {
     return std::to_string(option) + " (" + kLetters[option - 1] + ")";
 }
 
+namespace {
+
+bool sameTest(const AnsweredQuestion& a, const AnsweredQuestion& b) {
+    return a.time == b.time && a.date == b.date && a.pupil == b.pupil && a.title == b.title;
+}
+
+}  // namespace
+
 std::vector<QuestionStatistics> questionStatistics(const std::vector<AnsweredQuestion>& answers) {
+    // A test's answers stand together in the log, so most answers are of the test before.
     std::unordered_map<std::string, std::size_t> tests;
     std::vector<std::size_t> testOf(answers.size());
     for (std::size_t i = 0; i < answers.size(); ++i) {
-        testOf[i] = tests.try_emplace(testKey(answers[i]), tests.size()).first->second;
+        testOf[i] = i > 0 && sameTest(answers[i], answers[i - 1])
+                        ? testOf[i - 1]
+                        : tests.try_emplace(testKey(answers[i]), tests.size()).first->second;
     }
     const std::vector<int> group = testGroups(testOf, tests.size(), answers);
 
-    std::unordered_map<std::string, std::size_t> index;
-    std::unordered_map<std::string, int> versions;  // per picture, the versions met so far
+    // Per picture name (a view into answers, which outlive this call), its versions met so far.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> versions;
     std::vector<Tally> tallies;
     for (std::size_t i = 0; i < answers.size(); ++i) {
         const AnsweredQuestion& answer = answers[i];
-        const auto [found, isNew] = index.try_emplace(questionKey(answer), tallies.size());
-        if (isNew) {
+        std::vector<std::size_t>& ofPicture = versions[answer.picture];
+        std::size_t which = tallies.size();
+        for (const std::size_t known : ofPicture) {
+            const QuestionStatistics& figures = tallies[known].figures;
+            if (figures.rightAnswer == answer.right && figures.pictureHash == answer.pictureHash) {
+                which = known;
+                break;
+            }
+        }
+        if (which == tallies.size()) {
             Tally tally;
             tally.figures.picture = answer.picture;
             tally.figures.pictureHash = answer.pictureHash;
             tally.figures.rightAnswer = answer.right;
-            tally.figures.version = ++versions[answer.picture];
+            tally.figures.version = static_cast<int>(ofPicture.size()) + 1;
+            ofPicture.push_back(which);
             tallies.push_back(std::move(tally));
         }
-        Tally& tally = tallies[found->second];
+        Tally& tally = tallies[which];
         QuestionStatistics& q = tally.figures;
         q.asked += 1;
         q.right += answer.isRight() ? 1 : 0;
         q.chosen[static_cast<std::size_t>(std::clamp(answer.chosen, 1, 4) - 1)] += 1;
         q.revealed += answer.revealed ? 1 : 0;
-        q.title = answer.title;
-        q.lastDate = answer.date;
+        if (q.title != answer.title) {
+            q.title = answer.title;
+        }
+        if (q.lastDate != answer.date) {
+            q.lastDate = answer.date;
+        }
         tally.seconds.push_back(answer.seconds);
         const int g = group[testOf[i]];
         if (g > 0) {

@@ -143,6 +143,36 @@ TEST(AnswerLogReading, AHandEditedLogIsReadAsFarAsItCanAndTheRestListedWithLineA
     EXPECT_NE(log.skipped[8].text.find("Ив"), std::string::npos);
 }
 
+// A long log is read in parts side by side: the answers keep their order, and a bad line is
+// named by its line in the whole file, whichever part it fell in, with LF and lone CR line
+// ends counted as the short log counts them.
+TEST(AnswerLogReading, ALongLogReadInPartsKeepsTheOrderAndTheLineNumbers) {
+    std::string bytes = kBom + kHeader;
+    std::vector<std::size_t> badLines;
+    std::size_t line = 2;
+    int place = 0;
+    while (bytes.size() < 12 * 1024 * 1024) {
+        if (line % 9973 == 0) {
+            bytes += "испорчено " + std::to_string(line) + (line % 2 ? "\n" : "\r");
+            badLines.push_back(line);
+        } else {
+            place = place % 30000 + 1;
+            bytes += answerLogLine(answer("Ученик", place, "q.png", 1, 1 + place % 4));
+        }
+        ++line;
+    }
+    const AnswerLog log = parseAnswerLog(bytes);
+    ASSERT_EQ(log.skipped.size(), badLines.size());
+    for (std::size_t i = 0; i < badLines.size(); ++i) {
+        EXPECT_EQ(log.skipped[i].line, badLines[i]);
+        EXPECT_EQ(log.skipped[i].text, "испорчено " + std::to_string(badLines[i]));
+    }
+    ASSERT_EQ(log.answers.size(), line - 2 - badLines.size());
+    for (std::size_t i = 0; i < log.answers.size(); ++i) {
+        ASSERT_EQ(log.answers[i].place, static_cast<int>(i % 30000 + 1)) << i;
+    }
+}
+
 TEST_F(AnswerLogFile, AnEmptyLogGetsItsHeaderAndAnOpenLastLineOfAnEditedLogIsClosedFirst) {
     folder.write("Ответы.csv", "");
     appendGradedTest(folder.path(), kEntry, {answer("Ян", 1, "q01.png", 2, 2)});
