@@ -36,6 +36,8 @@ class QuestionsTab : public QWidget {
     // Blocks until the figures of the last folder and filter are shown; for tests and timing.
     void waitUntilShown();
     const QuestionTableModel& model() const { return *model_; }
+    // Every answer of the folder, once read; null before.
+    std::shared_ptr<const quiz::ClassAnswers> answers() const { return answers_; }
     // The rows in the table's order, as shown and exported.
     std::vector<quiz::QuestionStatistics> shownQuestions() const;
     // Writes the table; an empty text on success, else the Russian reason.

@@ -19,6 +19,7 @@
 #include "grade_charts.h"
 #include "pupil_table_model.h"
 #include "questions_tab.h"
+#include "wrong_answers_table.h"
 #include "quiz/error.h"
 #include "quiz/file_path.h"
 #include "utf8_text.h"
@@ -53,7 +54,8 @@ ResultsWindow::ResultsWindow(QWidget* parent)
       testsTable_(pupilTestsTable()),
       charts_(new GradeCharts),
       otherLinesTable_(otherLinesTable()),
-      questionsTab_(new QuestionsTab) {
+      questionsTab_(new QuestionsTab),
+      wrongAnswersTable_(wrongAnswersTable()) {
     setWindowTitle(QStringLiteral("Результаты класса — Тестолёт"));
     folderLabel_->setObjectName(QStringLiteral("folderLabel"));
     folderLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -82,9 +84,11 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     tabs_->addTab(charts_, QStringLiteral("Графики"));
     tabs_->addTab(otherLinesTable_, QStringLiteral("Строки не из записей"));
     tabs_->addTab(questionsTab_, QStringLiteral("Вопросы"));
+    tabs_->addTab(wrongAnswersTable_, QStringLiteral("Ошибки ученика"));
     connect(questionsTab_, &QuestionsTab::titleChanged, this, [this](const QString& title) {
         tabs_->setTabText(tabs_->indexOf(questionsTab_), title);
     });
+    connect(questionsTab_, &QuestionsTab::questionsShown, this, &ResultsWindow::showSelectedPupil);
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(pupilTable_);
@@ -266,6 +270,7 @@ void ResultsWindow::showSelectedPupil() {
                                : QStringLiteral("Тесты ученика (выберите ученика в таблице)"));
     fillPupilTests(testsTable_, journal_.records, pupil);
     charts_->showTests(journal_.records, pupilModel_->pupils(), pupil);
+    showWrongAnswers(wrongAnswersTable_, questionsTab_->answers(), pupil);
 }
 
 std::vector<quiz::PupilSummary> ResultsWindow::shownPupils() const {

@@ -79,6 +79,7 @@ class ResultsWindow : public QMainWindow {
     GradeCharts* charts_;
     QTableWidget* otherLinesTable_;
     QuestionsTab* questionsTab_;  // each question's statistics from the answer log
+    QTableWidget* wrongAnswersTable_;  // the questions the pupil chosen got wrong
 };
 
 }  // namespace testolet::results

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <filesystem>
@@ -62,6 +63,7 @@ class QuestionsTabTest : public QObject {
     void thePupilTablesFilterCountsOnlyItsAnswers();
     void aPictureChangedSinceOrLeadingOutIsToldApart();
     void theTableIsExportedAndTheLogRefusedAsItsTarget();
+    void thePupilChosenHasTheQuestionsTheyGotWrongMostRecentFirst();
 
   private:
     QuestionsTab& tab() { return *window_->findChild<QuestionsTab*>("questionsTab"); }
@@ -236,6 +238,31 @@ void QuestionsTabTest::theTableIsExportedAndTheLogRefusedAsItsTarget() {
         tab().writeCsv(QString::fromStdU16String((folder_ / quiz::kAnswerLogFileName).u16string()));
     QVERIFY(refused.contains(QStringLiteral("журнал ответов или его архив")));
     QCOMPARE(readFile(folder_ / quiz::kAnswerLogFileName), log);
+}
+
+void QuestionsTabTest::thePupilChosenHasTheQuestionsTheyGotWrongMostRecentFirst() {
+    // Pupil 7 took a second, later test and missed «a.png» there again.
+    std::ofstream(folder_ / quiz::kAnswerLogFileName, std::ios::binary | std::ios::app)
+        << quiz::answerLogLine(
+               {"15.12.2026", "8:00:00", "ученик 7 9 б", "Физика", 1, "a.png", "", 1, 2, true, 3});
+    std::ofstream(folder_ / "Результаты.txt", std::ios::binary)
+        << "\"Ученик 7 9Б : вопросов - 3(верно -1) - оценка 2  (10.12.2026  9:00:00)\"\r\n";
+    open();
+    auto* pupils = window_->findChild<QTableView*>("pupilTable");
+    auto* wrong = window_->findChild<QTableWidget*>("wrongAnswersTable");
+    QCOMPARE(wrong->rowCount(), 0);  // no pupil chosen
+    pupils->selectRow(0);
+    const auto row = [&](int r) {
+        QStringList cells;
+        for (int c = 0; c < wrong->columnCount(); ++c) {
+            cells << wrong->item(r, c)->text();
+        }
+        return cells.join(QLatin1Char('|'));
+    };
+    QCOMPARE(wrong->rowCount(), 3);
+    QCOMPARE(row(0), QStringLiteral("15.12.2026|8:00:00|a.png|2 (Б)|1 (А)|нажат|3,0|Физика"));
+    QCOMPARE(row(1), QStringLiteral("10.12.2026|9:00:00|b.png|4 (Г)|2 (Б)||20,0|Физика"));
+    QCOMPARE(row(2), QStringLiteral("10.12.2026|9:00:00|a.png|3 (В)|1 (А)||5,0|Физика"));
 }
 
 QTEST_MAIN(QuestionsTabTest)
