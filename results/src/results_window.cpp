@@ -19,10 +19,10 @@
 #include "grade_charts.h"
 #include "pupil_table_model.h"
 #include "questions_tab.h"
-#include "wrong_answers_table.h"
 #include "quiz/error.h"
 #include "quiz/file_path.h"
 #include "utf8_text.h"
+#include "wrong_answers_table.h"
 
 namespace testolet::results {
 namespace {

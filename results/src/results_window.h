@@ -78,7 +78,7 @@ class ResultsWindow : public QMainWindow {
     QTableWidget* testsTable_;
     GradeCharts* charts_;
     QTableWidget* otherLinesTable_;
-    QuestionsTab* questionsTab_;  // each question's statistics from the answer log
+    QuestionsTab* questionsTab_;       // each question's statistics from the answer log
     QTableWidget* wrongAnswersTable_;  // the questions the pupil chosen got wrong
 };
 
