@@ -5,7 +5,9 @@
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -21,6 +23,7 @@
 #include "question_table_model.h"
 #include "quiz/error.h"
 #include "quiz/file_path.h"
+#include "quiz/practice_set.h"
 #include "quiz/question_statistics.h"
 #include "quiz/results_csv.h"
 #include "quiz/text_file.h"
@@ -122,7 +125,8 @@ QuestionsTab::QuestionsTab(QWidget* parent)
       table_(new QTableView),
       pictureLabel_(new QLabel),
       pictureCaption_(plainLabel()),
-      csvButton_(new QPushButton(QStringLiteral("Таблица по вопросам в CSV…"))) {
+      csvButton_(new QPushButton(QStringLiteral("Таблица по вопросам в CSV…"))),
+      practiceButton_(new QPushButton(QStringLiteral("Набор для тренировки…"))) {
     setObjectName(QStringLiteral("questionsTab"));
     statusLabel_->setObjectName(QStringLiteral("questionsStatus"));
     sorted_->setSourceModel(model_);
@@ -162,7 +166,12 @@ QuestionsTab::QuestionsTab(QWidget* parent)
     connect(csvButton_, &QPushButton::clicked, this, &QuestionsTab::exportCsv);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(statusLabel_, 1);
+    bottom->addWidget(practiceButton_);
     bottom->addWidget(csvButton_);
+    practiceButton_->setObjectName(QStringLiteral("practiceSetButton"));
+    practiceButton_->setToolTip(QStringLiteral(
+        "Новая папка набора из вопросов, в которых отобранные ученики ошибаются чаще всего"));
+    connect(practiceButton_, &QPushButton::clicked, this, &QuestionsTab::askForPracticeSet);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
@@ -324,6 +333,58 @@ QString QuestionsTab::writeCsv(const QString& path) const {
         return {};
     } catch (const quiz::QuizError& failure) {
         return text(failure.what());
+    }
+}
+
+QString QuestionsTab::makePracticeSet(const fs::path& target, const QString& title,
+                                      int count) const {
+    try {
+        const std::vector<quiz::Question> questions = quiz::hardestQuestions(
+            folder_, shownQuestions(), static_cast<std::size_t>(std::max(count, 0)));
+        quiz::writePracticeSet(folder_, target, title.toStdString(), questions);
+        return {};
+    } catch (const quiz::QuizError& failure) {
+        return text(failure.what());
+    }
+}
+
+void QuestionsTab::askForPracticeSet() {
+    const auto box = [this](QMessageBox::Icon icon, const QString& title, const QString& message) {
+        QMessageBox shown(icon, title, message, QMessageBox::Ok, this);
+        shown.setTextFormat(Qt::PlainText);
+        shown.exec();
+    };
+    if (model_->rowCount() == 0) {
+        box(QMessageBox::Information, QStringLiteral("Набор для тренировки"),
+            QStringLiteral("В таблице нет вопросов: набирать не из чего."));
+        return;
+    }
+    bool accepted = false;
+    const int count = QInputDialog::getInt(
+        this, QStringLiteral("Набор для тренировки"),
+        QStringLiteral("Сколько вопросов, в которых отобранные ученики ошибаются чаще всего?"),
+        std::min(10, model_->rowCount()), 1, std::min(100, model_->rowCount()), 1, &accepted);
+    if (!accepted) {
+        return;
+    }
+    const QString title = QInputDialog::getText(
+        this, QStringLiteral("Набор для тренировки"), QStringLiteral("Название набора:"),
+        QLineEdit::Normal, QStringLiteral("Тренировка: трудные вопросы"), &accepted);
+    if (!accepted || title.trimmed().isEmpty()) {
+        return;
+    }
+    const QString chosen =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Пустая папка для нового набора"));
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const QString failure = makePracticeSet(pathOf(chosen), title.trimmed(), count);
+    if (failure.isEmpty()) {
+        box(QMessageBox::Information, QStringLiteral("Набор для тренировки"),
+            QStringLiteral("Набор «%1» записан в папку «%2». Откройте её в тренажёре.")
+                .arg(title.trimmed(), chosen));
+    } else {
+        box(QMessageBox::Warning, QStringLiteral("Набор не создан"), failure);
     }
 }
 

@@ -42,6 +42,10 @@ class QuestionsTab : public QWidget {
     std::vector<quiz::QuestionStatistics> shownQuestions() const;
     // Writes the table; an empty text on success, else the Russian reason.
     QString writeCsv(const QString& path) const;
+    // Makes a new set in target of the count questions missed most under the filter, as the
+    // button «Набор для тренировки…» does; an empty text on success, else the reason.
+    QString makePracticeSet(const std::filesystem::path& target, const QString& title,
+                            int count) const;
 
   signals:
     // The figures of the last folder and filter are in the table.
@@ -57,6 +61,7 @@ class QuestionsTab : public QWidget {
     void fitPicture();
     void resizeEvent(QResizeEvent* event) override;
     void exportCsv();
+    void askForPracticeSet();
 
     std::filesystem::path folder_;
     quiz::RecordFilter filter_;
@@ -71,6 +76,7 @@ class QuestionsTab : public QWidget {
     QImage picture_;  // the chosen question's picture at its own size
     QLabel* pictureCaption_;
     QPushButton* csvButton_;
+    QPushButton* practiceButton_;
 };
 
 }  // namespace testolet::results

@@ -20,6 +20,8 @@
 #include "question_table_model.h"
 #include "questions_tab.h"
 #include "quiz/answer_log.h"
+#include "quiz/question_file_writer.h"
+#include "quiz/quiz.h"
 #include "results_window.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +48,14 @@ std::map<QString, QByteArray> snapshot(const QString& folder) {
     return files;
 }
 
+// The trainer's core loads a set without asking anything.
+struct NoDialogs : quiz::Dialogs {
+    void showMessage(const std::string&, quiz::MessageIcon, const std::string&) override {}
+    std::string askText(const std::string&, const std::string&, const std::string&) override {
+        return {};
+    }
+};
+
 void savePicture(const fs::path& path, QColor colour, QSize size = {200, 100}) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
@@ -64,6 +74,7 @@ class QuestionsTabTest : public QObject {
     void aPictureChangedSinceOrLeadingOutIsToldApart();
     void theTableIsExportedAndTheLogRefusedAsItsTarget();
     void thePupilChosenHasTheQuestionsTheyGotWrongMostRecentFirst();
+    void thePracticeSetHoldsTheQuestionsMissedMostAndLoadsInTheTrainer();
 
   private:
     QuestionsTab& tab() { return *window_->findChild<QuestionsTab*>("questionsTab"); }
@@ -263,6 +274,29 @@ void QuestionsTabTest::thePupilChosenHasTheQuestionsTheyGotWrongMostRecentFirst(
     QCOMPARE(row(0), QStringLiteral("15.12.2026|8:00:00|a.png|2 (Б)|1 (А)|нажат|3,0|Физика"));
     QCOMPARE(row(1), QStringLiteral("10.12.2026|9:00:00|b.png|4 (Г)|2 (Б)||20,0|Физика"));
     QCOMPARE(row(2), QStringLiteral("10.12.2026|9:00:00|a.png|3 (В)|1 (А)||5,0|Физика"));
+}
+
+void QuestionsTabTest::thePracticeSetHoldsTheQuestionsMissedMostAndLoadsInTheTrainer() {
+    std::ofstream(folder_ / "Коды.txt", std::ios::binary)
+        << quiz::formatQuestionFile({"Физика", {{"a.png", 1, 0}, {"b.png", 2, 0}}});
+    open();
+    const auto before = snapshot(dir_->path());
+    QTemporaryDir out;
+    const fs::path target = fs::path(out.path().toStdU16String()) / "Тренировка";
+    // Three rows, of which «<b>жирно</b>.png» is not in the set: two questions, hardest first.
+    QCOMPARE(tab().makePracticeSet(target, QStringLiteral("Трудное"), 3), QString());
+    NoDialogs dialogs;
+    quiz::Quiz trainer(dialogs, target);
+    QCOMPARE(trainer.loadQuestionFile(), std::string("Трудное"));
+    QCOMPARE(trainer.questionTotal(), std::int16_t{2});
+    QCOMPARE(trainer.pictureFile(1), std::string("b.png"));
+    QCOMPARE(trainer.rightAnswer(1), std::int16_t{2});
+    QCOMPARE(trainer.pictureFile(2), std::string("a.png"));
+    QCOMPARE(readFile(target / "b.png"), readFile(folder_ / "b.png"));
+    QCOMPARE(snapshot(dir_->path()), before);
+    QVERIFY(tab()
+                .makePracticeSet(target, QStringLiteral("Трудное"), 1)
+                .contains(QStringLiteral("не пуста")));
 }
 
 QTEST_MAIN(QuestionsTabTest)
