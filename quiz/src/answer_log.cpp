@@ -314,6 +314,14 @@ std::size_t lineBreaks(std::string_view text) {
 }  // namespace
 
 std::string csvTextField(const std::string& text) {
+    if (text.starts_with(kUtf8Bom)) {
+        // Quoted, so that at the start of a file it is no byte-order mark.
+        std::string field = "\"";
+        for (const char c : text) {
+            field += c == '"' ? "\"\"" : std::string(1, c);
+        }
+        return field + "\"";
+    }
     return looksLikeFormula(text) ? csvField("'" + text) : csvField(text);
 }
 

@@ -91,6 +91,10 @@ TEST_F(AnswerLogFile, TextsThatASpreadsheetWouldSplitOrRunAreQuotedAndReadBackAs
         EXPECT_EQ(read.answers[i], expected) << i;
         EXPECT_NEAR(read.answers[i].seconds, tricky[i].seconds, 0.05) << i;
     }
+    // A text that begins with a byte-order mark keeps it, even on a file's first line.
+    AnsweredQuestion marked = answer("Ян", 1, "q.png", 1, 1);
+    marked.date = kBom + "12.2026";
+    EXPECT_EQ(parseAnswerLog(answerLogLine(marked)).answers.at(0), marked);
 }
 
 TEST(AnswerLogReading, AHandEditedLogIsReadAsFarAsItCanAndTheRestListedWithLineAndReason) {
