@@ -113,10 +113,19 @@ ClassAnswers readClassAnswers(const fs::path& folder) {
 
 std::vector<AnsweredQuestion> filteredAnswers(const std::vector<AnsweredQuestion>& answers,
                                               const RecordFilter& filter) {
+    std::vector<AnsweredQuestion> kept;
+    for (const AnsweredQuestion* answer : answersPassing(answers, filter)) {
+        kept.push_back(*answer);
+    }
+    return kept;
+}
+
+std::vector<const AnsweredQuestion*> answersPassing(const std::vector<AnsweredQuestion>& answers,
+                                                    const RecordFilter& filter) {
     KeyCache keys;
     const std::string wanted = pupilKey(filter.text);
     const bool dated = filter.from || filter.to;
-    std::vector<AnsweredQuestion> kept;
+    std::vector<const AnsweredQuestion*> kept;
     for (const AnsweredQuestion& answer : answers) {
         if (!holdsEveryWord(keys.of(answer.pupil), wanted)) {
             continue;
@@ -128,7 +137,7 @@ std::vector<AnsweredQuestion> filteredAnswers(const std::vector<AnsweredQuestion
                 continue;
             }
         }
-        kept.push_back(answer);
+        kept.push_back(&answer);
     }
     return kept;
 }

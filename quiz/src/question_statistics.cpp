@@ -50,8 +50,9 @@ double median(std::vector<double>& values) {
 }
 
 // Each test's group: -1 among the weakest 27 %, 1 among the strongest, 0 between.
+template <class Answers>
 std::vector<int> testGroups(const std::vector<std::size_t>& testOf, std::size_t tests,
-                            const std::vector<AnsweredQuestion>& answers) {
+                            const Answers& answers) {
     std::vector<double> asked(tests, 0);
     std::vector<double> right(tests, 0);
     for (std::size_t i = 0; i < answers.size(); ++i) {
@@ -144,9 +145,15 @@ bool sameTest(const AnsweredQuestion& a, const AnsweredQuestion& b) {
     return a.time == b.time && a.date == b.date && a.pupil == b.pupil && a.title == b.title;
 }
 
-}  // namespace
+// Answers held elsewhere, seen through pointers, as the answers a filter passes.
+struct Pointed {
+    const std::vector<const AnsweredQuestion*>& answers;
+    std::size_t size() const { return answers.size(); }
+    const AnsweredQuestion& operator[](std::size_t i) const { return *answers[i]; }
+};
 
-std::vector<QuestionStatistics> questionStatistics(const std::vector<AnsweredQuestion>& answers) {
+template <class Answers>
+std::vector<QuestionStatistics> figuresOf(const Answers& answers) {
     // A test's answers stand together in the log, so most answers are of the test before.
     std::unordered_map<std::string, std::size_t> tests;
     std::vector<std::size_t> testOf(answers.size());
@@ -233,6 +240,17 @@ std::vector<QuestionStatistics> questionStatistics(const std::vector<AnsweredQue
             return a.picture != b.picture ? a.picture < b.picture : a.version < b.version;
         });
     return result;
+}
+
+}  // namespace
+
+std::vector<QuestionStatistics> questionStatistics(const std::vector<AnsweredQuestion>& answers) {
+    return figuresOf(answers);
+}
+
+std::vector<QuestionStatistics> questionStatistics(
+    const std::vector<const AnsweredQuestion*>& answers) {
+    return figuresOf(Pointed{answers});
 }
 
 std::string questionStatisticsCsv(const std::vector<QuestionStatistics>& questions) {

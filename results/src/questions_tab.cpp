@@ -70,8 +70,8 @@ Figures workOut(std::uint64_t generation, fs::path folder, quiz::RecordFilter fi
     const bool filtered = !filter.text.empty() || filter.from || filter.to;
     std::vector<quiz::QuestionStatistics> questions;
     if (filtered) {
-        const std::vector<quiz::AnsweredQuestion> kept =
-            quiz::filteredAnswers(answers->answers, filter);
+        const std::vector<const quiz::AnsweredQuestion*> kept =
+            quiz::answersPassing(answers->answers, filter);
         figures.counted = kept.size();
         questions = quiz::questionStatistics(kept);
     } else {

@@ -54,6 +54,11 @@ TEST(ClassAnswers, TheFilterOfThePupilTableSelectsAnswersByNameClassAndDate) {
             places.push_back(a.place);
         }
         EXPECT_EQ(places, c.places) << c.filter.text;
+        std::vector<int> pointed;
+        for (const AnsweredQuestion* a : answersPassing(kAnswers, c.filter)) {
+            pointed.push_back(a->place);
+        }
+        EXPECT_EQ(pointed, c.places) << c.filter.text;
     }
 }
 

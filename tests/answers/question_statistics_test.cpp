@@ -273,7 +273,7 @@ TEST(QuestionStatistics, FewAnswersRaiseNoFlagAndOneTestGivesNoDiscrimination) {
     EXPECT_FALSE(rows[0].discrimination);
     EXPECT_DOUBLE_EQ(rows[0].medianSeconds, 2.5);  // of 0 1 4 9
     EXPECT_EQ(rows[0].mostChosenWrong, 2);
-    EXPECT_TRUE(questionStatistics({}).empty());
+    EXPECT_TRUE(questionStatistics(std::vector<AnsweredQuestion>{}).empty());
 }
 
 TEST(QuestionStatistics, TheTableIsWrittenAsASpreadsheetFile) {

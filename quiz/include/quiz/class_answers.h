@@ -33,6 +33,9 @@ ClassAnswers readClassAnswers(const std::filesystem::path& folder);
 // or class (as pupilKey compares), the test's date between its bounds.
 std::vector<AnsweredQuestion> filteredAnswers(const std::vector<AnsweredQuestion>& answers,
                                               const RecordFilter& filter);
+// The same without copies: pointers into answers, which must outlive them.
+std::vector<const AnsweredQuestion*> answersPassing(const std::vector<AnsweredQuestion>& answers,
+                                                    const RecordFilter& filter);
 
 // The questions one pupil (all names pupilKey makes pupilKeyText) got wrong, most recent first.
 std::vector<AnsweredQuestion> wrongAnswersOf(const std::vector<AnsweredQuestion>& answers,

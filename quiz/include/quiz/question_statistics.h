@@ -58,6 +58,9 @@ std::string optionName(int option);
 
 // One row per question version, ordered by picture name, then version.
 std::vector<QuestionStatistics> questionStatistics(const std::vector<AnsweredQuestion>& answers);
+// The same over answers held elsewhere, as answersPassing gives them.
+std::vector<QuestionStatistics> questionStatistics(
+    const std::vector<const AnsweredQuestion*>& answers);
 
 // The table as a spreadsheet file, as the results tables are written.
 std::string questionStatisticsCsv(const std::vector<QuestionStatistics>& questions);
