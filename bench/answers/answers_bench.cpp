@@ -100,8 +100,11 @@ void readAndWorkOut(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(appendGradedTest)
-    ->Name("answers/appendGradedTest: entry and 10 answers, locked, flushed; log of N answers")
+    ->Name("answers/appendGradedTest: entry and 10 answers, locked, flushed; log of 100")
     ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(appendGradedTest)
+    ->Name("answers/appendGradedTest: entry and 10 answers, locked, flushed; log of 1000000")
     ->Arg(kYearOfAnswers)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(openQuestionsTab)
