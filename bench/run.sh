@@ -8,6 +8,8 @@
 #   - the quiz core alone;
 #   - the teacher's results window opening 100 000 results (journal and archives) until its
 #     table is shown, against 1 s;
+#   - the answer log: the write at «Оценка» (journal entry and answers) against one frame, and
+#     the tab «Вопросы» on 1 000 000 answers until its figures are shown, against 2 s;
 #   - the set editor: the preview after a keystroke against one frame, --build of 100 questions.
 # ROUNDS (whole-process runs of each program, default 40) and REPETITIONS (of each in-process
 # benchmark, default 10) trade time for steadier figures. Figures are not checked anywhere:
@@ -22,7 +24,7 @@ repetitions=${REPETITIONS:-10}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target testolet_bench_core testolet_bench_bare_window \
   testolet_bench_text_window testolet_bench_trainer testolet_bench_startup testolet_bench_response \
-  testolet_bench_results testolet_bench_editor
+  testolet_bench_results testolet_bench_answers testolet_bench_editor
 
 # Qt wants a private runtime folder; without one it warns on every start.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
@@ -45,6 +47,8 @@ echo "== The window's handlers"
 "$build/bench/response/testolet_bench_response" "${repeated[@]}" | tee "$logs/response.txt"
 echo "== The results window"
 "$build/bench/results/testolet_bench_results" "${repeated[@]}" | tee "$logs/results.txt"
+echo "== The answer log"
+"$build/bench/answers/testolet_bench_answers" "${repeated[@]}" | tee "$logs/answers.txt"
 echo "== The set editor"
 "$build/bench/editor/testolet_bench_editor" "${repeated[@]}" | tee "$logs/editor.txt"
 echo "== Start-up"
@@ -55,6 +59,6 @@ echo "== Start-up"
 
 echo
 echo "######## Summary ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
-for part in startup response results editor core; do
+for part in startup response results answers editor core; do
   sed -n '/^== /,$p' "$logs/$part.txt"
 done

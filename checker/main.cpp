@@ -4,6 +4,7 @@
 // testolet-check --results FOLDER [--csv FILE] [--csv-tests FILE]: the class's results from the
 // journal and its archives, one row per pupil, and the same as spreadsheet files; exits 1 when
 // a file could not be read or written.
+// testolet-check --questions FOLDER [--csv FILE]: each question's statistics from the answer log.
 #include <QCoreApplication>
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "qt_image_probe.h"
+#include "questions_command.h"
 #include "quiz/class_journal.h"
 #include "quiz/error.h"
 #include "quiz/export_file.h"
@@ -32,6 +34,7 @@ constexpr int kBadUsage = 2;
 const char* const kUsage =
     "Использование: testolet-check [ПАПКА]\n"
     "       testolet-check --results ПАПКА [--csv ФАЙЛ] [--csv-tests ФАЙЛ]\n"
+    "       testolet-check --questions ПАПКА [--csv ФАЙЛ]\n"
     "Проверяет набор вопросов тренажёра «Тестолёт»: файл «Коды.txt» в ПАПКЕ (по умолчанию —\n"
     "в текущей) и картинки, которые он называет. Выводит все найденные ошибки со строками и\n"
     "значениями, распределение верных ответов и итог.\n"
@@ -39,6 +42,9 @@ const char* const kUsage =
     "С --results выводит результаты класса по ученикам из журнала «Результаты.txt» ПАПКИ и\n"
     "архивов в её папке «Архив журнала»; --csv пишет ту же таблицу в ФАЙЛ для LibreOffice Calc\n"
     "и Excel, --csv-tests — таблицу по тестам. Журнал и архивы не меняются.\n"
+    "С --questions выводит по каждому вопросу из журнала ответов «Ответы.csv» ПАПКИ и его\n"
+    "архивов: сколько раз задан, долю верных, долю каждого ответа, различающую способность,\n"
+    "медиану времени и замечания; --csv пишет ту же таблицу в ФАЙЛ.\n"
     "Код выхода: 0 — всё прочитано, 1 — файл не прочитан или не записан, 2 — неверный вызов.\n";
 
 struct ResultsRequest {
@@ -115,6 +121,10 @@ int run(const std::vector<std::string>& args) {
     if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
         std::cout << kUsage;
         return kUsable;
+    }
+    if (!args.empty() && args[0].starts_with("--") &&
+        std::find(args.begin(), args.end(), "--questions") != args.end()) {
+        return testolet::check::runQuestionsCommand(args, kUsage);
     }
     if (!args.empty() && args[0].starts_with("--") &&
         std::find(args.begin(), args.end(), "--results") != args.end()) {

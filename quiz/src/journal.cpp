@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <system_error>
 
+#include "answer_log_archive.h"
 #include "file_lock.h"
 #include "file_system.h"
+#include "journal_append.h"
 #include "quiz/calendar_date.h"
 #include "quiz/error.h"
 #include "quiz/field_reader.h"
@@ -218,6 +220,10 @@ void appendJournalEntry(const fs::path& path, const std::string& entry, const Lo
     if (!lock) {
         failWrite(path, reason);
     }
+    appendJournalEntryHoldingLock(path, entry);
+}
+
+void appendJournalEntryHoldingLock(const fs::path& path, const std::string& entry) {
     std::string current;
     if (readRegularFile(path, current) == EISDIR) {
         failWrite(path, reasonOf(EISDIR));
@@ -259,6 +265,7 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
             return;
         }
     }
+    archiveAnswerLog(path.parent_path());
 
     // The emptied journal is made beside the old one, which then goes to the archive and gives
     // its place to the new one at once.

@@ -200,8 +200,38 @@ std::string OutboxEntry::journalLine() const {
     return {};
 }
 
-OutboxEntry outboxEntryFor(const std::string& journalLine) {
-    return {uniqueWord(), {{kJournalFileName, journalLine}}};
+bool OutboxEntry::holdsJournalLine() const {
+    for (const OutboxLine& line : lines) {
+        if (line.file == kJournalFileName) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<AnsweredQuestion> OutboxEntry::answers() const {
+    std::string log;
+    for (const OutboxLine& line : lines) {
+        if (line.file == kAnswerLogFileName) {
+            log += line.text;
+        }
+    }
+    return parseAnswerLog(log).answers;
+}
+
+OutboxEntry outboxEntryFor(const std::string& journalLine,
+                           const std::vector<AnsweredQuestion>& answers) {
+    OutboxEntry entry = outboxEntryForAnswers(answers);
+    entry.lines.insert(entry.lines.begin(), {kJournalFileName, journalLine});
+    return entry;
+}
+
+OutboxEntry outboxEntryForAnswers(const std::vector<AnsweredQuestion>& answers) {
+    OutboxEntry entry{uniqueWord(), {}};
+    for (const AnsweredQuestion& answer : answers) {
+        entry.lines.push_back({kAnswerLogFileName, answerLogLine(answer)});
+    }
+    return entry;
 }
 
 Outbox::Outbox(fs::path outboxFolder, const fs::path& setFolder) : setFolder_(setFolder) {

@@ -49,11 +49,35 @@ void requireSet(const fs::path& setFolder) {
 
 void writeToJournal(const OutboxEntry& entry, const fs::path& setFolder, const LockTiming& timing) {
     requireSet(setFolder);
-    const std::string line = entry.journalLine();
-    if (!line.empty()) {
-        appendJournalEntry(pathIn(setFolder, kJournalFileName), line, timing);
+    if (entry.holdsJournalLine()) {
+        appendGradedTest(setFolder, entry.journalLine(), entry.answers(), timing);
+    } else {
+        appendAnswerLog(setFolder, entry.answers(), timing);
     }
 }
+
+namespace {
+
+// Writes the entry; the answers of one whose journal line went in without them stay in the
+// outbox as an entry of their own, after whatever else waits. Returns why, or nothing.
+std::string writeEntry(const Outbox& outbox, const OutboxEntry& entry, const OutboxWriter& writer) {
+    try {
+        if (writer) {
+            writer(entry, outbox.setFolder());
+        } else {
+            writeToJournal(entry, outbox.setFolder());
+        }
+    } catch (const QuizError& failure) {
+        if (failure.kind() != ErrorKind::AnswerLogNotWritable || !entry.holdsJournalLine()) {
+            throw;
+        }
+        outbox.add(outboxEntryForAnswers(entry.answers()));
+        return failure.what();
+    }
+    return {};
+}
+
+}  // namespace
 
 OutboxDelivery deliverOutbox(const Outbox& outbox, const std::string& fresh,
                              const OutboxWriter& writer) {
@@ -62,9 +86,10 @@ OutboxDelivery deliverOutbox(const Outbox& outbox, const std::string& fresh,
     bool known = false;
     std::set<std::string> inJournal;
     for (const OutboxEntry& entry : entries) {
+        const bool answersOnly = !entry.holdsJournalLine();
         try {
             requireSet(outbox.setFolder());
-            if (entry.id != fresh) {
+            if (entry.id != fresh && !answersOnly) {
                 if (!known) {
                     inJournal = journalTextsOf(outbox.setFolder());
                     known = true;
@@ -75,12 +100,16 @@ OutboxDelivery deliverOutbox(const Outbox& outbox, const std::string& fresh,
                     continue;
                 }
             }
-            if (writer) {
-                writer(entry, outbox.setFolder());
-            } else {
-                writeToJournal(entry, outbox.setFolder());
+            const std::string answersFailure = writeEntry(outbox, entry, writer);
+            if (entry.id == fresh) {
+                delivery.freshAnswersFailure = answersFailure;
             }
         } catch (const std::exception& failure) {
+            if (answersOnly) {
+                // Answers alone hold back no grade: they wait while the rest goes on.
+                ++delivery.answersWaiting;
+                continue;
+            }
             delivery.failure = failure.what();
             break;
         }
@@ -92,7 +121,8 @@ OutboxDelivery deliverOutbox(const Outbox& outbox, const std::string& fresh,
             // Still noted as waiting: the next delivery finds it in the journal.
         }
     }
-    delivery.waiting = static_cast<int>(entries.size()) - delivery.written - delivery.alreadyThere;
+    delivery.waiting = static_cast<int>(entries.size()) - delivery.written - delivery.alreadyThere -
+                       delivery.answersWaiting;
     return delivery;
 }
 

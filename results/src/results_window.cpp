@@ -18,9 +18,11 @@
 #include "detail_tables.h"
 #include "grade_charts.h"
 #include "pupil_table_model.h"
+#include "questions_tab.h"
 #include "quiz/error.h"
 #include "quiz/file_path.h"
 #include "utf8_text.h"
+#include "wrong_answers_table.h"
 
 namespace testolet::results {
 namespace {
@@ -51,7 +53,9 @@ ResultsWindow::ResultsWindow(QWidget* parent)
       tabs_(new QTabWidget),
       testsTable_(pupilTestsTable()),
       charts_(new GradeCharts),
-      otherLinesTable_(otherLinesTable()) {
+      otherLinesTable_(otherLinesTable()),
+      questionsTab_(new QuestionsTab),
+      wrongAnswersTable_(wrongAnswersTable()) {
     setWindowTitle(QStringLiteral("Результаты класса — Тестолёт"));
     for (QLabel* label : {folderLabel_, failuresLabel_, countLabel_}) {
         label->setTextFormat(Qt::PlainText);  // names from the folder are shown as they stand
@@ -82,6 +86,12 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     tabs_->addTab(testsTable_, QStringLiteral("Тесты ученика"));
     tabs_->addTab(charts_, QStringLiteral("Графики"));
     tabs_->addTab(otherLinesTable_, QStringLiteral("Строки не из записей"));
+    tabs_->addTab(questionsTab_, QStringLiteral("Вопросы"));
+    tabs_->addTab(wrongAnswersTable_, QStringLiteral("Ошибки ученика"));
+    connect(questionsTab_, &QuestionsTab::titleChanged, this, [this](const QString& title) {
+        tabs_->setTabText(tabs_->indexOf(questionsTab_), title);
+    });
+    connect(questionsTab_, &QuestionsTab::questionsShown, this, &ResultsWindow::showSelectedPupil);
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(pupilTable_);
@@ -185,6 +195,7 @@ void ResultsWindow::openFolder(const std::filesystem::path& folder) {
     }
     showFailures();
     showOtherLines();
+    questionsTab_->openFolder(folder);
     applyFilter();
     QApplication::restoreOverrideCursor();
 }
@@ -215,6 +226,7 @@ void ResultsWindow::applyFilter() {
     const quiz::RecordFilter filter{filterEdit_->text().toStdString(),
                                     dateFrom(fromCheck_, fromDate_), dateFrom(toCheck_, toDate_)};
     std::vector<quiz::PupilSummary> pupils = quiz::summarisePupils(journal_.records, filter);
+    questionsTab_->setFilter(filter);
     std::size_t tests = 0;
     for (const quiz::PupilSummary& pupil : pupils) {
         tests += pupil.tests.size();
@@ -264,6 +276,7 @@ void ResultsWindow::showSelectedPupil() {
                              : QStringLiteral("Тесты ученика (выберите ученика в таблице)"));
     fillPupilTests(testsTable_, journal_.records, pupil);
     charts_->showTests(journal_.records, pupilModel_->pupils(), pupil);
+    showWrongAnswers(wrongAnswersTable_, questionsTab_->answers(), pupil);
 }
 
 std::vector<quiz::PupilSummary> ResultsWindow::shownPupils() const {

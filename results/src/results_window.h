@@ -24,6 +24,7 @@ namespace testolet::results {
 
 class GradeCharts;
 class PupilTableModel;
+class QuestionsTab;
 
 // The teacher's view of a class's results: one row per pupil over the journal and its
 // archives, a filter by name or class and by dates, the tests of the pupil chosen, charts of
@@ -87,6 +88,8 @@ class ResultsWindow : public QMainWindow {
     QTableWidget* testsTable_;
     GradeCharts* charts_;
     QTableWidget* otherLinesTable_;
+    QuestionsTab* questionsTab_;       // each question's statistics from the answer log
+    QTableWidget* wrongAnswersTable_;  // the questions the pupil chosen got wrong
 };
 
 }  // namespace testolet::results

@@ -4,11 +4,13 @@
 //                                                 «Очистить» TIMES times, spread over a run of
 //                                                 TOTAL results (at once after DONE_FILE appears)
 //   journal_trainers tally FOLDER WRITERS COUNT   every result exactly once in the journal and
-//                                                 its archives, no entry torn; prints the figures
+//                                                 its archives, no entry torn, and each of its
+//                                                 answers once in the answer logs, no line torn;
+//                                                 prints the figures
 //   journal_trainers keep FOLDER WRITER COUNT OUTBOX
-//                                                 as append, each result kept in the outbox
-//                                                 first, as the window does; what waits at the
-//                                                 end is tried again for a while
+//                                                 as append, each result and its answers kept
+//                                                 in the outbox first, as the window does; what
+//                                                 waits at the end is tried again for a while
 //   journal_trainers deliver FOLDER OUTBOX        writes what waits in the outbox; fails when
 //                                                 something still waits
 #include <chrono>
@@ -22,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "quiz/answer_log.h"
 #include "quiz/error.h"
 #include "quiz/journal.h"
 #include "quiz/outbox.h"
@@ -39,6 +42,19 @@ std::string resultOf(int writer, int i) {
            ") - оценка 5  (20.12.2026  9:05:07)";
 }
 
+constexpr int kAnswersPerResult = 3;
+
+// The answers of a result, each line telling whose it is.
+std::vector<quiz::AnsweredQuestion> answersOf(int writer, int i) {
+    std::vector<quiz::AnsweredQuestion> answers;
+    for (int place = 1; place <= kAnswersPerResult; ++place) {
+        answers.push_back({"20.12.2026", "9:05:07",
+                           "Ученик " + std::to_string(writer) + "-" + std::to_string(i), "Набор",
+                           place, "q" + std::to_string(place) + ".png", "00ff", place, place});
+    }
+    return answers;
+}
+
 // A pupil's tests follow each other at once: the next result comes 50 to 150 ms after the
 // last one was written, thousands of times sooner than any pupil finishes a test, so twelve
 // trainers keep the lock on a share busy about half of the time. Sooner still, on a loaded
@@ -47,7 +63,7 @@ std::string resultOf(int writer, int i) {
 int append(const fs::path& journal, int writer, int count) {
     std::minstd_rand pause(static_cast<unsigned>(writer) + 1);
     for (int i = 0; i < count; ++i) {
-        quiz::appendJournalEntry(journal, resultOf(writer, i));
+        quiz::appendGradedTest(journal.parent_path(), resultOf(writer, i), answersOf(writer, i));
         std::this_thread::sleep_for(std::chrono::milliseconds(50 + pause() % 101));
     }
     return 0;
@@ -61,7 +77,8 @@ int keep(const fs::path& folder, int writer, int count, const fs::path& outboxFo
     std::minstd_rand pause(static_cast<unsigned>(writer) + 1);
     int waited = 0;
     for (int i = 0; i < count; ++i) {
-        const quiz::OutboxEntry entry = quiz::outboxEntryFor(resultOf(writer, i));
+        const quiz::OutboxEntry entry =
+            quiz::outboxEntryFor(resultOf(writer, i), answersOf(writer, i));
         outbox.add(entry);
         waited += quiz::deliverOutbox(outbox, entry.id).freshWritten ? 0 : 1;
         std::this_thread::sleep_for(std::chrono::milliseconds(50 + pause() % 101));
@@ -125,13 +142,69 @@ void count(const fs::path& file, Tally& tally) {
     }
 }
 
+// Every file of the answer log: the byte-order mark and the header, then whole lines only.
+void countAnswers(const fs::path& file, Tally& tally) {
+    const std::string bytes = quiz::readFileBytes(file, file.string());
+    ++tally.files;
+    const std::string start = "\xEF\xBB\xBF" + quiz::answerLogHeader();
+    if (!bytes.starts_with(start)) {
+        ++tally.torn;
+        std::cout << "no header in " << file.filename() << "\n";
+    }
+    if (!bytes.ends_with("\r\n")) {
+        ++tally.torn;
+        std::cout << "last line torn in " << file.filename() << "\n";
+    }
+    const quiz::AnswerLog log = quiz::parseAnswerLog(bytes);
+    for (const quiz::SkippedLogLine& skipped : log.skipped) {
+        ++tally.torn;
+        std::cout << "torn in " << file.filename() << ": " << skipped.text << "\n";
+    }
+    for (const quiz::AnsweredQuestion& answer : log.answers) {
+        ++tally.seen[answer.pupil + " / " + std::to_string(answer.place)];
+    }
+}
+
+int tallyAnswers(const fs::path& folder, int writers, int results) {
+    Tally tally;
+    std::error_code ignored;
+    if (fs::exists(folder / quiz::kAnswerLogFileName, ignored)) {
+        countAnswers(folder / quiz::kAnswerLogFileName, tally);
+    }
+    for (const auto& item :
+         fs::directory_iterator(folder / quiz::kJournalArchiveFolderName, ignored)) {
+        if (item.path().extension() == ".csv") {
+            countAnswers(item.path(), tally);
+        }
+    }
+    int lost = 0;
+    int twice = 0;
+    for (int writer = 0; writer < writers; ++writer) {
+        for (int i = 0; i < results; ++i) {
+            for (const quiz::AnsweredQuestion& answer : answersOf(writer, i)) {
+                const auto found =
+                    tally.seen.find(answer.pupil + " / " + std::to_string(answer.place));
+                if (found == tally.seen.end() && ++lost <= 10) {
+                    std::cout << "answer lost: " << answer.pupil << " / " << answer.place << "\n";
+                }
+                twice += found != tally.seen.end() && found->second > 1;
+            }
+        }
+    }
+    std::cout << "answers " << writers * results * kAnswersPerResult << ", lost " << lost
+              << ", twice " << twice << ", torn " << tally.torn << ", logs " << tally.files << "\n";
+    return lost == 0 && twice == 0 && tally.torn == 0 ? 0 : 1;
+}
+
 int tally(const fs::path& folder, int writers, int results) {
     Tally tally;
     count(folder / quiz::kJournalFileName, tally);
     std::error_code ignored;
     for (const auto& item :
          fs::directory_iterator(folder / quiz::kJournalArchiveFolderName, ignored)) {
-        count(item.path(), tally);
+        if (item.path().extension() != ".csv") {
+            count(item.path(), tally);
+        }
     }
     int lost = 0;
     int twice = 0;
@@ -146,7 +219,8 @@ int tally(const fs::path& folder, int writers, int results) {
     }
     std::cout << "results " << writers * results << ", lost " << lost << ", twice " << twice
               << ", torn " << tally.torn << ", archives " << tally.files - 1 << "\n";
-    return lost == 0 && twice == 0 && tally.torn == 0 ? 0 : 1;
+    const int answers = tallyAnswers(folder, writers, results);
+    return lost == 0 && twice == 0 && tally.torn == 0 && answers == 0 ? 0 : 1;
 }
 
 }  // namespace

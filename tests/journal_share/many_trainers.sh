@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A class sharing one folder: WRITERS trainer processes append RESULTS graded tests each to one
 # journal while another presses «Очистить» three times; then every result must be in the
-# journal or an archive exactly once, and no entry torn.
+# journal or an archive exactly once, its answers in the answer log or an archived log exactly
+# once, and no entry or line torn.
 #   many_trainers.sh local TOOL   the folder is on the local disk
 #   many_trainers.sh share TOOL   the folder is served by an sshd on 127.0.0.1 and mounted
 #                                 twice with sshfs, as on two computers; half the trainers use

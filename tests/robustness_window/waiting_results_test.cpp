@@ -199,8 +199,8 @@ void WaitingResultsTest::newTestResultsAndClearingDuringTheWriteLoseNothing() {
     QCOMPARE(setting_->dialogs.messages.size(), std::size_t{0});
     // The result went in first, then the clearing kept it in the archive.
     QCOMPARE(setting_->folder.journalText(), std::string("\"\"\r\n"));
-    const QStringList archives =
-        QDir(setting_->folder.file("Архив журнала")).entryList(QDir::Files);
+    const QStringList archives = QDir(setting_->folder.file("Архив журнала"))
+                                     .entryList({QStringLiteral("Результаты до *")}, QDir::Files);
     QCOMPARE(archives.size(), 1);
     QFile archive(setting_->folder.file("Архив журнала/" + archives[0]));
     QVERIFY(archive.open(QIODevice::ReadOnly));

@@ -7,8 +7,10 @@
 #include "quiz/error.h"
 #include "quiz/file_path.h"
 #include "quiz/journal.h"
+#include "window/texts.h"
 
 namespace testolet {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,10 +39,11 @@ JournalKeeper::~JournalKeeper() {
     pool_.waitForDone();
 }
 
-QFuture<JournalKeeper::Outcome> JournalKeeper::keep(const std::string& recordLine) {
-    return QtConcurrent::run(&pool_, [outbox = outbox_, closing = closing_, recordLine] {
+QFuture<JournalKeeper::Outcome> JournalKeeper::keep(
+    const std::string& recordLine, const std::vector<quiz::AnsweredQuestion>& answers) {
+    return QtConcurrent::run(&pool_, [outbox = outbox_, closing = closing_, recordLine, answers] {
         Outcome outcome;
-        const quiz::OutboxEntry entry = quiz::outboxEntryFor(recordLine);
+        const quiz::OutboxEntry entry = quiz::outboxEntryFor(recordLine, answers);
         try {
             outbox.add(entry);
             outcome.kept = true;
@@ -53,7 +56,9 @@ QFuture<JournalKeeper::Outcome> JournalKeeper::keep(const std::string& recordLin
         if (outcome.kept) {
             const quiz::OutboxDelivery delivery = quiz::deliverOutbox(outbox, entry.id);
             outcome.written = delivery.freshWritten;
-            outcome.reason = delivery.failure;
+            outcome.reason = delivery.freshWritten && !delivery.freshAnswersFailure.empty()
+                                 ? delivery.freshAnswersFailure + " " + texts::kAnswersKeptHere
+                                 : delivery.failure;
         } else {
             // Not kept here: what waits goes first, then the result straight to the journal.
             const quiz::OutboxDelivery delivery = quiz::deliverOutbox(outbox);
@@ -63,6 +68,10 @@ QFuture<JournalKeeper::Outcome> JournalKeeper::keep(const std::string& recordLin
                 }
                 quiz::writeToJournal(entry, outbox.setFolder());
                 outcome.written = true;
+            } catch (const quiz::QuizError& failure) {
+                // The grade went in without its answers, which nothing here can keep.
+                outcome.written = failure.kind() == quiz::ErrorKind::AnswerLogNotWritable;
+                outcome.reason = failure.what();
             } catch (const std::exception& failure) {
                 outcome.reason = failure.what();
             }
@@ -101,7 +110,9 @@ void JournalKeeper::deliverWaiting() {
 std::vector<std::string> JournalKeeper::waitingLines() const {
     std::vector<std::string> lines;
     for (const quiz::OutboxEntry& entry : outbox_.waiting()) {
-        lines.push_back(entry.journalLine());
+        if (entry.holdsJournalLine()) {
+            lines.push_back(entry.journalLine());
+        }
     }
     return lines;
 }

@@ -26,7 +26,7 @@ class JournalKeeper : public QObject {
     struct Outcome {
         bool written = false;     // the result is in the journal
         bool kept = false;        // the result waits in the outbox on this computer
-        std::string reason;       // why the journal did not take it
+        std::string reason;       // why the journal, or the answer log alone, did not take it
         std::string keptFailure;  // why the outbox did not take it either
     };
 
@@ -39,8 +39,10 @@ class JournalKeeper : public QObject {
     // outbox, which the next start writes to the journal.
     ~JournalKeeper() override;
 
-    // Keeps the record line: in the outbox, then, after whatever waits before it, in the journal.
-    QFuture<Outcome> keep(const std::string& recordLine);
+    // Keeps the record line and the test's answers: in the outbox, then, after whatever waits
+    // before them, in the journal and the answer log.
+    QFuture<Outcome> keep(const std::string& recordLine,
+                          const std::vector<quiz::AnsweredQuestion>& answers = {});
     // Empties the journal; the failure, if any, as an exception to rethrow.
     QFuture<std::exception_ptr> clear();
     // Writes what waits in the outbox, in the background; nothing when nothing waits or a

@@ -46,6 +46,7 @@ TrainerWindow::TrainerWindow(const std::filesystem::path& folder, quiz::Dialogs*
     : ownDialogs_(dialogs ? nullptr : std::make_unique<WindowDialogs>(this)),
       dialogs_(dialogs ? *dialogs : *ownDialogs_),
       quiz_(dialogs_, folder, clock),
+      answers_(clock),
       journalKeeper_(std::make_unique<JournalKeeper>(folder, outboxFolder)) {
     applyWindowDesign(*this);
     buildControls(*this);
@@ -129,6 +130,12 @@ void TrainerWindow::reportFailure(const std::exception& failure) {
     const auto* error = dynamic_cast<const quiz::QuizError*>(&failure);
     if (error && error->kind() == quiz::ErrorKind::JournalNotCleared) {
         // The core's text already says "Журнал результатов не очищен: " and why.
+        dialogs_.showMessage(failure.what(), quiz::MessageIcon::Exclamation,
+                             std::string(layout::kCaption));
+        return;
+    }
+    if (error && error->kind() == quiz::ErrorKind::AnswerLogNotWritable) {
+        // The grade is in the journal; only the test's answers are missing from the log.
         dialogs_.showMessage(failure.what(), quiz::MessageIcon::Exclamation,
                              std::string(layout::kCaption));
         return;

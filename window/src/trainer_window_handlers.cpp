@@ -13,6 +13,7 @@
 #include "picture_box.h"
 #include "picture_prefetch.h"
 #include "qt_conversions.h"
+#include "quiz/answer_log.h"
 #include "quiz/file_path.h"
 #include "window/texts.h"
 #include "window/trainer_window.h"
@@ -29,6 +30,7 @@ QString number(std::int16_t value) {
 void TrainerWindow::startUp() {
     const std::string title = quiz_.loadQuestionFile();
     titleLabel_->setText(qtText(title));
+    answers_.setTitle(title);
     totalCount_->setText(number(quiz_.questionTotal()));
 }
 
@@ -41,6 +43,7 @@ void TrainerWindow::registration() {
     registerButton_->setEnabled(false);
     nameField_->setReadOnly(true);
     prefetchNextPicture();
+    answers_.startTest();
 }
 
 void TrainerWindow::nextQuestionOrGrading() {
@@ -57,6 +60,7 @@ void TrainerWindow::nextQuestion() {
     nextButton_->setEnabled(false);
     revealButton_->setEnabled(false);
     const std::string picture = quiz_.nextQuestion();
+    answers_.questionShown(quiz_.position(), quiz_.folder(), picture, quiz_.currentRightAnswer());
     showQuestionPicture(picture);
     announcer_->questionShown(quiz_.folder() / std::filesystem::path(picture));
     answerFrame_->setEnabled(true);
@@ -72,13 +76,15 @@ void TrainerWindow::grading() {
     resultLine_->setText(qtText(result.resultText));
     newTestButton_->setEnabled(true);
     announcer_->graded(result, quiz_.rightCount(), quiz_.plannedCount());
-    keepResult(result.recordLine);
+    keepResult(result.recordLine,
+               answers_.answers(result.recordLine, nameField_->text().toStdString()));
 }
 
 void TrainerWindow::answer(int k) {
     nextButton_->setEnabled(true);
     revealButton_->setEnabled(true);
     const quiz::AnswerResult result = quiz_.submitAnswer(static_cast<std::int16_t>(k));
+    answers_.answered(k);
     answerButton(k).setBackground(
         qtColour(result.isRight ? layout::answerRight : layout::answerWrong));
     givenCount_->setText(number(result.given));
@@ -99,6 +105,7 @@ void TrainerWindow::hover(int k) {
 void TrainerWindow::showRightAnswer() {
     const int k = quiz_.currentRightAnswer();
     answerButton(k).setBackground(qtColour(layout::answerRight));
+    answers_.rightAnswerShown();
     announcer_->rightAnswerShown(k);
 }
 

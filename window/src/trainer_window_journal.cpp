@@ -27,10 +27,18 @@ void TrainerWindow::startJournalKeeping() {
 }
 
 // The result is already shown; the write follows, then its outcome.
-void TrainerWindow::keepResult(const std::string& recordLine) {
-    const auto outcome = awaitJob(journalKeeper_->keep(recordLine));
-    if (!outcome || outcome->written) {
-        return;  // written, or the program ends: then it waits in the outbox if it got there
+void TrainerWindow::keepResult(const std::string& recordLine,
+                               const std::vector<quiz::AnsweredQuestion>& answers) {
+    const auto outcome = awaitJob(journalKeeper_->keep(recordLine, answers));
+    if (!outcome) {
+        return;  // the program ends: the result waits in the outbox if it got there
+    }
+    if (outcome->written) {
+        if (!outcome->reason.empty()) {  // the grade is in; its answers are not in the log
+            dialogs_.showMessage(outcome->reason, quiz::MessageIcon::Exclamation,
+                                 std::string(layout::kCaption));
+        }
+        return;
     }
     const std::string text =
         outcome->kept ? texts::resultKeptHere(outcome->reason)

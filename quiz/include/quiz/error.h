@@ -25,6 +25,9 @@ enum class ErrorKind {
                           // cannot be written
     BadImage,             // the set editor: a picture not an image, damaged or too large to take
     BadSource,            // the set editor: its source file is not JSON or lacks a field
+
+    // The answer log cannot be written after the test's journal entry was.
+    AnswerLogNotWritable,
 };
 
 class QuizError : public std::runtime_error {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "quiz/answer_log.h"
 #include "quiz/lock_timing.h"
 
 namespace quiz {
@@ -37,10 +38,19 @@ struct OutboxEntry {
 
     // The text of the line for the journal, empty when the entry has none.
     std::string journalLine() const;
+    // Whether it holds a line for the journal: an entry may hold only answers, those of a test
+    // whose journal entry went in while its answer log could not be written.
+    bool holdsJournalLine() const;
+    // The answers it holds for the answer log, in order.
+    std::vector<AnsweredQuestion> answers() const;
 };
 
-// A new entry, with an id of its own, holding the line for the journal.
-OutboxEntry outboxEntryFor(const std::string& journalLine);
+// A new entry, with an id of its own, holding the line for the journal and the test's answers
+// for the answer log.
+OutboxEntry outboxEntryFor(const std::string& journalLine,
+                           const std::vector<AnsweredQuestion>& answers = {});
+// A new entry holding only answers.
+OutboxEntry outboxEntryForAnswers(const std::vector<AnsweredQuestion>& answers);
 
 class Outbox {
   public:
@@ -68,26 +78,31 @@ class Outbox {
 struct OutboxDelivery {
     int written = 0;            // entries written to the set's files now
     int alreadyThere = 0;       // entries found already in the journal or an archive
-    int waiting = 0;            // entries still waiting
+    int waiting = 0;            // entries with a journal line still waiting
+    int answersWaiting = 0;     // entries of answers alone still waiting, which hold back none
     bool freshWritten = false;  // the entry named fresh was written
     std::string failure;        // why the first entry left waiting could not be written
+    std::string freshAnswersFailure;  // why the answers of fresh, written, wait apart
 };
 
 // Writes one entry to the set's files; throws QuizError on failure, having written nothing.
 using OutboxWriter =
     std::function<void(const OutboxEntry&, const std::filesystem::path& setFolder)>;
 
-// The default writer: the entry's journal line appended to the set's journal, only while the
-// folder still holds the set's question file (a share that is gone may leave its empty mount
-// folder behind).
+// The default writer: the entry's journal line appended to the set's journal and its answers to
+// the answer log, under one lock, only while the folder still holds the set's question file (a
+// share that is gone may leave its empty mount folder behind). A journal line written while
+// the answer log could not take the answers throws AnswerLogNotWritable; the delivery then keeps
+// the answers alone in the outbox.
 void writeToJournal(const OutboxEntry& entry, const std::filesystem::path& setFolder,
                     const LockTiming& timing = {});
 
 // Writes the waiting entries of the outbox, oldest first, each exactly once: an entry whose
 // journal line is found already in the journal or an archive of it is not written again (a
-// trainer that died after writing it, before noting it). The entry fresh (just added, so in no
+// trainer that died after writing it, before noting it); an entry of answers alone has no such
+// look. The entry fresh (just added, so in no
 // journal yet) is written without that look. Stops at the first entry that cannot be written,
-// so the order is kept.
+// so the order is kept; an entry of answers alone that cannot be written holds back nothing.
 OutboxDelivery deliverOutbox(const Outbox& outbox, const std::string& fresh = {},
                              const OutboxWriter& writer = {});
 

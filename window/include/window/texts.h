@@ -21,6 +21,9 @@ std::string unexpectedFailure(const std::string& what);
 
 // A result the journal did not take, kept on this computer until it can be written.
 std::string resultKeptHere(const std::string& reason);
+// Said after the answer log's failure when the grade went in and the answers wait here.
+inline const std::string kAnswersKeptHere =
+    "Ответы сохранены на этом компьютере и будут записаны, когда это станет возможно.";
 // The results panel's lines for results that wait on this computer, after the journal's.
 inline const std::string kWaitingHeading =
     "Ещё не в журнале, сохранены на этом компьютере и будут записаны:";

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "quiz/answer_recorder.h"
 #include "quiz/clock.h"
 #include "quiz/dialogs.h"
 #include "quiz/quiz.h"
@@ -90,13 +92,15 @@ class TrainerWindow : public QWidget {
 
     // The journal's writes, off the window's thread (trainer_window_journal.cpp).
     void startJournalKeeping();
-    void keepResult(const std::string& recordLine);
+    void keepResult(const std::string& recordLine,
+                    const std::vector<quiz::AnsweredQuestion>& answers);
     void clearJournalOffThread();
     QString waitingEntriesText() const;
 
     std::unique_ptr<WindowDialogs> ownDialogs_;
     quiz::Dialogs& dialogs_;
     quiz::Quiz quiz_;
+    quiz::AnswerRecorder answers_;  // each asked question's outcome, for the answer log
 
     // Each control by its role; the comment gives its design name, which is its objectName.
     QLabel* titleLabel_;                          // Label1: the title of the question set

@@ -1,0 +1,59 @@
+#include "wrong_answers_table.h"
+
+#include <QHeaderView>
+#include <QStringList>
+#include <QTableWidget>
+
+#include "detail_tables.h"
+#include "pupil_table_model.h"
+#include "quiz/class_answers.h"
+#include "quiz/question_statistics.h"
+#include "utf8_text.h"
+
+namespace testolet::results {
+
+QTableWidget* wrongAnswersTable() {
+    const QStringList headers = {QStringLiteral("Дата"),    QStringLiteral("Время"),
+                                 QStringLiteral("Рисунок"), QStringLiteral("Выбран"),
+                                 QStringLiteral("Верный"),  QStringLiteral("«Верный ответ»"),
+                                 QStringLiteral("Секунды"), QStringLiteral("Набор")};
+    auto* table = new QTableWidget(0, static_cast<int>(headers.size()));
+    table->setObjectName(QStringLiteral("wrongAnswersTable"));
+    table->setHorizontalHeaderLabels(headers);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    compactRows(table);
+    return table;
+}
+
+void fillWrongAnswers(QTableWidget* table, const std::vector<quiz::AnsweredQuestion>& answers,
+                      const std::string& pupilKey) {
+    const std::vector<quiz::AnsweredQuestion> wrong = pupilKey.empty()
+                                                          ? std::vector<quiz::AnsweredQuestion>{}
+                                                          : quiz::wrongAnswersOf(answers, pupilKey);
+    table->setRowCount(static_cast<int>(wrong.size()));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const quiz::AnsweredQuestion& answer = wrong[static_cast<std::size_t>(row)];
+        const QStringList values = {text(answer.date),
+                                    text(answer.time),
+                                    text(answer.picture),
+                                    text(quiz::optionName(answer.chosen)),
+                                    text(quiz::optionName(answer.right)),
+                                    answer.revealed ? QStringLiteral("нажат") : QString(),
+                                    decimal(answer.seconds, 1),
+                                    text(answer.title)};
+        for (int column = 0; column < values.size(); ++column) {
+            table->setItem(row, column, new QTableWidgetItem(values[column]));
+        }
+    }
+    table->resizeColumnsToContents();
+}
+
+void showWrongAnswers(QTableWidget* table, const std::shared_ptr<const quiz::ClassAnswers>& answers,
+                      const quiz::PupilSummary* pupil) {
+    static const std::vector<quiz::AnsweredQuestion> none;
+    fillWrongAnswers(table, answers ? answers->answers : none,
+                     answers && pupil ? pupil->key : std::string());
+}
+
+}  // namespace testolet::results

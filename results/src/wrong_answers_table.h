@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <memory>
+
+#include "quiz/answer_log.h"
+#include "quiz/class_answers.h"
+#include "quiz/pupil_summary.h"
+
+class QTableWidget;
+
+namespace testolet::results {
+
+// The questions one pupil got wrong, most recent first: date, time, picture, the option
+// chosen and the right one, whether «Верный ответ» was pressed, the seconds and the set.
+QTableWidget* wrongAnswersTable();
+// Fills it with the wrong answers of the pupil of that key (pupilKey); none for an empty key.
+void fillWrongAnswers(QTableWidget* table, const std::vector<quiz::AnsweredQuestion>& answers,
+                      const std::string& pupilKey);
+
+// The same for the pupil chosen in the pupil table, from the answers once they are read.
+void showWrongAnswers(QTableWidget* table, const std::shared_ptr<const quiz::ClassAnswers>& answers,
+                      const quiz::PupilSummary* pupil);
+
+}  // namespace testolet::results
