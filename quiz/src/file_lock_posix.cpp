@@ -19,6 +19,7 @@
 
 #include "file_system.h"
 #include "posix_descriptor.h"
+#include "quiz/file_limits.h"
 #include "quiz/file_path.h"
 #include "quiz/text_file.h"
 
@@ -120,7 +121,7 @@ void breakLock(const std::filesystem::path& lockFile, const std::string& deadOwn
         return;  // another trainer moved it first
     }
     std::string moved;
-    readRegularFile(aside, moved);
+    readRegularFile(aside, moved, kMaxLockOwnerBytes, PastCap::Cut);
     if (moved != deadOwner) {
         ::rename(aside.c_str(), lockFile.c_str());
         return;
@@ -207,7 +208,8 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
         // refused while the lock file is there means busy. Only a folder that keeps refusing
         // with no lock file in it is taken as not writable.
         std::string owner;
-        const bool lockFileThere = readRegularFile(lockFile, owner) != ENOENT;
+        const bool lockFileThere =
+            readRegularFile(lockFile, owner, kMaxLockOwnerBytes, PastCap::Cut) != ENOENT;
         if (error != EEXIST && !lockFileThere) {
             if (++refusals < 4) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(refusals));

@@ -1,4 +1,5 @@
 // The parts of the journal's file layer that every system shares.
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -16,27 +17,26 @@
 namespace quiz {
 
 std::string reasonOf(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            return "нет права на запись";
-        case EROFS:
-            return "диск открыт только для чтения";
-        case ENOSPC:
-#ifdef EDQUOT  // a quota of the user, unknown to Windows
-        case EDQUOT:
-#endif
-            return "на диске нет места";
-        case EFBIG:
-            return "файл слишком велик";
-        case EISDIR:
-            return "на месте файла находится папка";
-        case ENOENT:
-        case ENOTDIR:
-            return "папка не найдена";
-        default:
-            return std::generic_category().message(error);
+    return systemErrorText(error, FileAccess::Write);
+}
+
+int staysInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) {
+        return 0;
     }
+    const fs::path target = fs::weakly_canonical(path, error);
+    if (error) {
+        return error == std::errc::too_many_symbolic_link_levels ? ELOOP : 0;
+    }
+    const fs::path home = fs::weakly_canonical(folder.empty() ? fs::path(".") : folder, error);
+    if (error) {
+        return 0;
+    }
+    const auto [homeEnd, targetAt] =
+        std::mismatch(home.begin(), home.end(), target.begin(), target.end());
+    return homeEnd == home.end() && targetAt != target.end() ? 0 : kLinkOutOfFolder;
 }
 
 std::string uniqueWord() {

@@ -9,7 +9,9 @@
 #include "quiz/calendar_date.h"
 #include "quiz/error.h"
 #include "quiz/field_reader.h"
+#include "quiz/file_limits.h"
 #include "quiz/file_path.h"
+#include "quiz/system_error_text.h"
 #include "quiz/text_codec.h"
 #include "quiz/text_file.h"
 
@@ -30,9 +32,58 @@ const std::string kEmptyEntry = "\"\"\r\n";
     throw QuizError(ErrorKind::JournalNotCleared, "Журнал результатов не очищен: " + reason + ".");
 }
 
-bool isUtf8Journal(const std::string& bytes) {
-    const TextEncoding encoding = detectEncoding(bytes);
-    return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8WithBom;
+// How much of each end of the journal an append reads: its cost stays the same however long
+// the journal grows.
+constexpr std::size_t kJournalEndBytes = 64 * 1024;
+
+bool hasHighBytes(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The end of the journal from its first whole character on: a cut UTF-8 sequence is dropped.
+std::string_view fromWholeCharacter(std::string_view tail) {
+    for (int skipped = 0; skipped < 3 && !tail.empty(); ++skipped) {
+        if ((static_cast<unsigned char>(tail.front()) & 0xC0) != 0x80) {
+            break;
+        }
+        tail.remove_prefix(1);
+    }
+    return tail;
+}
+
+// A journal in UTF-8 is valid UTF-8 with letters beyond ASCII. A long one is judged by its two
+// ends: by its last part where that holds such letters, else by its first part.
+bool isUtf8Journal(const FileEnds& ends) {
+    if (ends.tail.empty()) {
+        const TextEncoding encoding = detectEncoding(ends.head);
+        return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8WithBom;
+    }
+    if (ends.head.starts_with(kUtf8Bom)) {
+        return true;
+    }
+    const std::string_view tail = fromWholeCharacter(ends.tail);
+    if (hasHighBytes(tail)) {
+        // The last sequence may be cut only in a file still being written: judged without it.
+        std::string_view whole = tail;
+        while (!whole.empty() && !isValidUtf8(whole) && tail.size() - whole.size() < 4) {
+            whole.remove_suffix(1);
+        }
+        return isValidUtf8(whole);
+    }
+    std::string_view head = ends.head;
+    while (!head.empty() && (static_cast<unsigned char>(head.back()) & 0xC0) == 0x80 &&
+           ends.head.size() - head.size() < 3) {
+        head.remove_suffix(1);
+    }
+    if (!head.empty() && static_cast<unsigned char>(head.back()) >= 0xC0) {
+        head.remove_suffix(1);  // the lead byte of the cut sequence
+    }
+    return hasHighBytes(head) && isValidUtf8(head);
 }
 
 std::string entryBytes(const fs::path& path, const std::string& entry, bool utf8) {
@@ -59,8 +110,9 @@ std::string entryBytes(const fs::path& path, const std::string& entry, bool utf8
 }
 
 // Whether the last byte of the journal ends no line.
-bool lastLineIsOpen(const std::string& bytes) {
-    return !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+bool lastLineIsOpen(const FileEnds& ends) {
+    const std::string& last = ends.tail.empty() ? ends.head : ends.tail;
+    return !last.empty() && last.back() != '\n' && last.back() != '\r';
 }
 
 std::string quotedName(const fs::path& path) {
@@ -92,7 +144,7 @@ void removeLeftTemporaries(const fs::path& folder, const std::string& prefix,
     }
 }
 
-// A journal that is not a plain file (a device) is written in place, as it always was.
+// A journal in a folder where only it may be written gets its one empty entry in place.
 void writeEmptyInPlace(const fs::path& journal) {
     const int error = rewriteInPlace(journal, kEmptyEntry);
     if (error != 0) {
@@ -158,9 +210,17 @@ void archiveCopy(const fs::path& journal, const std::string& bytes) {
 // rewritten in place. Its old entries are in the archive by then, so a crash loses nothing.
 void clearInPlace(const fs::path& journal, int folderError) {
     std::string current;
-    const int error = readRegularFile(journal, current);
+    const int error = readRegularFile(journal, current, kMaxJournalBytes);
     if (error == ENOENT) {
         failClear("не удаётся создать " + inQuotes(textOf(journal)) + ": " + reasonOf(folderError));
+    }
+    if (error == kOverLimit) {
+        failClear("журнал " + inQuotes(textOf(journal)) + " больше " +
+                  byteCountText(kMaxJournalBytes) + ", его нельзя скопировать в архив");
+    }
+    if (error != 0) {
+        failClear("не удаётся прочитать " + inQuotes(textOf(journal)) + ": " +
+                  systemErrorText(error, FileAccess::Read));
     }
     if (!current.empty() && current != kEmptyEntry) {
         archiveCopy(journal, current);
@@ -205,7 +265,8 @@ void removeLeftArchiveNames(const fs::path& archiveFolder, const FileState& jour
 // An archive of a journal that held no result is not kept.
 void dropIfEmpty(const fs::path& archiveFile) {
     std::string kept;
-    if (readRegularFile(archiveFile, kept) == 0 && (kept.empty() || kept == kEmptyEntry)) {
+    if (readRegularFile(archiveFile, kept, kEmptyEntry.size()) == 0 &&
+        (kept.empty() || kept == kEmptyEntry)) {
         removeFile(archiveFile);
     }
 }
@@ -218,17 +279,21 @@ void appendJournalEntry(const fs::path& path, const std::string& entry, const Lo
     if (!lock) {
         failWrite(path, reason);
     }
-    std::string current;
-    if (readRegularFile(path, current) == EISDIR) {
-        failWrite(path, reasonOf(EISDIR));
+    if (const int outside = staysInside(path, path.parent_path()); outside != 0) {
+        failWrite(path, reasonOf(outside));
+    }
+    FileEnds current;
+    const int error = readFileEnds(path, kJournalEndBytes, current);
+    if (error != 0 && error != ENOENT) {
+        failWrite(path, reasonOf(error));
     }
     std::string bytes = entryBytes(path, entry, isUtf8Journal(current));
     if (lastLineIsOpen(current)) {
         bytes.insert(0, "\r\n");  // a hand-edited last line stays a line of its own
     }
-    const int error = appendDurably(path, bytes);
-    if (error != 0) {
-        failWrite(path, reasonOf(error));
+    const int written = appendDurably(path, bytes);
+    if (written != 0) {
+        failWrite(path, reasonOf(written));
     }
 }
 
@@ -238,25 +303,25 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
     if (!lock) {
         failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reason);
     }
-    // A journal that is a link to a file elsewhere stays a link: its target is cleared.
+    if (const int outside = staysInside(path, path.parent_path()); outside != 0) {
+        failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reasonOf(outside));
+    }
+    // A journal that is a link to another file of the folder stays a link: its target is
+    // cleared.
     std::error_code linkError;
     const fs::path journal =
         fs::is_symlink(path, linkError) ? fs::weakly_canonical(path, linkError) : path;
     const FileState state = fileState(journal);
     int error = 0;
     if (state.exists) {
-        if (state.folder) {
-            failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reasonOf(EISDIR));
+        if (const int what = regularOrMissing(journal); what != 0) {
+            failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reasonOf(what));
         }
         // The journal is cleared only where it could have been written: a teacher's read-only
         // journal stays as it is.
         error = checkWritable(journal);
         if (error != 0) {
             failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reasonOf(error));
-        }
-        if (!state.regular) {
-            writeEmptyInPlace(journal);  // a device
-            return;
         }
     }
 
@@ -310,6 +375,20 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
     }
 }
 
+std::string shownJournalEntry(std::string entry) {
+    if (entry.size() <= kMaxJournalLineBytes) {
+        return entry;
+    }
+    const std::size_t length = entry.size();
+    std::size_t cut = kMaxJournalLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(entry[cut]) & 0xC0) == 0x80) {
+        --cut;  // not inside a character
+    }
+    entry.resize(cut);
+    return entry + "… [запись обрезана: в ней " + std::to_string(length) +
+           " байт, показаны первые " + byteCountText(kMaxJournalLineBytes) + "]";
+}
+
 std::vector<std::string> readJournalFile(const fs::path& path) {
     std::error_code error;
     if (!fs::exists(path, error)) {
@@ -318,7 +397,7 @@ std::vector<std::string> readJournalFile(const fs::path& path) {
     FieldReader reader = FieldReader::openFile(path, textOf(path));
     std::vector<std::string> entries;
     while (!reader.atEnd()) {
-        entries.push_back(reader.readAny().text);
+        entries.push_back(shownJournalEntry(reader.readAny().text));
     }
     return entries;
 }
