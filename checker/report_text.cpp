@@ -110,6 +110,8 @@ std::string describe(const Problem& p) {
             return causeOf(p, quiz::FileFaultKind::MissingComma);
         case ProblemKind::QuoteNeverClosed:
             return causeOf(p, quiz::FileFaultKind::QuoteNeverClosed);
+        case ProblemKind::TitleTooLong:
+            return causeOf(p, quiz::FileFaultKind::TitleTooLong);
         case ProblemKind::EmptyPictureName:
             return "пустое имя картинки.";
         case ProblemKind::PictureMissing:

@@ -35,6 +35,8 @@ ProblemKind problemKindOf(FileFaultKind kind) {
             return ProblemKind::MissingComma;
         case FileFaultKind::QuoteNeverClosed:
             return ProblemKind::QuoteNeverClosed;
+        case FileFaultKind::TitleTooLong:
+            return ProblemKind::TitleTooLong;
         case FileFaultKind::MissingAnswer:
             return ProblemKind::MissingAnswer;
         case FileFaultKind::BadAnswer:
@@ -250,7 +252,7 @@ SetCheck checkQuestionSet(const fs::path& folder, ImageProbe& probe) {
     const fs::path file = pathIn(folder, kQuestionFileName);
     std::string bytes;
     try {
-        bytes = readFileBytes(file, kQuestionFileName);
+        bytes = readFileBytes(file, kQuestionFileName, kMaxQuestionFileBytes);
     } catch (const QuizError& error) {
         if (error.kind() != ErrorKind::FileNotFound && error.kind() != ErrorKind::FileUnreadable) {
             throw;

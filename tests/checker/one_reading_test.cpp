@@ -62,6 +62,7 @@ std::optional<FileFaultKind> asFileFault(const Problem& p) {
         {ProblemKind::NoTitle, FileFaultKind::NoTitle},
         {ProblemKind::MissingComma, FileFaultKind::MissingComma},
         {ProblemKind::QuoteNeverClosed, FileFaultKind::QuoteNeverClosed},
+        {ProblemKind::TitleTooLong, FileFaultKind::TitleTooLong},
         {ProblemKind::MissingAnswer, FileFaultKind::MissingAnswer},
         {ProblemKind::BadAnswer, FileFaultKind::BadAnswer},
         {ProblemKind::TooManyQuestions, FileFaultKind::TooManyQuestions},

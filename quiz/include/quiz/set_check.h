@@ -43,6 +43,7 @@ enum class ProblemKind {
     NoTitle,                 // line 1 is already a question
     MissingComma,            // a blank, semicolon or tab between a picture name and its answer
     QuoteNeverClosed,        // an opening quote with no closing one takes the rest of the file
+    TitleTooLong,            // longer than kMaxTitleCharacters; the detail is its length
     EmptyPictureName,
     PictureMissing,
     PictureNameCase,    // found on disk only when letter case or slashes are ignored
