@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -100,12 +101,17 @@ Owner parseOwner(const std::string& text) {
 
 enum class Liveness { Alive, Gone, Unknown };
 
-// Only a process of this computer since its last start can be looked at.
+// Only a process of this computer can be looked at. One that names this computer with another
+// boot (of this computer, every process of an earlier boot is gone), no process, or a live
+// process that started at another time is dead: a real owner always names itself rightly.
 Liveness livenessOf(const std::string& ownerBytes) {
     const Owner owner = parseOwner(ownerBytes);
     const Owner& self = thisProcess();
-    if (owner.pid <= 0 || owner.host != self.host || owner.boot != self.boot) {
+    if (owner.host != self.host || self.host.empty() || self.boot.empty()) {
         return Liveness::Unknown;
+    }
+    if (owner.boot != self.boot || owner.pid <= 0) {
+        return Liveness::Gone;
     }
     const bool exists = ::kill(static_cast<pid_t>(owner.pid), 0) == 0 || errno == EPERM;
     return exists && processStart(owner.pid) == owner.start ? Liveness::Alive : Liveness::Gone;
@@ -156,12 +162,22 @@ int recordLock(const std::filesystem::path& guarded, const LockTiming& timing, i
     return file.release();
 }
 
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t number = 0;
+};
+
 // Creates the lock file with O_CREAT|O_EXCL and writes the owner's name into it in one write.
-int createLockFile(const std::filesystem::path& lockFile, const std::string& owner) {
+int createLockFile(const std::filesystem::path& lockFile, const std::string& owner,
+                   FileIdentity& identity) {
     int error = 0;
     Descriptor file = openFile(lockFile, O_WRONLY | O_CREAT | O_EXCL, error, 0644);
     if (!file) {
         return error;
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) == 0) {
+        identity = {status.st_dev, status.st_ino};
     }
     error = writeAll(file.get(), owner);
     const int closeError = file.close();
@@ -170,6 +186,23 @@ int createLockFile(const std::filesystem::path& lockFile, const std::string& own
         ::unlink(lockFile.c_str());
     }
     return error;
+}
+
+// Rewrites the owner's record in the lock file this owner created; a file that took its name
+// since (the lock broken, another owner's) is left alone.
+void refreshLockFile(const std::filesystem::path& lockFile, const FileIdentity& identity,
+                     const std::string& owner) {
+    int error = 0;
+    Descriptor file = openFile(lockFile, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, error);
+    struct stat status {};
+    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_dev != identity.device || status.st_ino != identity.number) {
+        return;
+    }
+    const auto length = static_cast<off_t>(owner.size());
+    if (::pwrite(file.get(), owner.data(), owner.size(), 0) == static_cast<ssize_t>(length)) {
+        ::ftruncate(file.get(), length);
+    }
 }
 
 // A lock file stays empty only between its creation and its owner's one write. One that is
@@ -194,9 +227,16 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
     std::string lastOwner;
     auto lastOwnerSince = Clock::now();
     for (int attempt = 0;; ++attempt) {
-        int error = createLockFile(lockFile, self);
+        FileIdentity identity;
+        int error = createLockFile(lockFile, self, identity);
         if (error == 0) {
-            return std::unique_ptr<FileLock>(new FileLock(lockFile, -1));
+            std::unique_ptr<FileLock> lock(new FileLock(lockFile, -1));
+            lock->refresher_ = std::make_unique<LockRefresher>(
+                LockRefresher::periodFor(timing.staleAfter),
+                [lockFile, identity, self](unsigned beat) {
+                    refreshLockFile(lockFile, identity, refreshedOwner(self, beat));
+                });
+            return lock;
         }
         if (error == EFBIG || error == ENOSPC || error == EDQUOT) {
             reason = "не удаётся создать файл блокировки " + inQuotes(textOf(lockFile.filename())) +
@@ -254,6 +294,7 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
 }
 
 FileLock::~FileLock() {
+    refresher_.reset();
     if (descriptor_ >= 0) {
         ::close(descriptor_);  // ends the record lock
     }
