@@ -123,6 +123,9 @@ std::string describe(const Problem& p) {
             return "картинка " + value + " на диске называется " + shown(p.detail) +
                    ": под Windows это сработает, а под Linux картинка не откроется.";
         case ProblemKind::PictureUnreadable:
+            if (!p.detail.empty()) {
+                return value + " не удаётся прочитать: " + p.detail + ".";
+            }
             return value +
                    " — не картинка, которую может показать тренажёр (файл повреждён"
                    " или его формат не поддерживается).";

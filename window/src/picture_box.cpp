@@ -3,6 +3,9 @@
 #include <QImageReader>
 #include <QPixmap>
 
+#include "quiz/file_path.h"
+#include "quiz/text_file.h"
+
 namespace testolet {
 namespace {
 
@@ -34,6 +37,13 @@ void PictureBox::setDesignGeometry(const QRect& geometry) {
 }
 
 std::optional<QString> PictureBox::showPicture(const QString& path) {
+    // A FIFO or a device would keep the image reader waiting for good: only a regular file is
+    // handed to it.
+    if (!quiz::notRegularFileReason(quiz::pathOf(path.toStdString())).empty()) {
+        removePicture();
+        setGeometry(designGeometry_);
+        return reasonFor(QImageReader::DeviceError);
+    }
     QImageReader reader(path);
     const QImage image = reader.read();
     if (image.isNull()) {

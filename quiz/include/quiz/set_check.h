@@ -47,7 +47,7 @@ enum class ProblemKind {
     EmptyPictureName,
     PictureMissing,
     PictureNameCase,    // found on disk only when letter case or slashes are ignored
-    PictureUnreadable,  // not an image the trainer can show
+    PictureUnreadable,  // not an image the trainer can show; the detail: why, when not a file
     PictureTooLarge,    // wider or taller than the picture area
     PictureRepeated,    // the same picture file as an earlier question
     // Notices: the trainer runs the set as it stands.
