@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,10 +20,14 @@
 #include "quiz/pupil_summary.h"
 #include "quiz/results_csv.h"
 #include "quiz/set_check.h"
+#include "quiz/system_error_text.h"
 #include "report_text.h"
 #include "results_report.h"
+#include "terminal_text.h"
 
 namespace {
+
+using testolet::check::terminalText;
 
 constexpr int kUsable = 0;
 constexpr int kNotUsable = 1;
@@ -72,10 +77,10 @@ int writeCsv(const std::filesystem::path& target, const std::string& bytes,
              const std::filesystem::path& folder) {
     try {
         quiz::writeCsvFile(target, bytes, folder);
-        std::cout << "Таблица записана в файл «" << quiz::textOf(target) << "».\n";
+        std::cout << terminalText("Таблица записана в файл «" + quiz::textOf(target) + "».\n");
         return kUsable;
     } catch (const quiz::QuizError& error) {
-        std::cerr << "testolet-check: " << error.what() << "\n";
+        std::cerr << terminalText("testolet-check: " + std::string(error.what()) + "\n");
         return kNotUsable;
     }
 }
@@ -88,13 +93,15 @@ int runResults(const std::vector<std::string>& args) {
     }
     std::error_code error;
     if (!std::filesystem::is_directory(request->folder, error)) {
-        std::cerr << "testolet-check: «" << quiz::textOf(request->folder) << "» — не папка.\n"
+        std::cerr << terminalText("testolet-check: «" + quiz::textOf(request->folder) +
+                                  "» — не папка.\n")
                   << kUsage;
         return kBadUsage;
     }
     const quiz::ClassJournal journal = quiz::readClassJournal(request->folder);
     const std::vector<quiz::PupilSummary> pupils = quiz::summarisePupils(journal.records);
-    std::cout << testolet::check::resultsReportText(journal, pupils);
+    std::cout << terminalText(testolet::check::resultsReportText(journal, pupils)) << std::flush;
+    std::cerr << terminalText(testolet::check::unreadableSourcesText(journal));
     int code = journal.failures.empty() ? kUsable : kNotUsable;
     if (!request->pupilsCsv.empty() &&
         writeCsv(request->pupilsCsv, quiz::pupilsCsv(pupils), request->folder) != kUsable) {
@@ -124,13 +131,15 @@ int run(const std::vector<std::string>& args) {
     const std::filesystem::path folder = quiz::pathOf(args.empty() ? "." : args[0]);
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        std::cerr << "testolet-check: «" << quiz::textOf(folder) << "» — не папка.\n" << kUsage;
+        std::cerr << terminalText("testolet-check: «" + quiz::textOf(folder) + "» — не папка.\n")
+                  << kUsage;
         return kBadUsage;
     }
     testolet::check::QtImageProbe probe;
     const quiz::SetCheck check =
         quiz::checkQuestionSet(std::filesystem::absolute(folder).lexically_normal(), probe);
-    std::cout << testolet::check::reportText(check);
+    std::cout << terminalText(testolet::check::reportText(check)) << std::flush;
+    std::cerr << terminalText(testolet::check::unreadableFilesText(check));
     return check.usable() ? kUsable : kNotUsable;
 }
 
@@ -141,7 +150,10 @@ int main(int argc, char* argv[]) {
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const quiz::QuizError& error) {
-        std::cerr << "testolet-check: " << error.what() << "\n";
+        std::cerr << terminalText("testolet-check: " + std::string(error.what()) + "\n");
+        return kNotUsable;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "testolet-check: " << quiz::outOfMemoryText() << ".\n";
         return kNotUsable;
     }
 }

@@ -248,6 +248,24 @@ std::string summaryLine(const quiz::SetCheck& check) {
     return line + "набор не годится: " + countOf(count, "ошибка", "ошибки", "ошибок") + ".";
 }
 
+std::string unreadableFilesText(const quiz::SetCheck& check) {
+    std::string text;
+    const auto addIfUnreadable = [&text](const Problem& problem) {
+        if (problem.kind == ProblemKind::QuestionFileUnreadable ||
+            problem.kind == ProblemKind::DescriptionUnreadable ||
+            (problem.kind == ProblemKind::PictureUnreadable && !problem.detail.empty())) {
+            text += "testolet-check: " + problemText(problem) + "\n";
+        }
+    };
+    for (const Problem& problem : check.problems) {
+        addIfUnreadable(problem);
+    }
+    for (const Problem& notice : check.notices) {
+        addIfUnreadable(notice);
+    }
+    return text;
+}
+
 std::string reportText(const quiz::SetCheck& check) {
     std::string text =
         "Проверка набора вопросов " + quiz::inQuotes(quiz::textOf(check.questionFile)) + "\n\n";

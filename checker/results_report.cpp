@@ -79,6 +79,15 @@ std::string filesLine(const quiz::ClassJournal& journal) {
 
 }  // namespace
 
+std::string unreadableSourcesText(const quiz::ClassJournal& journal) {
+    std::string text;
+    for (const quiz::SourceFailure& failure : journal.failures) {
+        text += "testolet-check: не прочитан файл " + quiz::inQuotes(failure.source) + ": " +
+                failure.message + "\n";
+    }
+    return text;
+}
+
 std::string resultsReportText(const quiz::ClassJournal& journal,
                               const std::vector<quiz::PupilSummary>& pupils) {
     std::string text = filesLine(journal);
