@@ -133,6 +133,9 @@ std::string resultsReportText(const quiz::ClassJournal& journal,
                     (other.emptyEntry ? "пустая запись (так журнал начинается после очистки)"
                      : other.text.empty() ? "пустая строка"
                                           : quiz::inQuotes(other.text)) +
+                    (other.length > 0 ? " — строка длиной " + std::to_string(other.length) +
+                                            " байт, показано её начало"
+                                      : "") +
                     "\n";
         }
     }
