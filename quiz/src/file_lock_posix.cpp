@@ -127,12 +127,14 @@ void breakLock(const std::filesystem::path& lockFile, const std::string& deadOwn
         return;  // another trainer moved it first
     }
     std::string moved;
-    readRegularFile(aside, moved, kMaxLockOwnerBytes, PastCap::Cut);
+    readOwnFile(aside, moved, kMaxLockOwnerBytes);
     if (moved != deadOwner) {
         ::rename(aside.c_str(), lockFile.c_str());
         return;
     }
-    ::unlink(aside.c_str());
+    if (::unlink(aside.c_str()) != 0) {
+        ::rmdir(aside.c_str());  // a folder that stood in the lock file's place
+    }
 }
 
 // A folder that does not let this user create files (a class folder the teacher opened only
@@ -248,8 +250,8 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
         // refused while the lock file is there means busy. Only a folder that keeps refusing
         // with no lock file in it is taken as not writable.
         std::string owner;
-        const bool lockFileThere =
-            readRegularFile(lockFile, owner, kMaxLockOwnerBytes, PastCap::Cut) != ENOENT;
+        const int readError = readOwnFile(lockFile, owner, kMaxLockOwnerBytes);
+        const bool lockFileThere = readError != ENOENT;
         if (error != EEXIST && !lockFileThere) {
             if (++refusals < 4) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(refusals));
@@ -265,16 +267,21 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
             return nullptr;
         }
         refusals = 0;
-        if (!lockFileThere) {
+        const auto now = Clock::now();
+        if (!lockFileThere && now < deadline) {
             continue;  // released in between
         }
-        const auto now = Clock::now();
         if (owner != lastOwner) {
             lastOwner = owner;
             lastOwnerSince = now;
         }
+        // Every owner makes its lock file a regular file of its own: a link, a FIFO, a folder
+        // or a device in that place is no one's lock.
+        const bool noOnesLock = readError == ELOOP || readError == EISDIR ||
+                                readError == kFifoInPlace || readError == kDeviceInPlace ||
+                                readError == kSocketInPlace || readError == kOtherInPlace;
         const Liveness liveness = livenessOf(owner);
-        if (liveness == Liveness::Gone ||
+        if (noOnesLock || liveness == Liveness::Gone ||
             (liveness == Liveness::Unknown && now - lastOwnerSince >= timing.staleAfter) ||
             leftEmpty(lockFile, owner, timing)) {
             breakLock(lockFile, owner);

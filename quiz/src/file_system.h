@@ -49,6 +49,11 @@ struct FileEnds {
 };
 int readFileEnds(const std::filesystem::path& path, std::size_t count, FileEnds& ends);
 
+// The start of a file that only this program writes (a lock file), at most cap bytes, never
+// through a symbolic link: a link gives ELOOP, anything but a regular file what readRegularFile
+// names.
+int readOwnFile(const std::filesystem::path& path, std::string& bytes, std::size_t cap);
+
 // 0 for a regular file or none, else the value readRegularFile gives for what stands there.
 int regularOrMissing(const std::filesystem::path& path);
 

@@ -36,8 +36,9 @@ int notRegular(mode_t mode) {
 
 // Opens a file for reading without blocking on a FIFO or a device; what is not a regular file
 // is refused before a byte is read.
-Descriptor openRegular(const std::filesystem::path& path, int& error, struct stat& status) {
-    Descriptor file = openFile(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, error);
+Descriptor openRegular(const std::filesystem::path& path, int& error, struct stat& status,
+                       int flags = 0) {
+    Descriptor file = openFile(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | flags, error);
     if (!file) {
         return file;
     }
@@ -111,6 +112,14 @@ int readFileEnds(const std::filesystem::path& path, std::size_t count, FileEnds&
     }
     error = readAt(file.get(), 0, count, ends.head);
     return error != 0 ? error : readAt(file.get(), ends.size - count, count, ends.tail);
+}
+
+int readOwnFile(const std::filesystem::path& path, std::string& bytes, std::size_t cap) {
+    bytes.clear();
+    int error = 0;
+    struct stat status {};
+    Descriptor file = openRegular(path, error, status, O_NOFOLLOW);
+    return file ? readAt(file.get(), 0, cap, bytes) : error;
 }
 
 int regularOrMissing(const std::filesystem::path& path) {

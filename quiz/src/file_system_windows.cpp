@@ -195,6 +195,15 @@ int readFileEnds(const fs::path& path, std::size_t count, FileEnds& ends) {
     return error != 0 ? error : readAt(file.get(), ends.size - count, count, ends.tail);
 }
 
+int readOwnFile(const fs::path& path, std::string& bytes, std::size_t cap) {
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(path, error))) {
+        bytes.clear();
+        return ELOOP;
+    }
+    return readRegularFile(path, bytes, cap, PastCap::Cut);
+}
+
 int regularOrMissing(const fs::path& path) {
     const FileState state = fileState(path);
     return state.exists ? notRegular(state) : 0;

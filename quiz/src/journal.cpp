@@ -156,6 +156,27 @@ fs::path archiveFolderOf(const fs::path& journal) {
     return pathIn(journal.parent_path(), kJournalArchiveFolderName);
 }
 
+// Whether the journal's file has a name outside its folder's archive as well (a hard link a
+// pupil made to a file elsewhere): a write in place would change that file too. The names a
+// clearing gives it in the archive are its own.
+bool hasNamesElsewhere(const fs::path& journal) {
+    const FileState state = fileState(journal);
+    if (!state.regular || state.names <= 1) {
+        return false;
+    }
+    unsigned long known = 1;
+    std::error_code ignored;
+    for (const auto& item : fs::directory_iterator(archiveFolderOf(journal), ignored)) {
+        if (sameFile(fileState(item.path()), state)) {
+            ++known;
+        }
+    }
+    return known < state.names;
+}
+
+const std::string kNamesElsewhere =
+    "у файла есть другие имена (жёсткие ссылки) вне папки, запись изменила бы и их";
+
 void makeArchiveFolder(const fs::path& folder) {
     const int error = makeFolder(folder);
     if (error != 0 && error != EEXIST) {
@@ -222,6 +243,9 @@ void clearInPlace(const fs::path& journal, int folderError) {
         failClear("не удаётся прочитать " + inQuotes(textOf(journal)) + ": " +
                   systemErrorText(error, FileAccess::Read));
     }
+    if (hasNamesElsewhere(journal)) {
+        failClear("не удаётся записать " + inQuotes(textOf(journal)) + ": " + kNamesElsewhere);
+    }
     if (!current.empty() && current != kEmptyEntry) {
         archiveCopy(journal, current);
     }
@@ -281,6 +305,9 @@ void appendJournalEntry(const fs::path& path, const std::string& entry, const Lo
     }
     if (const int outside = staysInside(path, path.parent_path()); outside != 0) {
         failWrite(path, reasonOf(outside));
+    }
+    if (hasNamesElsewhere(path)) {
+        failWrite(path, kNamesElsewhere);
     }
     FileEnds current;
     const int error = readFileEnds(path, kJournalEndBytes, current);
