@@ -23,10 +23,22 @@ std::string reasonOf(int error) {
 int staysInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error))) {
+    // The chain of links followed by hand: a link to a name not there yet still leads somewhere.
+    fs::path target = path;
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(target, error)); ++hops) {
+        if (hops == 40) {
+            return ELOOP;
+        }
+        const fs::path next = fs::read_symlink(target, error);
+        if (error) {
+            return 0;  // gone in between: what opens it next says what is there
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    if (target == path) {
         return 0;
     }
-    const fs::path target = fs::weakly_canonical(path, error);
+    target = fs::weakly_canonical(target, error);
     if (error) {
         return error == std::errc::too_many_symbolic_link_levels ? ELOOP : 0;
     }

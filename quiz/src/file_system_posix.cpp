@@ -40,6 +40,10 @@ Descriptor openRegular(const std::filesystem::path& path, int& error, struct sta
                        int flags = 0) {
     Descriptor file = openFile(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | flags, error);
     if (!file) {
+        // A socket cannot be opened at all: named as what it is.
+        if (error == ENXIO && ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+            error = notRegular(status.st_mode);
+        }
         return file;
     }
     if (::fstat(file.get(), &status) != 0) {

@@ -77,8 +77,11 @@ PictureDescription readPictureDescription(const fs::path& picture) {
         return description;  // a "picture" that is itself a text file describes nothing
     }
     std::string bytes;
-    switch (const int error =
-                readRegularFile(description.file, bytes, kMaxDescriptionBytes + 1, PastCap::Cut)) {
+    int error = staysInside(description.file, description.file.parent_path());
+    if (error == 0) {
+        error = readRegularFile(description.file, bytes, kMaxDescriptionBytes + 1, PastCap::Cut);
+    }
+    switch (error) {
         case 0:
             break;
         case ENOENT:

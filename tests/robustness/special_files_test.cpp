@@ -1,0 +1,355 @@
+// Special files in place of every file the core reads or writes in a set folder: a FIFO, links
+// to /dev/zero and /dev/null, a device, a socket, a folder, a dangling link, a link out of the
+// folder, a link loop, a hard link to a file elsewhere and a 2 GB sparse file. Each call returns
+// (a guard kills it otherwise and fails), says what is wrong or does its work, leaves the set and
+// its journal as they were and changes nothing outside the folder.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "fixed_clock.h"
+#include "quiz/class_journal.h"
+#include "quiz/error.h"
+#include "quiz/file_path.h"
+#include "quiz/journal.h"
+#include "quiz/picture_description.h"
+#include "quiz/quiz.h"
+#include "scripted_dialogs.h"
+#include "temp_folder.h"
+
+namespace quiz {
+namespace {
+
+using namespace std::chrono_literals;
+using testolet::testing::FixedClock;
+using testolet::testing::ScriptedDialogs;
+using testolet::testing::TempFolder;
+namespace fs = std::filesystem;
+
+enum class Special {
+    Fifo,
+    LinkToDevZero,
+    LinkToDevNull,
+    Device,  // a character device made in the folder
+    Socket,
+    Folder,
+    DanglingLink,  // to a name that is not there, outside the folder
+    LinkOut,       // to a file outside the folder
+    LinkLoop,
+    HardLink,  // to a file outside the folder
+    Sparse,    // 2 GB of nothing
+};
+
+// The files of a set folder that the core opens, and what it does with each.
+enum Surface {
+    QuestionFile,   // the trainer loads «Коды.txt»
+    JournalRead,    // the results panel reads the journal
+    JournalAppend,  // a grade is written
+    JournalClear,   // the journal is emptied
+    LockFile,       // «Результаты.txt.lock» in the way of an append
+    ArchiveFile,    // the class's results read an archive
+    Description,    // the picture's description is read
+    kSurfaces
+};
+
+const std::array<const char*, kSurfaces> kSurfaceNames = {
+    "Коды.txt", "journal read", "append", "clearing", "lock", "archive", "description"};
+
+const std::string kArchiveName = "Результаты до 01.12.2026 10-00-00.txt";
+const std::string kQuestions = "\"Оптика\"\r\nq1.png,1\r\nq2.png,2\r\n";
+const std::string kJournal =
+    "\"Ким : вопросов - 2(верно -2) - оценка 5  (03.12.2026  8:00:00)\"\r\n";
+const std::string kSecret = "\"Чужой\"\r\nчужая картинка.png,3\r\n";
+
+std::string nameOf(Surface surface) {
+    switch (surface) {
+        case QuestionFile:
+            return "Коды.txt";
+        case JournalRead:
+        case JournalAppend:
+        case JournalClear:
+            return kJournalFileName;
+        case LockFile:
+            return kJournalFileName + ".lock";
+        case ArchiveFile:
+            return kJournalArchiveFolderName + "/" + kArchiveName;
+        case Description:
+            return "q1.txt";
+        case kSurfaces:
+            break;
+    }
+    return {};
+}
+
+// What each surface says for the special file: a part of its message, or "" for a call that
+// does its work.
+struct Row {
+    const char* label;
+    Special special;
+    std::array<const char*, kSurfaces> expected;
+};
+
+const char* const kOut = "ведёт за пределы папки";
+const char* const kLoop = "ведут по кругу";
+
+const std::array<Row, 11> kRows = {{
+    {"FIFO",
+     Special::Fifo,
+     {"канал (FIFO)", "канал (FIFO)", "канал (FIFO)", "канал (FIFO)", "", "канал (FIFO)",
+      "канал (FIFO)"}},
+    {"link to /dev/zero", Special::LinkToDevZero, {kOut, kOut, kOut, kOut, "", kOut, kOut}},
+    {"link to /dev/null", Special::LinkToDevNull, {kOut, kOut, kOut, kOut, "", kOut, kOut}},
+    {"device",
+     Special::Device,
+     {"а устройство", "а устройство", "а устройство", "а устройство", "", "а устройство",
+      "а устройство"}},
+    {"socket",
+     Special::Socket,
+     {"а сокет", "а сокет", "не обычный файл", "а сокет", "", "а сокет", "а сокет"}},
+    {"folder",
+     Special::Folder,
+     {"находится папка", "находится папка", "находится папка", "находится папка", "",
+      "находится папка", "это папка"}},
+    // A journal not there yet reads as none; an append or a clearing would create the file the
+    // link names, outside.
+    {"dangling link", Special::DanglingLink, {kOut, "", kOut, kOut, "", kOut, kOut}},
+    {"link out of the folder", Special::LinkOut, {kOut, kOut, kOut, kOut, "", kOut, kOut}},
+    {"link loop", Special::LinkLoop, {kLoop, "", kLoop, kLoop, "", kLoop, kLoop}},
+    // Reading a file with a second name elsewhere is harmless; writing it in place is not. A
+    // clearing gives the journal's file to the archive and puts a new one in its place.
+    {"hard link", Special::HardLink, {"", "", "жёсткие ссылки", "", "", "", ""}},
+    // An append reads only the journal's ends; a clearing moves it to the archive whole.
+    {"2 GB sparse file",
+     Special::Sparse,
+     {"больше 1 МиБ", "больше 256 МиБ", "", "", "", "больше 256 МиБ", ""}},
+}};
+
+// What a folder holds: every name with its type and, for a regular file, its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& item : fs::recursive_directory_iterator(folder)) {
+        const fs::file_status status = fs::symlink_status(item.path());
+        std::string facts = std::to_string(static_cast<int>(status.type()));
+        if (fs::is_symlink(status)) {
+            facts += " → " + fs::read_symlink(item.path()).string();
+        } else if (fs::is_regular_file(status) && fs::file_size(item.path()) < (1u << 20)) {
+            std::ifstream in(item.path(), std::ios::binary);
+            facts += " " + std::string(std::istreambuf_iterator<char>(in), {});
+        } else if (fs::is_regular_file(status)) {
+            facts += " size " + std::to_string(fs::file_size(item.path()));
+        }
+        files[textOf(item.path().lexically_relative(folder))] = facts;
+    }
+    return files;
+}
+
+void makeSocket(const fs::path& path) {
+    const fs::path before = fs::current_path();
+    fs::current_path(path.parent_path());  // a short name for sun_path
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = path.filename().string();
+    std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
+    const int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::close(fd);
+    fs::current_path(before);
+    ASSERT_EQ(bound, 0) << std::strerror(errno);
+}
+
+void makeSpecial(Special special, const fs::path& path, const fs::path& victim) {
+    switch (special) {
+        case Special::Fifo:
+            ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+            break;
+        case Special::LinkToDevZero:
+            fs::create_symlink("/dev/zero", path);
+            break;
+        case Special::LinkToDevNull:
+            fs::create_symlink("/dev/null", path);
+            break;
+        case Special::Device:
+            ASSERT_EQ(::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 5)), 0)
+                << "making a device needs root, as the tests run: " << std::strerror(errno);
+            break;
+        case Special::Socket:
+            makeSocket(path);
+            break;
+        case Special::Folder:
+            fs::create_directory(path);
+            break;
+        case Special::DanglingLink:
+            fs::create_symlink(victim / "нет такого файла", path);
+            break;
+        case Special::LinkOut:
+            fs::create_symlink(victim / "secret.txt", path);
+            break;
+        case Special::LinkLoop: {
+            fs::path other = path;
+            other += ".loop";
+            fs::create_symlink(other.filename(), path);
+            fs::create_symlink(path.filename(), other);
+            break;
+        }
+        case Special::HardLink:
+            fs::create_hard_link(victim / "secret.txt", path);
+            break;
+        case Special::Sparse: {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::ftruncate(fd, off_t{2} << 30), 0);
+            ::close(fd);
+            break;
+        }
+    }
+}
+
+// Runs call in a child process: what it returned or threw, or that it did not return in time.
+std::string guarded(const std::function<std::string()>& call) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        std::string outcome;
+        try {
+            outcome = "done " + call();
+        } catch (const std::exception& error) {
+            outcome = error.what();
+        }
+        [[maybe_unused]] const auto written = ::write(pipeEnds[1], outcome.data(), outcome.size());
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    std::string outcome;
+    pollfd wait{pipeEnds[0], POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + 30s;  // each call takes milliseconds
+    bool hung = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left <= 0ms || ::poll(&wait, 1, static_cast<int>(left.count())) == 0) {
+            hung = true;
+            break;
+        }
+        char buffer[4096];
+        const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        outcome.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(pipeEnds[0]);
+    if (hung) {
+        ::kill(child, SIGKILL);
+    }
+    ::waitpid(child, nullptr, 0);
+    return hung ? "HUNG" : outcome;
+}
+
+std::string call(Surface surface, const fs::path& folder) {
+    ScriptedDialogs dialogs;
+    FixedClock clock;
+    Quiz quiz(dialogs, folder, clock);
+    const fs::path journal = pathIn(folder, kJournalFileName);
+    switch (surface) {
+        case QuestionFile:
+            return quiz.loadQuestionFile();
+        case JournalRead:
+            return std::to_string(quiz.readJournal().size()) + " entries";
+        case JournalAppend:
+        case LockFile:
+            appendJournalEntry(journal, "Новая запись", {5000ms, 300ms});
+            return "appended";
+        case JournalClear:
+            clearJournalFile(journal, {5000ms, 300ms});
+            return "cleared";
+        case ArchiveFile: {
+            const ClassJournal read = readClassJournal(folder);
+            if (!read.failures.empty()) {
+                throw QuizError(ErrorKind::FileUnreadable, read.failures.front().message);
+            }
+            return std::to_string(read.records.size()) + " records";
+        }
+        case Description: {
+            const PictureDescription description = readPictureDescription(pathIn(folder, "q1.png"));
+            if (description.status == PictureDescription::Status::Unreadable) {
+                throw QuizError(ErrorKind::FileUnreadable, description.text);
+            }
+            return description.text;
+        }
+        case kSurfaces:
+            break;
+    }
+    return {};
+}
+
+TEST(SpecialFiles, EveryFileOfTheSetIsRefusedOrUsedSafelyAndNothingOutsideChanges) {
+    for (const Row& row : kRows) {
+        for (int s = 0; s < kSurfaces; ++s) {
+            const auto surface = static_cast<Surface>(s);
+            SCOPED_TRACE(std::string(row.label) + " as " + kSurfaceNames[s]);
+            TempFolder set;
+            TempFolder victim("Чужая папка");
+            victim.write("secret.txt", kSecret);
+            fs::create_directory(victim.path() / "подпапка");
+            victim.write("подпапка/ещё.txt", "ещё");
+            set.write("Коды.txt", kQuestions);
+            set.write("q1.png", "not really a picture");
+            set.write("q1.txt", "Линза и луч");
+            set.write(kJournalFileName, kJournal);
+            fs::create_directory(pathIn(set.path(), kJournalArchiveFolderName));
+            const fs::path special = pathIn(set.path(), nameOf(surface));
+            fs::remove(special);
+            makeSpecial(row.special, special, victim.path());
+            const auto victimBefore = snapshot(victim.path());
+            const auto setBefore = snapshot(set.path());
+
+            const std::string outcome = guarded([&] { return call(surface, set.path()); });
+
+            ASSERT_NE(outcome, "HUNG");
+            const std::string expected = row.expected[s];
+            if (expected.empty()) {
+                EXPECT_TRUE(outcome.starts_with("done ")) << outcome;
+            } else {
+                EXPECT_FALSE(outcome.starts_with("done ")) << outcome;
+                EXPECT_NE(outcome.find(expected), std::string::npos) << outcome;
+                EXPECT_EQ(snapshot(set.path()), setBefore) << "a refusal changed the set";
+            }
+            EXPECT_EQ(snapshot(victim.path()), victimBefore) << "changed outside the folder";
+            if (surface != QuestionFile) {
+                EXPECT_EQ(set.read("Коды.txt"), kQuestions);
+            }
+            if (surface != JournalAppend && surface != JournalClear && surface != JournalRead &&
+                surface != LockFile) {
+                EXPECT_EQ(set.read(kJournalFileName), kJournal);
+            }
+            if (surface == LockFile) {
+                EXPECT_EQ(set.read(kJournalFileName), kJournal + "\"Новая запись\"\r\n");
+                EXPECT_FALSE(fs::exists(fs::symlink_status(special)));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quiz
