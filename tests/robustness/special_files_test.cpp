@@ -3,23 +3,15 @@
 // folder, a link loop, a hard link to a file elsewhere and a 2 GB sparse file. Each call returns
 // (a guard kills it otherwise and fails), says what is wrong or does its work, leaves the set and
 // its journal as they were and changes nothing outside the folder.
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -32,6 +24,7 @@
 #include "quiz/picture_description.h"
 #include "quiz/quiz.h"
 #include "scripted_dialogs.h"
+#include "special_files.h"
 #include "temp_folder.h"
 
 namespace quiz {
@@ -39,23 +32,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using testolet::testing::FixedClock;
+using testolet::testing::folderSnapshot;
+using testolet::testing::makeSpecialFile;
 using testolet::testing::ScriptedDialogs;
+using testolet::testing::SpecialFile;
 using testolet::testing::TempFolder;
 namespace fs = std::filesystem;
-
-enum class Special {
-    Fifo,
-    LinkToDevZero,
-    LinkToDevNull,
-    Device,  // a character device made in the folder
-    Socket,
-    Folder,
-    DanglingLink,  // to a name that is not there, outside the folder
-    LinkOut,       // to a file outside the folder
-    LinkLoop,
-    HardLink,  // to a file outside the folder
-    Sparse,    // 2 GB of nothing
-};
 
 // The files of a set folder that the core opens, and what it does with each.
 enum Surface {
@@ -102,7 +84,7 @@ std::string nameOf(Surface surface) {
 // does its work.
 struct Row {
     const char* label;
-    Special special;
+    SpecialFile special;
     std::array<const char*, kSurfaces> expected;
 };
 
@@ -111,115 +93,35 @@ const char* const kLoop = "ведут по кругу";
 
 const std::array<Row, 11> kRows = {{
     {"FIFO",
-     Special::Fifo,
+     SpecialFile::Fifo,
      {"канал (FIFO)", "канал (FIFO)", "канал (FIFO)", "канал (FIFO)", "", "канал (FIFO)",
       "канал (FIFO)"}},
-    {"link to /dev/zero", Special::LinkToDevZero, {kOut, kOut, kOut, kOut, "", kOut, kOut}},
-    {"link to /dev/null", Special::LinkToDevNull, {kOut, kOut, kOut, kOut, "", kOut, kOut}},
+    {"link to /dev/zero", SpecialFile::LinkToDevZero, {kOut, kOut, kOut, kOut, "", kOut, kOut}},
+    {"link to /dev/null", SpecialFile::LinkToDevNull, {kOut, kOut, kOut, kOut, "", kOut, kOut}},
     {"device",
-     Special::Device,
+     SpecialFile::Device,
      {"а устройство", "а устройство", "а устройство", "а устройство", "", "а устройство",
       "а устройство"}},
     {"socket",
-     Special::Socket,
+     SpecialFile::Socket,
      {"а сокет", "а сокет", "не обычный файл", "а сокет", "", "а сокет", "а сокет"}},
     {"folder",
-     Special::Folder,
+     SpecialFile::Folder,
      {"находится папка", "находится папка", "находится папка", "находится папка", "",
       "находится папка", "это папка"}},
     // A journal not there yet reads as none; an append or a clearing would create the file the
     // link names, outside.
-    {"dangling link", Special::DanglingLink, {kOut, "", kOut, kOut, "", kOut, kOut}},
-    {"link out of the folder", Special::LinkOut, {kOut, kOut, kOut, kOut, "", kOut, kOut}},
-    {"link loop", Special::LinkLoop, {kLoop, "", kLoop, kLoop, "", kLoop, kLoop}},
+    {"dangling link", SpecialFile::DanglingLink, {kOut, "", kOut, kOut, "", kOut, kOut}},
+    {"link out of the folder", SpecialFile::LinkOut, {kOut, kOut, kOut, kOut, "", kOut, kOut}},
+    {"link loop", SpecialFile::LinkLoop, {kLoop, "", kLoop, kLoop, "", kLoop, kLoop}},
     // Reading a file with a second name elsewhere is harmless; writing it in place is not. A
     // clearing gives the journal's file to the archive and puts a new one in its place.
-    {"hard link", Special::HardLink, {"", "", "жёсткие ссылки", "", "", "", ""}},
+    {"hard link", SpecialFile::HardLink, {"", "", "жёсткие ссылки", "", "", "", ""}},
     // An append reads only the journal's ends; a clearing moves it to the archive whole.
     {"2 GB sparse file",
-     Special::Sparse,
+     SpecialFile::Sparse,
      {"больше 1 МиБ", "больше 256 МиБ", "", "", "", "больше 256 МиБ", ""}},
 }};
-
-// What a folder holds: every name with its type and, for a regular file, its bytes.
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& item : fs::recursive_directory_iterator(folder)) {
-        const fs::file_status status = fs::symlink_status(item.path());
-        std::string facts = std::to_string(static_cast<int>(status.type()));
-        if (fs::is_symlink(status)) {
-            facts += " → " + fs::read_symlink(item.path()).string();
-        } else if (fs::is_regular_file(status) && fs::file_size(item.path()) < (1u << 20)) {
-            std::ifstream in(item.path(), std::ios::binary);
-            facts += " " + std::string(std::istreambuf_iterator<char>(in), {});
-        } else if (fs::is_regular_file(status)) {
-            facts += " size " + std::to_string(fs::file_size(item.path()));
-        }
-        files[textOf(item.path().lexically_relative(folder))] = facts;
-    }
-    return files;
-}
-
-void makeSocket(const fs::path& path) {
-    const fs::path before = fs::current_path();
-    fs::current_path(path.parent_path());  // a short name for sun_path
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string name = path.filename().string();
-    std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
-    const int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::close(fd);
-    fs::current_path(before);
-    ASSERT_EQ(bound, 0) << std::strerror(errno);
-}
-
-void makeSpecial(Special special, const fs::path& path, const fs::path& victim) {
-    switch (special) {
-        case Special::Fifo:
-            ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
-            break;
-        case Special::LinkToDevZero:
-            fs::create_symlink("/dev/zero", path);
-            break;
-        case Special::LinkToDevNull:
-            fs::create_symlink("/dev/null", path);
-            break;
-        case Special::Device:
-            ASSERT_EQ(::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 5)), 0)
-                << "making a device needs root, as the tests run: " << std::strerror(errno);
-            break;
-        case Special::Socket:
-            makeSocket(path);
-            break;
-        case Special::Folder:
-            fs::create_directory(path);
-            break;
-        case Special::DanglingLink:
-            fs::create_symlink(victim / "нет такого файла", path);
-            break;
-        case Special::LinkOut:
-            fs::create_symlink(victim / "secret.txt", path);
-            break;
-        case Special::LinkLoop: {
-            fs::path other = path;
-            other += ".loop";
-            fs::create_symlink(other.filename(), path);
-            fs::create_symlink(path.filename(), other);
-            break;
-        }
-        case Special::HardLink:
-            fs::create_hard_link(victim / "secret.txt", path);
-            break;
-        case Special::Sparse: {
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-            ASSERT_GE(fd, 0);
-            ASSERT_EQ(::ftruncate(fd, off_t{2} << 30), 0);
-            ::close(fd);
-            break;
-        }
-    }
-}
 
 // Runs call in a child process: what it returned or threw, or that it did not return in time.
 std::string guarded(const std::function<std::string()>& call) {
@@ -320,9 +222,9 @@ TEST(SpecialFiles, EveryFileOfTheSetIsRefusedOrUsedSafelyAndNothingOutsideChange
             fs::create_directory(pathIn(set.path(), kJournalArchiveFolderName));
             const fs::path special = pathIn(set.path(), nameOf(surface));
             fs::remove(special);
-            makeSpecial(row.special, special, victim.path());
-            const auto victimBefore = snapshot(victim.path());
-            const auto setBefore = snapshot(set.path());
+            ASSERT_EQ(makeSpecialFile(row.special, special, victim.path()), "");
+            const auto victimBefore = folderSnapshot(victim.path());
+            const auto setBefore = folderSnapshot(set.path());
 
             const std::string outcome = guarded([&] { return call(surface, set.path()); });
 
@@ -333,9 +235,9 @@ TEST(SpecialFiles, EveryFileOfTheSetIsRefusedOrUsedSafelyAndNothingOutsideChange
             } else {
                 EXPECT_FALSE(outcome.starts_with("done ")) << outcome;
                 EXPECT_NE(outcome.find(expected), std::string::npos) << outcome;
-                EXPECT_EQ(snapshot(set.path()), setBefore) << "a refusal changed the set";
+                EXPECT_EQ(folderSnapshot(set.path()), setBefore) << "a refusal changed the set";
             }
-            EXPECT_EQ(snapshot(victim.path()), victimBefore) << "changed outside the folder";
+            EXPECT_EQ(folderSnapshot(victim.path()), victimBefore) << "changed outside the folder";
             if (surface != QuestionFile) {
                 EXPECT_EQ(set.read("Коды.txt"), kQuestions);
             }
