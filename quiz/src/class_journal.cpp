@@ -1,5 +1,8 @@
 #include "quiz/class_journal.h"
 
+#include "file_system.h"
+#include "quiz/system_error_text.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -41,6 +44,13 @@ std::vector<fs::path> archiveFiles(const fs::path& folder, ClassJournal& journal
     const fs::path archive = pathIn(folder, kJournalArchiveFolderName);
     std::error_code error;
     if (!fs::exists(archive, error)) {
+        return {};
+    }
+    if (const int outside = staysInside(archive, folder); outside != 0) {
+        journal.failures.push_back(
+            {kJournalArchiveFolderName,
+             "Не удаётся прочитать папку архива " + inQuotes(kJournalArchiveFolderName) + ": " +
+                 systemErrorText(outside, FileAccess::Read) + "; архивы не прочитаны."});
         return {};
     }
     std::vector<fs::path> files;

@@ -190,6 +190,11 @@ void makeArchiveFolder(const fs::path& folder) {
         failClear("не удаётся записать архив в папку " + inQuotes(textOf(folder)) +
                   ": на месте папки находится файл");
     }
+    // The journal's lines never go out of the set's folder through a linked archive folder.
+    if (const int outside = staysInside(folder, folder.parent_path()); outside != 0) {
+        failClear("не удаётся записать архив в папку " + inQuotes(textOf(folder)) + ": " +
+                  reasonOf(outside));
+    }
 }
 
 // The first free name for an archive made now. Only the lock's owner makes archives.

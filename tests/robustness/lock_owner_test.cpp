@@ -1,7 +1,9 @@
 // Who owns the journal's lock: an owner keeps its record changing while it holds the lock, so
 // that a waiter on another computer never judges a slow owner dead; a record that names this
 // computer falsely counts as a dead owner's.
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -33,8 +35,24 @@ class LockOwner : public ::testing::Test {
     fs::path journal() const { return pathIn(folder.path(), "Результаты.txt"); }
     fs::path lockFile() const { return FileLock::lockFileOf(journal()); }
     std::string lockRecord() const {
+#ifdef _WIN32
+        // The owner's lock file goes when its handle closes: only a reader that shares its
+        // deletion may open it.
+        const HANDLE file = CreateFileW(lockFile().c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return {};
+        }
+        char buffer[4096];
+        DWORD got = 0;
+        const bool read = ReadFile(file, buffer, sizeof buffer, &got, nullptr) != 0;
+        CloseHandle(file);
+        return read ? std::string(buffer, got) : std::string();
+#else
         std::ifstream in(lockFile(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
+#endif
     }
 
     TempFolder folder;

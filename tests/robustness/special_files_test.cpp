@@ -48,11 +48,14 @@ enum Surface {
     LockFile,       // «Результаты.txt.lock» in the way of an append
     ArchiveFile,    // the class's results read an archive
     Description,    // the picture's description is read
+    ArchiveClear,   // «Архив журнала» when the journal is emptied
+    ArchiveRead,    // «Архив журнала» when the class's results are read
     kSurfaces
 };
 
 const std::array<const char*, kSurfaces> kSurfaceNames = {
-    "Коды.txt", "journal read", "append", "clearing", "lock", "archive", "description"};
+    "Коды.txt", "journal read", "append",         "clearing",      "lock",
+    "archive",  "description",  "archive folder", "archive folder"};
 
 const std::string kArchiveName = "Результаты до 01.12.2026 10-00-00.txt";
 const std::string kQuestions = "\"Оптика\"\r\nq1.png,1\r\nq2.png,2\r\n";
@@ -74,6 +77,9 @@ std::string nameOf(Surface surface) {
             return kJournalArchiveFolderName + "/" + kArchiveName;
         case Description:
             return "q1.txt";
+        case ArchiveClear:
+        case ArchiveRead:
+            return kJournalArchiveFolderName;
         case kSurfaces:
             break;
     }
@@ -91,36 +97,52 @@ struct Row {
 const char* const kOut = "ведёт за пределы папки";
 const char* const kLoop = "ведут по кругу";
 
-const std::array<Row, 11> kRows = {{
+const char* const kFile = "на месте папки находится файл";
+const char* const kNotFolder = "это файл, а не папка";
+
+const std::array<Row, 12> kRows = {{
     {"FIFO",
      SpecialFile::Fifo,
      {"канал (FIFO)", "канал (FIFO)", "канал (FIFO)", "канал (FIFO)", "", "канал (FIFO)",
-      "канал (FIFO)"}},
-    {"link to /dev/zero", SpecialFile::LinkToDevZero, {kOut, kOut, kOut, kOut, "", kOut, kOut}},
-    {"link to /dev/null", SpecialFile::LinkToDevNull, {kOut, kOut, kOut, kOut, "", kOut, kOut}},
+      "канал (FIFO)", kFile, kNotFolder}},
+    {"link to /dev/zero",
+     SpecialFile::LinkToDevZero,
+     {kOut, kOut, kOut, kOut, "", kOut, kOut, kFile, kOut}},
+    {"link to /dev/null",
+     SpecialFile::LinkToDevNull,
+     {kOut, kOut, kOut, kOut, "", kOut, kOut, kFile, kOut}},
     {"device",
      SpecialFile::Device,
      {"а устройство", "а устройство", "а устройство", "а устройство", "", "а устройство",
-      "а устройство"}},
+      "а устройство", kFile, kNotFolder}},
     {"socket",
      SpecialFile::Socket,
-     {"а сокет", "а сокет", "не обычный файл", "а сокет", "", "а сокет", "а сокет"}},
+     {"а сокет", "а сокет", "не обычный файл", "а сокет", "", "а сокет", "а сокет", kFile,
+      kNotFolder}},
+    // A folder is what the archive folder should be.
     {"folder",
      SpecialFile::Folder,
      {"находится папка", "находится папка", "находится папка", "находится папка", "",
-      "находится папка", "это папка"}},
-    // A journal not there yet reads as none; an append or a clearing would create the file the
-    // link names, outside.
-    {"dangling link", SpecialFile::DanglingLink, {kOut, "", kOut, kOut, "", kOut, kOut}},
-    {"link out of the folder", SpecialFile::LinkOut, {kOut, kOut, kOut, kOut, "", kOut, kOut}},
-    {"link loop", SpecialFile::LinkLoop, {kLoop, "", kLoop, kLoop, "", kLoop, kLoop}},
+      "находится папка", "это папка", "", ""}},
+    // A journal or archive folder not there yet reads as none; an append or a clearing would
+    // create what the link names, outside.
+    {"dangling link", SpecialFile::DanglingLink, {kOut, "", kOut, kOut, "", kOut, kOut, kOut, ""}},
+    {"link out of the folder",
+     SpecialFile::LinkOut,
+     {kOut, kOut, kOut, kOut, "", kOut, kOut, kFile, kOut}},
+    {"link to a folder outside",
+     SpecialFile::LinkToFolderOut,
+     {kOut, kOut, kOut, kOut, "", kOut, kOut, kOut, kOut}},
+    {"link loop", SpecialFile::LinkLoop, {kLoop, "", kLoop, kLoop, "", kLoop, kLoop, kLoop, ""}},
     // Reading a file with a second name elsewhere is harmless; writing it in place is not. A
     // clearing gives the journal's file to the archive and puts a new one in its place.
-    {"hard link", SpecialFile::HardLink, {"", "", "жёсткие ссылки", "", "", "", ""}},
+    {"hard link",
+     SpecialFile::HardLink,
+     {"", "", "жёсткие ссылки", "", "", "", "", kFile, kNotFolder}},
     // An append reads only the journal's ends; a clearing moves it to the archive whole.
     {"2 GB sparse file",
      SpecialFile::Sparse,
-     {"больше 1 МиБ", "больше 256 МиБ", "", "", "", "больше 256 МиБ", ""}},
+     {"больше 1 МиБ", "больше 256 МиБ", "", "", "", "больше 256 МиБ", "", kFile, kNotFolder}},
 }};
 
 // Runs call in a child process: what it returned or threw, or that it did not return in time.
@@ -183,9 +205,11 @@ std::string call(Surface surface, const fs::path& folder) {
             appendJournalEntry(journal, "Новая запись", {5000ms, 300ms});
             return "appended";
         case JournalClear:
+        case ArchiveClear:
             clearJournalFile(journal, {5000ms, 300ms});
             return "cleared";
-        case ArchiveFile: {
+        case ArchiveFile:
+        case ArchiveRead: {
             const ClassJournal read = readClassJournal(folder);
             if (!read.failures.empty()) {
                 throw QuizError(ErrorKind::FileUnreadable, read.failures.front().message);
@@ -242,8 +266,16 @@ TEST(SpecialFiles, EveryFileOfTheSetIsRefusedOrUsedSafelyAndNothingOutsideChange
                 EXPECT_EQ(set.read("Коды.txt"), kQuestions);
             }
             if (surface != JournalAppend && surface != JournalClear && surface != JournalRead &&
-                surface != LockFile) {
+                surface != LockFile && surface != ArchiveClear) {
                 EXPECT_EQ(set.read(kJournalFileName), kJournal);
+            }
+            if (surface == ArchiveClear && expected.empty()) {  // the journal, into the archive
+                EXPECT_EQ(set.read(kJournalFileName), "\"\"\r\n");
+                std::string archived;
+                for (const auto& item : fs::directory_iterator(special)) {
+                    archived += set.read(textOf(item.path().lexically_relative(set.path())));
+                }
+                EXPECT_EQ(archived, kJournal);
             }
             if (surface == LockFile) {
                 EXPECT_EQ(set.read(kJournalFileName), kJournal + "\"Новая запись\"\r\n");

@@ -59,6 +59,8 @@ std::string labelOf(SpecialFile special) {
             return "dangling link";
         case SpecialFile::LinkOut:
             return "link out of the folder";
+        case SpecialFile::LinkToFolderOut:
+            return "link to a folder outside";
         case SpecialFile::LinkLoop:
             return "link loop";
         case SpecialFile::HardLink:
@@ -95,6 +97,9 @@ std::string makeSpecialFile(SpecialFile special, const fs::path& path, const fs:
             break;
         case SpecialFile::LinkOut:
             fs::create_symlink(victim / "secret.txt", path, error);
+            break;
+        case SpecialFile::LinkToFolderOut:
+            fs::create_symlink(victim, path, error);
             break;
         case SpecialFile::LinkLoop: {
             fs::path other = path;

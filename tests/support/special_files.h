@@ -15,18 +15,19 @@ enum class SpecialFile {
     Device,  // a character device made in the folder (/dev/zero's numbers)
     Socket,
     Folder,
-    DanglingLink,  // to a name that is not there, outside the folder
-    LinkOut,       // to the file "secret.txt" of the victim folder
-    LinkLoop,      // to a link back to it
-    HardLink,      // to the victim's "secret.txt"
-    Sparse,        // 2 GiB of nothing
+    DanglingLink,     // to a name that is not there, outside the folder
+    LinkOut,          // to the file "secret.txt" of the victim folder
+    LinkToFolderOut,  // to the victim folder itself
+    LinkLoop,         // to a link back to it
+    HardLink,         // to the victim's "secret.txt"
+    Sparse,           // 2 GiB of nothing
 };
 
-inline constexpr std::array<SpecialFile, 11> kSpecialFiles = {
+inline constexpr std::array<SpecialFile, 12> kSpecialFiles = {
     SpecialFile::Fifo,         SpecialFile::LinkToDevZero, SpecialFile::LinkToDevNull,
     SpecialFile::Device,       SpecialFile::Socket,        SpecialFile::Folder,
-    SpecialFile::DanglingLink, SpecialFile::LinkOut,       SpecialFile::LinkLoop,
-    SpecialFile::HardLink,     SpecialFile::Sparse};
+    SpecialFile::DanglingLink, SpecialFile::LinkOut,       SpecialFile::LinkToFolderOut,
+    SpecialFile::LinkLoop,     SpecialFile::HardLink,      SpecialFile::Sparse};
 
 std::string labelOf(SpecialFile special);
 
