@@ -68,12 +68,7 @@ bool isUtf8Journal(const FileEnds& ends) {
     }
     const std::string_view tail = fromWholeCharacter(ends.tail);
     if (hasHighBytes(tail)) {
-        // The last sequence may be cut only in a file still being written: judged without it.
-        std::string_view whole = tail;
-        while (!whole.empty() && !isValidUtf8(whole) && tail.size() - whole.size() < 4) {
-            whole.remove_suffix(1);
-        }
-        return isValidUtf8(whole);
+        return isValidUtf8(tail);
     }
     std::string_view head = ends.head;
     while (!head.empty() && (static_cast<unsigned char>(head.back()) & 0xC0) == 0x80 &&
