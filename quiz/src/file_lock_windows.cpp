@@ -165,8 +165,11 @@ std::unique_ptr<FileLock> FileLock::take(const fs::path& guarded, const LockTimi
             lastOwnerSince = now;
         }
         // A live owner on Windows keeps the file open without sharing its deletion, so this
-        // fails for it; what a trainer on another system left behind goes.
-        if (now - lastOwnerSince >= timing.staleAfter && DeleteFileW(lockFile.c_str())) {
+        // fails for it; what a trainer on another system left behind goes. A record that names
+        // this computer goes at once: an owner of this computer alive would hold its file open.
+        const bool namesThisComputer = owner.starts_with("host " + hostName() + "\n");
+        if ((namesThisComputer || now - lastOwnerSince >= timing.staleAfter) &&
+            DeleteFileW(lockFile.c_str())) {
             continue;
         }
         if (now >= deadline) {

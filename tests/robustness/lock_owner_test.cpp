@@ -166,6 +166,20 @@ TEST_F(LockOwner, ALiveOwnerOfThisComputerNamedRightlyIsWaitedFor) {
     EXPECT_ANY_THROW(appendJournalEntry(journal(), "too early", {300ms, 100ms}));
     EXPECT_FALSE(fs::exists(journal()));
 }
+#else
+// On Windows a live owner of this computer holds its lock file open, so a record naming this
+// computer in a file no one holds is a forged or a dead one: taken over at once.
+TEST_F(LockOwner, ARecordNamingThisComputerInAFileNoOneHoldsIsTakenOverAtOnce) {
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
+    ASSERT_TRUE(GetComputerNameW(name, &length));
+    const std::string host = textOf(fs::path(std::wstring(name, length)));
+    folder.write("Результаты.txt.lock", "host " + host + "\nboot windows\npid 4\nstart -\n");
+    const auto start = Clock::now();
+    appendJournalEntry(journal(), "after", {3000ms, 60000ms});
+    EXPECT_LT(Clock::now() - start, 2000ms);
+    EXPECT_EQ(folder.read("Результаты.txt"), "\"after\"\r\n");
+}
 #endif
 
 }  // namespace
