@@ -21,13 +21,23 @@ std::string contentOf(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-const fs::path& folder() {
-    static const fs::path made = [] {
+// A folder of its own for the run, removed at its end.
+struct LockFolder {
+    LockFolder() {
         std::string name = (fs::temp_directory_path() / "testolet-fuzz-lock-XXXXXX").string();
         require(::mkdtemp(name.data()) != nullptr, "a folder for the lock");
-        return fs::path(name);
-    }();
-    return made;
+        path = name;
+    }
+    ~LockFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
+const fs::path& folder() {
+    static const LockFolder made;
+    return made.path;
 }
 
 }  // namespace
