@@ -144,9 +144,17 @@ void breakLock(const std::filesystem::path& lockFile, const std::string& deadOwn
 int recordLock(const std::filesystem::path& guarded, const LockTiming& timing, int lockFileError,
                std::string& reason) {
     int error = 0;
-    Descriptor file = openFile(guarded, O_WRONLY, error);
+    // Never waits in open for a FIFO's reader: only a regular file carries the lock.
+    Descriptor file = openFile(guarded, O_WRONLY | O_NONBLOCK | O_NOCTTY, error);
     if (!file) {
-        reason = reasonOf(error == ENOENT ? lockFileError : error);
+        // A FIFO without a reader refuses a write that would not wait: named as what it is.
+        const int what = error == ENXIO ? regularOrMissing(guarded) : 0;
+        reason = reasonOf(error == ENOENT ? lockFileError : what != 0 ? what : error);
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        reason = reasonOf(regularOrMissing(guarded));
         return -1;
     }
     struct flock region {};

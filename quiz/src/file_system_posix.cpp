@@ -167,7 +167,8 @@ int appendDurably(const std::filesystem::path& path, const std::string& bytes) {
     const bool existed = fileState(path).exists;
     Descriptor file = openFile(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY, error);
     if (!file) {
-        return error;
+        const int what = error == ENXIO ? regularOrMissing(path) : 0;
+        return what != 0 ? what : error;
     }
     struct stat before {};
     if (::fstat(file.get(), &before) != 0) {

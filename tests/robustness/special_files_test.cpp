@@ -285,5 +285,25 @@ TEST(SpecialFiles, EveryFileOfTheSetIsRefusedOrUsedSafelyAndNothingOutsideChange
     }
 }
 
+// A folder where no lock file can be made puts the lock on the journal itself; a FIFO there is
+// refused at once, not waited on for a reader. Root writes anywhere: the unprivileged run of
+// the permission tests covers this.
+TEST(SpecialFiles, AFifoJournalInAReadOnlyFolderIsRefusedAtOnce) {
+    TempFolder set;
+    if (!testolet::testing::permissionsAreEnforced(set)) {
+        GTEST_SKIP() << "file permissions do not hold for root";
+    }
+    const fs::path journal = pathIn(set.path(), kJournalFileName);
+    ASSERT_EQ(makeSpecialFile(SpecialFile::Fifo, journal, set.path()), "");
+    fs::permissions(set.path(), fs::perms::owner_write, fs::perm_options::remove);
+    const std::string outcome = guarded([&] {
+        appendJournalEntry(journal, "Новая запись", {2000ms, 300ms});
+        return std::string("appended");
+    });
+    fs::permissions(set.path(), fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_NE(outcome, "HUNG");
+    EXPECT_NE(outcome.find("канал (FIFO)"), std::string::npos) << outcome;
+}
+
 }  // namespace
 }  // namespace quiz
