@@ -136,7 +136,7 @@ int regularOrMissing(const std::filesystem::path& path) {
 
 void flushFolder(const std::filesystem::path& folder) {
     int ignored = 0;
-    Descriptor directory = openFile(folder, O_RDONLY | O_DIRECTORY, ignored);
+    Descriptor directory = openFile(folder, O_RDONLY | O_DIRECTORY | O_NONBLOCK, ignored);
     if (directory) {
         ::fsync(directory.get());  // best effort: some file systems refuse it on folders
     }
