@@ -305,5 +305,24 @@ TEST(SpecialFiles, AFifoJournalInAReadOnlyFolderIsRefusedAtOnce) {
     EXPECT_NE(outcome.find("канал (FIFO)"), std::string::npos) << outcome;
 }
 
+// A link that stays inside the folder is the teacher's own: the journal is written and cleared
+// through it, and it stays a link.
+TEST(SpecialFiles, AJournalLinkedInsideTheFolderIsWrittenAndClearedThroughTheLink) {
+    TempFolder set;
+    set.write("Журнал 9Б.txt", kJournal);
+    const fs::path journal = pathIn(set.path(), kJournalFileName);
+    fs::create_symlink(pathOf("Журнал 9Б.txt"), journal);
+    appendJournalEntry(journal, "Новая запись", {2000ms, 300ms});
+    EXPECT_EQ(set.read("Журнал 9Б.txt"), kJournal + "\"Новая запись\"\r\n");
+    clearJournalFile(journal, {2000ms, 300ms});
+    EXPECT_TRUE(fs::is_symlink(journal));
+    EXPECT_EQ(set.read("Журнал 9Б.txt"), "\"\"\r\n");
+    std::string archived;
+    for (const auto& item : fs::directory_iterator(pathIn(set.path(), kJournalArchiveFolderName))) {
+        archived += set.read(textOf(item.path().lexically_relative(set.path())));
+    }
+    EXPECT_EQ(archived, kJournal + "\"Новая запись\"\r\n");
+}
+
 }  // namespace
 }  // namespace quiz
