@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,10 +23,14 @@
 #include "quiz/pupil_summary.h"
 #include "quiz/results_csv.h"
 #include "quiz/set_check.h"
+#include "quiz/system_error_text.h"
 #include "report_text.h"
 #include "results_report.h"
+#include "terminal_text.h"
 
 namespace {
+
+using testolet::check::terminalText;
 
 constexpr int kUsable = 0;
 constexpr int kNotUsable = 1;
@@ -79,10 +84,10 @@ int writeCsv(quiz::ExportRun& exports, const std::filesystem::path& target,
              const std::string& bytes, const std::string& what) {
     try {
         exports.write(target, bytes, what);
-        std::cout << "Таблица записана в файл «" << quiz::textOf(target) << "».\n";
+        std::cout << terminalText("Таблица записана в файл «" + quiz::textOf(target) + "».\n");
         return kUsable;
     } catch (const quiz::QuizError& error) {
-        std::cerr << "testolet-check: " << error.what() << "\n";
+        std::cerr << terminalText("testolet-check: " + std::string(error.what()) + "\n");
         return kNotUsable;
     }
 }
@@ -95,13 +100,15 @@ int runResults(const std::vector<std::string>& args) {
     }
     std::error_code error;
     if (!std::filesystem::is_directory(request->folder, error)) {
-        std::cerr << "testolet-check: «" << quiz::textOf(request->folder) << "» — не папка.\n"
+        std::cerr << terminalText("testolet-check: «" + quiz::textOf(request->folder) +
+                                  "» — не папка.\n")
                   << kUsage;
         return kBadUsage;
     }
     const quiz::ClassJournal journal = quiz::readClassJournal(request->folder);
     const std::vector<quiz::PupilSummary> pupils = quiz::summarisePupils(journal.records);
-    std::cout << testolet::check::resultsReportText(journal, pupils);
+    std::cout << terminalText(testolet::check::resultsReportText(journal, pupils)) << std::flush;
+    std::cerr << terminalText(testolet::check::unreadableSourcesText(journal));
     int code = journal.failures.empty() ? kUsable : kNotUsable;
     quiz::ExportRun exports(request->folder);  // the two tables never land in one file
     if (!request->pupilsCsv.empty() &&
@@ -137,13 +144,15 @@ int run(const std::vector<std::string>& args) {
     const std::filesystem::path folder = quiz::pathOf(args.empty() ? "." : args[0]);
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        std::cerr << "testolet-check: «" << quiz::textOf(folder) << "» — не папка.\n" << kUsage;
+        std::cerr << terminalText("testolet-check: «" + quiz::textOf(folder) + "» — не папка.\n")
+                  << kUsage;
         return kBadUsage;
     }
     testolet::check::QtImageProbe probe;
     const quiz::SetCheck check =
         quiz::checkQuestionSet(std::filesystem::absolute(folder).lexically_normal(), probe);
-    std::cout << testolet::check::reportText(check);
+    std::cout << terminalText(testolet::check::reportText(check)) << std::flush;
+    std::cerr << terminalText(testolet::check::unreadableFilesText(check));
     return check.usable() ? kUsable : kNotUsable;
 }
 
@@ -154,7 +163,10 @@ int main(int argc, char* argv[]) {
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const quiz::QuizError& error) {
-        std::cerr << "testolet-check: " << error.what() << "\n";
+        std::cerr << terminalText("testolet-check: " + std::string(error.what()) + "\n");
+        return kNotUsable;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "testolet-check: " << quiz::outOfMemoryText() << ".\n";
         return kNotUsable;
     }
 }

@@ -110,6 +110,8 @@ std::string describe(const Problem& p) {
             return causeOf(p, quiz::FileFaultKind::MissingComma);
         case ProblemKind::QuoteNeverClosed:
             return causeOf(p, quiz::FileFaultKind::QuoteNeverClosed);
+        case ProblemKind::TitleTooLong:
+            return causeOf(p, quiz::FileFaultKind::TitleTooLong);
         case ProblemKind::EmptyPictureName:
             return "пустое имя картинки.";
         case ProblemKind::PictureMissing:
@@ -124,6 +126,9 @@ std::string describe(const Problem& p) {
             return "картинка " + value + " на диске называется " + shown(p.detail) +
                    ": под Windows это сработает, а под Linux картинка не откроется.";
         case ProblemKind::PictureUnreadable:
+            if (!p.detail.empty()) {
+                return value + " не удаётся прочитать: " + p.detail + ".";
+            }
             return value +
                    " — не картинка, которую может показать тренажёр (файл повреждён"
                    " или его формат не поддерживается).";
@@ -244,6 +249,24 @@ std::string summaryLine(const quiz::SetCheck& check) {
     }
     const int count = static_cast<int>(check.problems.size());
     return line + "набор не годится: " + countOf(count, "ошибка", "ошибки", "ошибок") + ".";
+}
+
+std::string unreadableFilesText(const quiz::SetCheck& check) {
+    std::string text;
+    const auto addIfUnreadable = [&text](const Problem& problem) {
+        if (problem.kind == ProblemKind::QuestionFileUnreadable ||
+            problem.kind == ProblemKind::DescriptionUnreadable ||
+            (problem.kind == ProblemKind::PictureUnreadable && !problem.detail.empty())) {
+            text += "testolet-check: " + problemText(problem) + "\n";
+        }
+    };
+    for (const Problem& problem : check.problems) {
+        addIfUnreadable(problem);
+    }
+    for (const Problem& notice : check.notices) {
+        addIfUnreadable(notice);
+    }
+    return text;
 }
 
 std::string reportText(const quiz::SetCheck& check) {

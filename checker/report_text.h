@@ -19,6 +19,9 @@ std::string summaryLine(const quiz::SetCheck& check);
 // The whole report: every problem, every notice, the information, then the summary line.
 std::string reportText(const quiz::SetCheck& check);
 
+// The problems of files that could not be read (the question file, a picture that is not a
+// regular file, a description), one line each after "testolet-check: ", for standard error.
+std::string unreadableFilesText(const quiz::SetCheck& check);
 // "1 вопрос", "2 вопроса", "5 вопросов".
 std::string countOf(int n, const char* one, const char* few, const char* many);
 

@@ -79,6 +79,15 @@ std::string filesLine(const quiz::ClassJournal& journal) {
 
 }  // namespace
 
+std::string unreadableSourcesText(const quiz::ClassJournal& journal) {
+    std::string text;
+    for (const quiz::SourceFailure& failure : journal.failures) {
+        text += "testolet-check: не прочитан файл " + quiz::inQuotes(failure.source) + ": " +
+                failure.message + "\n";
+    }
+    return text;
+}
+
 std::string resultsReportText(const quiz::ClassJournal& journal,
                               const std::vector<quiz::PupilSummary>& pupils) {
     std::string text = filesLine(journal);
@@ -124,6 +133,9 @@ std::string resultsReportText(const quiz::ClassJournal& journal,
                     (other.emptyEntry ? "пустая запись (так журнал начинается после очистки)"
                      : other.text.empty() ? "пустая строка"
                                           : quiz::inQuotes(other.text)) +
+                    (other.length > 0 ? " — строка длиной " + std::to_string(other.length) +
+                                            " байт, показано её начало"
+                                      : "") +
                     "\n";
         }
     }

@@ -12,5 +12,7 @@ namespace testolet::check {
 // files that could not be read.
 std::string resultsReportText(const quiz::ClassJournal& journal,
                               const std::vector<quiz::PupilSummary>& pupils);
+// The files that could not be read, one line each after "testolet-check: ", for standard error.
+std::string unreadableSourcesText(const quiz::ClassJournal& journal);
 
 }  // namespace testolet::check

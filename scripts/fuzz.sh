@@ -3,13 +3,14 @@
 # SECONDS (default 60) on the seed corpus in fuzz/corpus/<target>. New inputs that libFuzzer
 # finds go to build/fuzz/corpus/<target>, crashes to build/fuzz/crashes/<target>.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: field_reader question_file typed_count
-# class_journal answer_log)
+# class_journal answer_log record_line lock_owner)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(field_reader question_file typed_count class_journal answer_log)
+[ ${#targets[@]} -gt 0 ] || targets=(field_reader question_file typed_count class_journal answer_log
+                                     record_line lock_owner)
 build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
 jobs=$(nproc)
 

@@ -50,10 +50,11 @@ void readJournal(benchmark::State& state) {
 }
 
 // One graded test's entry: the journal's lock file, the entry in one write, the flush to the
-// disk and the lock's release.
+// disk and the lock's release. The append reads only the journal's two ends, so a journal of a
+// million lines costs what one of a hundred does.
 void appendJournal(benchmark::State& state) {
     testolet::testing::TempFolder folder("testolet-bench-append");
-    bench::writeJournal(folder.path(), static_cast<int>(state.range(0)));
+    bench::writeJournalAtOnce(folder.path(), static_cast<int>(state.range(0)));
     testolet::testing::ScriptedDialogs dialogs;
     quiz::Quiz quiz(dialogs, folder.path());
     const std::string line =
@@ -66,8 +67,12 @@ void appendJournal(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(appendJournal)
-    ->Name("core/appendJournal: locked, one write, flushed; journal from 100 lines")
+    ->Name("core/appendJournal: locked, one write, flushed; journal of 100 lines")
     ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(appendJournal)
+    ->Name("core/appendJournal: locked, one write, flushed; journal of 1000000 lines")
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(loadQuestionFile)
     ->Name("core/loadQuestionFile: 100 questions")

@@ -8,6 +8,12 @@
 
 #include "quiz/grading.h"
 #include "quiz/journal.h"
+#include "quiz/text_codec.h"
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace bench {
 namespace {
@@ -64,6 +70,30 @@ void writeJournal(const std::filesystem::path& folder, int lineCount) {
     if (!out.flush()) {
         throw std::runtime_error("cannot write " + path.string());
     }
+}
+
+void writeJournalAtOnce(const std::filesystem::path& folder, int lineCount) {
+    const std::filesystem::path path = folder / std::filesystem::path(quiz::kJournalFileName);
+    constexpr int kDistinct = 1000;  // lines repeat after these
+    std::vector<std::string> lines;
+    for (int i = 0; i < std::min(lineCount - 1, kDistinct); ++i) {
+        std::string entry = "\"";
+        for (const char c : recordOf(i)) {
+            entry += c;
+            if (c == '"') {
+                entry += '"';
+            }
+        }
+        lines.push_back(quiz::encodeWindows1251(entry + "\"\r\n").bytes);
+    }
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        for (int i = 0; i + 1 < lineCount; ++i) {
+            out << lines[static_cast<std::size_t>(i % kDistinct)];
+        }
+    }
+    // The last line as a trainer writes it, which also flushes the whole file to the disk.
+    quiz::appendJournalEntry(path, recordOf(lineCount - 1));
 }
 
 }  // namespace bench

@@ -435,7 +435,7 @@ AnswerLog readAnswerLogFile(const fs::path& path) {
     if (!error) {
         bytes.reserve(static_cast<std::size_t>(size) + 1);  // read in one piece, never copied
     }
-    const int readError = readRegularFile(path, bytes);
+    const int readError = readRegularFile(path, bytes, kAnswerLogReadCap);
     if (readError != 0) {
         failRead(path, reasonOf(readError));
     }
@@ -471,7 +471,7 @@ std::string pictureContentHash(const fs::path& file) {
         return {};
     }
     std::string bytes;
-    if (readRegularFile(file, bytes) != 0 || bytes.size() > kPictureHashCap) {
+    if (readRegularFile(file, bytes, kPictureHashCap) != 0 || bytes.size() > kPictureHashCap) {
         return {};
     }
     return contentHash(bytes);

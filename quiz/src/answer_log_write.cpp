@@ -193,7 +193,7 @@ void archiveAnswerLog(const fs::path& folder) {
     if (folderTakesNoNewFile(code)) {
         // Only the log may be written: its answers are copied to the archive first.
         std::string bytes;
-        code = readRegularFile(log, bytes);
+        code = readRegularFile(log, bytes, kAnswerLogReadCap);
         code = code != 0 ? code : writeNewFile(target, bytes);
         code = code != 0 ? code : rewriteInPlace(log, fresh);
         if (code != 0) {

@@ -1,10 +1,14 @@
 #include "quiz/class_journal.h"
 
+#include "file_system.h"
+#include "quiz/system_error_text.h"
+
 #include <algorithm>
 #include <system_error>
 
 #include "quiz/error.h"
 #include "quiz/field_reader.h"
+#include "quiz/file_limits.h"
 #include "quiz/file_path.h"
 #include "quiz/journal.h"
 #include "quiz/question_file.h"
@@ -40,6 +44,13 @@ std::vector<fs::path> archiveFiles(const fs::path& folder, ClassJournal& journal
     const fs::path archive = pathIn(folder, kJournalArchiveFolderName);
     std::error_code error;
     if (!fs::exists(archive, error)) {
+        return {};
+    }
+    if (const int outside = staysInside(archive, folder); outside != 0) {
+        journal.failures.push_back(
+            {kJournalArchiveFolderName,
+             "Не удаётся прочитать папку архива " + inQuotes(kJournalArchiveFolderName) + ": " +
+                 systemErrorText(outside, FileAccess::Read) + "; архивы не прочитаны."});
         return {};
     }
     std::vector<fs::path> files;
@@ -122,6 +133,16 @@ void readRawLine(const std::vector<std::string_view>& lines, int line, const std
         return;
     }
     std::string_view text = lines[static_cast<std::size_t>(line) - 1];
+    if (text.size() > kMaxJournalLineBytes) {
+        // No record is this long: the line is kept apart, as its start.
+        std::size_t cut = kMaxJournalLineBytes;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        journal.others.push_back(
+            {source, line, std::string(text.substr(0, cut)), false, text.size()});
+        return;
+    }
     std::string_view inner = text;
     while (!inner.empty() && (inner.back() == ' ' || inner.back() == '\t')) {
         inner.remove_suffix(1);
@@ -154,7 +175,8 @@ void readJournalText(const std::string& text, const std::string& source, ClassJo
             fields.push_back(reader.readField());
         } while (!reader.atEnd() && reader.line() == firstLine);
         const int endLine = std::max(reader.line(), firstLine + 1);
-        if (fields.size() == 1 && endLine == firstLine + 1) {
+        if (fields.size() == 1 && endLine == firstLine + 1 &&
+            fields[0].text.size() <= kMaxJournalLineBytes) {
             if (auto pieces = plausibleRecord(fields[0].text)) {
                 addRecord(std::move(*pieces), source, firstLine, journal);
                 continue;

@@ -1,5 +1,6 @@
 #include "quiz/file_fault_text.h"
 
+#include "quiz/file_limits.h"
 #include "shown_value.h"
 
 namespace quiz {
@@ -56,6 +57,10 @@ std::string faultCause(const FileFault& fault) {
             return "файл сохранён в кодировке UTF-16 (в Блокноте — «Юникод»): тренажёр её не "
                    "читает. Сохраните файл в кодировке Windows-1251 (в Блокноте — «ANSI») или "
                    "UTF-8.";
+        case FileFaultKind::TitleTooLong:
+            return "название теста " + shownValue(fault.value) + " длиной " + fault.detail +
+                   " знаков, а тренажёр берёт название не длиннее " +
+                   std::to_string(kMaxTitleCharacters) + " знаков. Сократите название.";
         case FileFaultKind::Empty:
         case FileFaultKind::MissingAnswer:
         case FileFaultKind::BadAnswer:

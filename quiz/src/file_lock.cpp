@@ -1,9 +1,40 @@
 // What every form of FileLock shares: the names of the lock file and of one moved aside.
 #include "file_lock.h"
 
+#include <algorithm>
+
 #include "quiz/file_path.h"
 
 namespace quiz {
+
+LockRefresher::LockRefresher(std::chrono::milliseconds every,
+                             std::function<void(unsigned)> refresh) {
+    thread_ = std::thread([this, every, refresh = std::move(refresh)] {
+        std::unique_lock<std::mutex> guard(mutex_);
+        for (unsigned beat = 1; !wake_.wait_for(guard, every, [this] { return stopping_; });
+             ++beat) {
+            refresh(beat);
+        }
+    });
+}
+
+LockRefresher::~LockRefresher() {
+    {
+        const std::lock_guard<std::mutex> guard(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+std::chrono::milliseconds LockRefresher::periodFor(std::chrono::milliseconds staleAfter) {
+    return std::clamp(staleAfter / 3, std::chrono::milliseconds(10),
+                      std::chrono::milliseconds(1000));
+}
+
+std::string refreshedOwner(const std::string& owner, unsigned beat) {
+    return owner + "beat " + std::to_string(beat) + "\n";
+}
 
 std::filesystem::path FileLock::lockFileOf(const std::filesystem::path& guarded) {
     std::filesystem::path lockFile = guarded;

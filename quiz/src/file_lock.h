@@ -1,8 +1,13 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "quiz/lock_timing.h"
 
@@ -11,6 +16,31 @@ namespace quiz {
 // What a trainer breaking a dead owner's lock renames it to for a moment: the same on every
 // system, for trainers of several systems sharing one folder.
 inline const std::string kLockStaleSuffix = ".stale-";
+
+// Rewrites the owner's record in the lock file now and then while the lock is held: a waiter on
+// another computer judges an owner dead once its record has stayed unchanged for staleAfter, so
+// a live owner that is slow (a long write to a slow share) must keep changing it. refresh gets
+// the number of the refresh, from 1.
+class LockRefresher {
+  public:
+    LockRefresher(std::chrono::milliseconds every, std::function<void(unsigned)> refresh);
+    ~LockRefresher();  // stops, and waits for a refresh under way
+    LockRefresher(const LockRefresher&) = delete;
+    LockRefresher& operator=(const LockRefresher&) = delete;
+
+    // How often an owner refreshes for a waiter's staleAfter: three times within it, at most
+    // once a second.
+    static std::chrono::milliseconds periodFor(std::chrono::milliseconds staleAfter);
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// The owner's record with the number of its refresh: "beat 3".
+std::string refreshedOwner(const std::string& owner, unsigned beat);
 
 // An exclusive lock on one file between processes and computers, held while the object lives.
 // Forms per system live in file_lock_<system>.cpp.
@@ -38,6 +68,7 @@ class FileLock {
 
     std::filesystem::path lockFile_;  // empty when the lock is a record lock on guarded itself
     int descriptor_;
+    std::unique_ptr<LockRefresher> refresher_;  // for a lock file; stopped first
 };
 
 }  // namespace quiz

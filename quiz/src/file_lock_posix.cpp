@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,7 @@
 
 #include "file_system.h"
 #include "posix_descriptor.h"
+#include "quiz/file_limits.h"
 #include "quiz/file_path.h"
 #include "quiz/text_file.h"
 
@@ -99,12 +101,17 @@ Owner parseOwner(const std::string& text) {
 
 enum class Liveness { Alive, Gone, Unknown };
 
-// Only a process of this computer since its last start can be looked at.
+// Only a process of this computer can be looked at. One that names this computer with another
+// boot (of this computer, every process of an earlier boot is gone), no process, or a live
+// process that started at another time is dead: a real owner always names itself rightly.
 Liveness livenessOf(const std::string& ownerBytes) {
     const Owner owner = parseOwner(ownerBytes);
     const Owner& self = thisProcess();
-    if (owner.pid <= 0 || owner.host != self.host || owner.boot != self.boot) {
+    if (owner.host != self.host || self.host.empty() || self.boot.empty()) {
         return Liveness::Unknown;
+    }
+    if (owner.boot != self.boot || owner.pid <= 0) {
+        return Liveness::Gone;
     }
     const bool exists = ::kill(static_cast<pid_t>(owner.pid), 0) == 0 || errno == EPERM;
     return exists && processStart(owner.pid) == owner.start ? Liveness::Alive : Liveness::Gone;
@@ -120,12 +127,14 @@ void breakLock(const std::filesystem::path& lockFile, const std::string& deadOwn
         return;  // another trainer moved it first
     }
     std::string moved;
-    readRegularFile(aside, moved);
+    readOwnFile(aside, moved, kMaxLockOwnerBytes);
     if (moved != deadOwner) {
         ::rename(aside.c_str(), lockFile.c_str());
         return;
     }
-    ::unlink(aside.c_str());
+    if (::unlink(aside.c_str()) != 0) {
+        ::rmdir(aside.c_str());  // a folder that stood in the lock file's place
+    }
 }
 
 // A folder that does not let this user create files (a class folder the teacher opened only
@@ -135,9 +144,17 @@ void breakLock(const std::filesystem::path& lockFile, const std::string& deadOwn
 int recordLock(const std::filesystem::path& guarded, const LockTiming& timing, int lockFileError,
                std::string& reason) {
     int error = 0;
-    Descriptor file = openFile(guarded, O_WRONLY, error);
+    // Never waits in open for a FIFO's reader: only a regular file carries the lock.
+    Descriptor file = openFile(guarded, O_WRONLY | O_NONBLOCK | O_NOCTTY, error);
     if (!file) {
-        reason = reasonOf(error == ENOENT ? lockFileError : error);
+        // A FIFO without a reader refuses a write that would not wait: named as what it is.
+        const int what = error == ENXIO ? regularOrMissing(guarded) : 0;
+        reason = reasonOf(error == ENOENT ? lockFileError : what != 0 ? what : error);
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        reason = reasonOf(regularOrMissing(guarded));
         return -1;
     }
     struct flock region {};
@@ -155,12 +172,22 @@ int recordLock(const std::filesystem::path& guarded, const LockTiming& timing, i
     return file.release();
 }
 
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t number = 0;
+};
+
 // Creates the lock file with O_CREAT|O_EXCL and writes the owner's name into it in one write.
-int createLockFile(const std::filesystem::path& lockFile, const std::string& owner) {
+int createLockFile(const std::filesystem::path& lockFile, const std::string& owner,
+                   FileIdentity& identity) {
     int error = 0;
     Descriptor file = openFile(lockFile, O_WRONLY | O_CREAT | O_EXCL, error, 0644);
     if (!file) {
         return error;
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) == 0) {
+        identity = {status.st_dev, status.st_ino};
     }
     error = writeAll(file.get(), owner);
     const int closeError = file.close();
@@ -169,6 +196,23 @@ int createLockFile(const std::filesystem::path& lockFile, const std::string& own
         ::unlink(lockFile.c_str());
     }
     return error;
+}
+
+// Rewrites the owner's record in the lock file this owner created; a file that took its name
+// since (the lock broken, another owner's) is left alone.
+void refreshLockFile(const std::filesystem::path& lockFile, const FileIdentity& identity,
+                     const std::string& owner) {
+    int error = 0;
+    Descriptor file = openFile(lockFile, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, error);
+    struct stat status {};
+    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_dev != identity.device || status.st_ino != identity.number) {
+        return;
+    }
+    const auto length = static_cast<off_t>(owner.size());
+    if (::pwrite(file.get(), owner.data(), owner.size(), 0) == static_cast<ssize_t>(length)) {
+        ::ftruncate(file.get(), length);
+    }
 }
 
 // A lock file stays empty only between its creation and its owner's one write. One that is
@@ -193,9 +237,16 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
     std::string lastOwner;
     auto lastOwnerSince = Clock::now();
     for (int attempt = 0;; ++attempt) {
-        int error = createLockFile(lockFile, self);
+        FileIdentity identity;
+        int error = createLockFile(lockFile, self, identity);
         if (error == 0) {
-            return std::unique_ptr<FileLock>(new FileLock(lockFile, -1));
+            std::unique_ptr<FileLock> lock(new FileLock(lockFile, -1));
+            lock->refresher_ = std::make_unique<LockRefresher>(
+                LockRefresher::periodFor(timing.staleAfter),
+                [lockFile, identity, self](unsigned beat) {
+                    refreshLockFile(lockFile, identity, refreshedOwner(self, beat));
+                });
+            return lock;
         }
         if (error == EFBIG || error == ENOSPC || error == EDQUOT) {
             reason = "не удаётся создать файл блокировки " + inQuotes(textOf(lockFile.filename())) +
@@ -207,7 +258,8 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
         // refused while the lock file is there means busy. Only a folder that keeps refusing
         // with no lock file in it is taken as not writable.
         std::string owner;
-        const bool lockFileThere = readRegularFile(lockFile, owner) != ENOENT;
+        const int readError = readOwnFile(lockFile, owner, kMaxLockOwnerBytes);
+        const bool lockFileThere = readError != ENOENT;
         if (error != EEXIST && !lockFileThere) {
             if (++refusals < 4) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(refusals));
@@ -223,16 +275,21 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
             return nullptr;
         }
         refusals = 0;
-        if (!lockFileThere) {
+        const auto now = Clock::now();
+        if (!lockFileThere && now < deadline) {
             continue;  // released in between
         }
-        const auto now = Clock::now();
         if (owner != lastOwner) {
             lastOwner = owner;
             lastOwnerSince = now;
         }
+        // Every owner makes its lock file a regular file of its own: a link, a FIFO, a folder
+        // or a device in that place is no one's lock.
+        const bool noOnesLock = readError == ELOOP || readError == EISDIR ||
+                                readError == kFifoInPlace || readError == kDeviceInPlace ||
+                                readError == kSocketInPlace || readError == kOtherInPlace;
         const Liveness liveness = livenessOf(owner);
-        if (liveness == Liveness::Gone ||
+        if (noOnesLock || liveness == Liveness::Gone ||
             (liveness == Liveness::Unknown && now - lastOwnerSince >= timing.staleAfter) ||
             leftEmpty(lockFile, owner, timing)) {
             breakLock(lockFile, owner);
@@ -252,6 +309,7 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
 }
 
 FileLock::~FileLock() {
+    refresher_.reset();
     if (descriptor_ >= 0) {
         ::close(descriptor_);  // ends the record lock
     }

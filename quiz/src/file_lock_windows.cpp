@@ -16,6 +16,7 @@
 
 #include "file_lock.h"
 #include "file_system.h"
+#include "quiz/file_limits.h"
 #include "quiz/file_path.h"
 #include "quiz/text_file.h"
 
@@ -58,7 +59,7 @@ std::string ownerOf(const fs::path& lockFile, bool& there) {
         return {};
     }
     there = true;
-    char buffer[1024];
+    char buffer[kMaxLockOwnerBytes];
     DWORD got = 0;
     const bool read = ReadFile(file, buffer, sizeof buffer, &got, nullptr) != 0;
     CloseHandle(file);
@@ -125,8 +126,18 @@ std::unique_ptr<FileLock> FileLock::take(const fs::path& guarded, const LockTimi
                          reasonOf(error);
                 return nullptr;
             }
-            return std::unique_ptr<FileLock>(new FileLock(
-                lockFile, _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY)));
+            const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY);
+            std::unique_ptr<FileLock> lock(new FileLock(lockFile, descriptor));
+            lock->refresher_ = std::make_unique<LockRefresher>(
+                LockRefresher::periodFor(timing.staleAfter), [descriptor, owner](unsigned beat) {
+                    const std::string record = refreshedOwner(owner, beat);
+                    if (_lseeki64(descriptor, 0, SEEK_SET) == 0 &&
+                        _write(descriptor, record.data(), static_cast<unsigned>(record.size())) ==
+                            static_cast<int>(record.size())) {
+                        _chsize_s(descriptor, static_cast<long long>(record.size()));
+                    }
+                });
+            return lock;
         }
         const DWORD error = GetLastError();
         bool lockFileThere = false;
@@ -154,8 +165,11 @@ std::unique_ptr<FileLock> FileLock::take(const fs::path& guarded, const LockTimi
             lastOwnerSince = now;
         }
         // A live owner on Windows keeps the file open without sharing its deletion, so this
-        // fails for it; what a trainer on another system left behind goes.
-        if (now - lastOwnerSince >= timing.staleAfter && DeleteFileW(lockFile.c_str())) {
+        // fails for it; what a trainer on another system left behind goes. A record that names
+        // this computer goes at once: an owner of this computer alive would hold its file open.
+        const bool namesThisComputer = owner.starts_with("host " + hostName() + "\n");
+        if ((namesThisComputer || now - lastOwnerSince >= timing.staleAfter) &&
+            DeleteFileW(lockFile.c_str())) {
             continue;
         }
         if (now >= deadline) {
@@ -171,6 +185,7 @@ std::unique_ptr<FileLock> FileLock::take(const fs::path& guarded, const LockTimi
 }
 
 FileLock::~FileLock() {
+    refresher_.reset();
     if (descriptor_ >= 0) {
         _close(descriptor_);  // closes the handle: the lock file goes, or the record lock ends
     }

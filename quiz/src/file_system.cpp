@@ -1,4 +1,5 @@
 // The parts of the journal's file layer that every system shares.
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -16,27 +17,38 @@
 namespace quiz {
 
 std::string reasonOf(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            return "нет права на запись";
-        case EROFS:
-            return "диск открыт только для чтения";
-        case ENOSPC:
-#ifdef EDQUOT  // a quota of the user, unknown to Windows
-        case EDQUOT:
-#endif
-            return "на диске нет места";
-        case EFBIG:
-            return "файл слишком велик";
-        case EISDIR:
-            return "на месте файла находится папка";
-        case ENOENT:
-        case ENOTDIR:
-            return "папка не найдена";
-        default:
-            return std::generic_category().message(error);
+    return systemErrorText(error, FileAccess::Write);
+}
+
+int staysInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    // The chain of links followed by hand: a link to a name not there yet still leads somewhere.
+    fs::path target = path;
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(target, error)); ++hops) {
+        if (hops == 40) {
+            return ELOOP;
+        }
+        const fs::path next = fs::read_symlink(target, error);
+        if (error) {
+            return 0;  // gone in between: what opens it next says what is there
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
+    if (target == path) {
+        return 0;
+    }
+    target = fs::weakly_canonical(target, error);
+    if (error) {
+        return error == std::errc::too_many_symbolic_link_levels ? ELOOP : 0;
+    }
+    const fs::path home = fs::weakly_canonical(folder.empty() ? fs::path(".") : folder, error);
+    if (error) {
+        return 0;
+    }
+    const auto [homeEnd, targetAt] =
+        std::mismatch(home.begin(), home.end(), target.begin(), target.end());
+    return homeEnd == home.end() && targetAt != target.end() ? 0 : kLinkOutOfFolder;
 }
 
 std::string uniqueWord() {

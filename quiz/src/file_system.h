@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "quiz/system_error_text.h"
+
 namespace quiz {
 
 // The file operations of the results journal, with the durability it needs: data flushed to
@@ -26,11 +28,41 @@ FileState fileState(const std::filesystem::path& path);
 // Whether two states are of one file under two names.
 bool sameFile(const FileState& a, const FileState& b);
 
-// The content of a regular file; ENOENT when there is none, EISDIR for a folder. A file that is
-// not regular (a device) reads as empty.
-int readRegularFile(const std::filesystem::path& path, std::string& bytes);
-// Adds bytes at the end in one write and flushes them. On failure the file is cut back to what
-// it held, and removed when this call created it.
+// What a reader does with a file longer than its cap.
+enum class PastCap {
+    Refuse,  // kOverLimit, nothing read
+    Cut,     // the first cap bytes
+};
+
+// The content of a regular file, at most cap bytes; ENOENT when there is none, EISDIR for a
+// folder, kFifoInPlace, kDeviceInPlace, kSocketInPlace or kOtherInPlace for anything else that
+// is not a regular file. Opening never blocks (a FIFO without a writer, a device).
+int readRegularFile(const std::filesystem::path& path, std::string& bytes, std::uint64_t cap,
+                    PastCap past = PastCap::Refuse);
+
+// The first and the last bytes of a regular file, each at most count; head holds the whole
+// file when it has no more than 2 × count bytes, and tail is then empty.
+struct FileEnds {
+    std::string head;
+    std::string tail;
+    std::uint64_t size = 0;
+};
+int readFileEnds(const std::filesystem::path& path, std::size_t count, FileEnds& ends);
+
+// The start of a file that only this program writes (a lock file), at most cap bytes, never
+// through a symbolic link: a link gives ELOOP, anything but a regular file what readRegularFile
+// names.
+int readOwnFile(const std::filesystem::path& path, std::string& bytes, std::size_t cap);
+
+// 0 for a regular file or none, else the value readRegularFile gives for what stands there.
+int regularOrMissing(const std::filesystem::path& path);
+
+// 0 when path, followed through every symbolic link, stays inside folder; kLinkOutOfFolder
+// when a link leads out; ELOOP for a link loop. A name not there yet counts as inside.
+int staysInside(const std::filesystem::path& path, const std::filesystem::path& folder);
+// Adds bytes at the end in one write and flushes them; anything but a regular file in its place
+// is refused as readRegularFile names it, before a byte is written. On failure the file is cut back
+// to what it held, and removed when this call created it.
 int appendDurably(const std::filesystem::path& path, const std::string& bytes);
 // A new file holding exactly bytes, flushed; EEXIST when the name is taken.
 int writeNewFile(const std::filesystem::path& path, const std::string& bytes);
@@ -48,7 +80,8 @@ int setPermissions(const std::filesystem::path& path, unsigned permissions);
 // Makes a rename or a new file in folder durable; file systems that cannot are left as they are.
 void flushFolder(const std::filesystem::path& folder);
 
-// What an error value means for a file, in Russian: "нет права на запись", "на диске нет места".
+// What an error value of a write means, in Russian: "нет права на запись", "на диске нет места"
+// (systemErrorText).
 std::string reasonOf(int error);
 // A word unique to this process and moment, for names of temporary files.
 std::string uniqueWord();

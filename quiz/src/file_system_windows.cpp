@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -113,39 +114,107 @@ bool sameFile(const FileState& a, const FileState& b) {
     return a.exists && b.exists && a.device == b.device && a.number == b.number;
 }
 
-int readRegularFile(const fs::path& path, std::string& bytes) {
-    bytes.clear();
-    const FileState state = fileState(path);
+namespace {
+
+// What stands in the place of a file that is not a regular one, as the file layer names it.
+int notRegular(const FileState& state) {
     if (!state.exists) {
         return ENOENT;
     }
     if (state.folder) {
         return EISDIR;  // opening a folder would only say "access denied"
     }
-    if (!state.regular) {
-        return 0;
+    return state.regular ? 0 : kDeviceInPlace;
+}
+
+// Up to count bytes from offset; fewer only at the end of the file.
+int readAt(int fd, std::uint64_t offset, std::size_t count, std::string& bytes) {
+    bytes.resize(count);
+    if (::_lseeki64(fd, static_cast<long long>(offset), SEEK_SET) < 0) {
+        bytes.clear();
+        return errno;
+    }
+    std::size_t got = 0;
+    while (got < count) {
+        const std::size_t chunk = std::min<std::size_t>(count - got, 1u << 30);
+        const int part = ::_read(fd, bytes.data() + got, static_cast<unsigned>(chunk));
+        if (part < 0) {
+            bytes.clear();
+            return errno;
+        }
+        if (part == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(part);
+    }
+    bytes.resize(got);
+    return 0;
+}
+
+}  // namespace
+
+int readRegularFile(const fs::path& path, std::string& bytes, std::uint64_t cap, PastCap past) {
+    bytes.clear();
+    if (const int what = notRegular(fileState(path)); what != 0) {
+        return what;
     }
     Descriptor file(path, _O_RDONLY);
     if (file.get() < 0) {
         return file.error();
     }
-    char buffer[65536];
-    for (;;) {
-        const int got = ::_read(file.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            return errno;
-        }
-        if (got == 0) {
-            return 0;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
+    const long long length = ::_filelengthi64(file.get());
+    const std::uint64_t size = length < 0 ? 0 : static_cast<std::uint64_t>(length);
+    if (size > cap && past == PastCap::Refuse) {
+        return kOverLimit;
     }
+    const std::uint64_t wanted = past == PastCap::Cut ? cap : cap + 1;
+    const int error =
+        readAt(file.get(), 0, static_cast<std::size_t>(std::min(size + 1, wanted)), bytes);
+    if (error == 0 && bytes.size() > cap) {
+        bytes.clear();
+        return kOverLimit;
+    }
+    return error;
+}
+
+int readFileEnds(const fs::path& path, std::size_t count, FileEnds& ends) {
+    ends = {};
+    if (const int what = notRegular(fileState(path)); what != 0) {
+        return what;
+    }
+    Descriptor file(path, _O_RDONLY);
+    if (file.get() < 0) {
+        return file.error();
+    }
+    const long long length = ::_filelengthi64(file.get());
+    ends.size = length < 0 ? 0 : static_cast<std::uint64_t>(length);
+    if (ends.size <= 2 * static_cast<std::uint64_t>(count)) {
+        return readAt(file.get(), 0, 2 * count, ends.head);
+    }
+    const int error = readAt(file.get(), 0, count, ends.head);
+    return error != 0 ? error : readAt(file.get(), ends.size - count, count, ends.tail);
+}
+
+int readOwnFile(const fs::path& path, std::string& bytes, std::size_t cap) {
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(path, error))) {
+        bytes.clear();
+        return ELOOP;
+    }
+    return readRegularFile(path, bytes, cap, PastCap::Cut);
+}
+
+int regularOrMissing(const fs::path& path) {
+    const FileState state = fileState(path);
+    return state.exists ? notRegular(state) : 0;
 }
 
 int appendDurably(const fs::path& path, const std::string& bytes) {
     const FileState before = fileState(path);
-    if (before.folder) {
-        return EISDIR;
+    if (before.exists) {
+        if (const int what = notRegular(before); what != 0) {
+            return what;
+        }
     }
     Descriptor file(path, _O_WRONLY | _O_APPEND | _O_CREAT);
     if (file.get() < 0) {
@@ -156,8 +225,7 @@ int appendDurably(const fs::path& path, const std::string& bytes) {
     if (error == 0) {
         error = flushToDisk(file.get());
     }
-    if (error != 0 && before.regular && sizeBefore >= 0 &&
-        ::_chsize_s(file.get(), sizeBefore) == 0) {
+    if (error != 0 && sizeBefore >= 0 && ::_chsize_s(file.get(), sizeBefore) == 0) {
         flushToDisk(file.get());
     }
     const int closeError = file.close();
@@ -181,6 +249,9 @@ int writeNewFile(const fs::path& path, const std::string& bytes) {
 }
 
 int rewriteInPlace(const fs::path& path, const std::string& bytes) {
+    if (const int what = notRegular(fileState(path)); what != 0 && what != ENOENT) {
+        return what;
+    }
     Descriptor file(path, _O_WRONLY | _O_TRUNC);
     if (file.get() < 0) {
         return file.error();

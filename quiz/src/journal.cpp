@@ -11,7 +11,9 @@
 #include "quiz/calendar_date.h"
 #include "quiz/error.h"
 #include "quiz/field_reader.h"
+#include "quiz/file_limits.h"
 #include "quiz/file_path.h"
+#include "quiz/system_error_text.h"
 #include "quiz/text_codec.h"
 #include "quiz/text_file.h"
 
@@ -32,9 +34,53 @@ const std::string kEmptyEntry = "\"\"\r\n";
     throw QuizError(ErrorKind::JournalNotCleared, "Журнал результатов не очищен: " + reason + ".");
 }
 
-bool isUtf8Journal(const std::string& bytes) {
-    const TextEncoding encoding = detectEncoding(bytes);
-    return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8WithBom;
+// How much of each end of the journal an append reads: its cost stays the same however long
+// the journal grows.
+constexpr std::size_t kJournalEndBytes = 64 * 1024;
+
+bool hasHighBytes(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The end of the journal from its first whole character on: a cut UTF-8 sequence is dropped.
+std::string_view fromWholeCharacter(std::string_view tail) {
+    for (int skipped = 0; skipped < 3 && !tail.empty(); ++skipped) {
+        if ((static_cast<unsigned char>(tail.front()) & 0xC0) != 0x80) {
+            break;
+        }
+        tail.remove_prefix(1);
+    }
+    return tail;
+}
+
+// A journal in UTF-8 is valid UTF-8 with letters beyond ASCII. A long one is judged by its two
+// ends: by its last part where that holds such letters, else by its first part.
+bool isUtf8Journal(const FileEnds& ends) {
+    if (ends.tail.empty()) {
+        const TextEncoding encoding = detectEncoding(ends.head);
+        return encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8WithBom;
+    }
+    if (ends.head.starts_with(kUtf8Bom)) {
+        return true;
+    }
+    const std::string_view tail = fromWholeCharacter(ends.tail);
+    if (hasHighBytes(tail)) {
+        return isValidUtf8(tail);
+    }
+    std::string_view head = ends.head;
+    while (!head.empty() && (static_cast<unsigned char>(head.back()) & 0xC0) == 0x80 &&
+           ends.head.size() - head.size() < 3) {
+        head.remove_suffix(1);
+    }
+    if (!head.empty() && static_cast<unsigned char>(head.back()) >= 0xC0) {
+        head.remove_suffix(1);  // the lead byte of the cut sequence
+    }
+    return hasHighBytes(head) && isValidUtf8(head);
 }
 
 std::string entryBytes(const fs::path& path, const std::string& entry, bool utf8) {
@@ -61,8 +107,9 @@ std::string entryBytes(const fs::path& path, const std::string& entry, bool utf8
 }
 
 // Whether the last byte of the journal ends no line.
-bool lastLineIsOpen(const std::string& bytes) {
-    return !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+bool lastLineIsOpen(const FileEnds& ends) {
+    const std::string& last = ends.tail.empty() ? ends.head : ends.tail;
+    return !last.empty() && last.back() != '\n' && last.back() != '\r';
 }
 
 std::string quotedName(const fs::path& path) {
@@ -94,7 +141,7 @@ void removeLeftTemporaries(const fs::path& folder, const std::string& prefix,
     }
 }
 
-// A journal that is not a plain file (a device) is written in place, as it always was.
+// A journal in a folder where only it may be written gets its one empty entry in place.
 void writeEmptyInPlace(const fs::path& journal) {
     const int error = rewriteInPlace(journal, kEmptyEntry);
     if (error != 0) {
@@ -105,6 +152,27 @@ void writeEmptyInPlace(const fs::path& journal) {
 fs::path archiveFolderOf(const fs::path& journal) {
     return pathIn(journal.parent_path(), kJournalArchiveFolderName);
 }
+
+// Whether the journal's file has a name outside its folder's archive as well (a hard link a
+// pupil made to a file elsewhere): a write in place would change that file too. The names a
+// clearing gives it in the archive are its own.
+bool hasNamesElsewhere(const fs::path& journal) {
+    const FileState state = fileState(journal);
+    if (!state.regular || state.names <= 1) {
+        return false;
+    }
+    unsigned long known = 1;
+    std::error_code ignored;
+    for (const auto& item : fs::directory_iterator(archiveFolderOf(journal), ignored)) {
+        if (sameFile(fileState(item.path()), state)) {
+            ++known;
+        }
+    }
+    return known < state.names;
+}
+
+const std::string kNamesElsewhere =
+    "у файла есть другие имена (жёсткие ссылки) вне папки, запись изменила бы и их";
 
 void makeArchiveFolder(const fs::path& folder) {
     const int error = makeFolder(folder);
@@ -118,6 +186,11 @@ void makeArchiveFolder(const fs::path& folder) {
     if (state.exists && !state.folder) {
         failClear("не удаётся записать архив в папку " + inQuotes(textOf(folder)) +
                   ": на месте папки находится файл");
+    }
+    // The journal's lines never go out of the set's folder through a linked archive folder.
+    if (const int outside = staysInside(folder, folder.parent_path()); outside != 0) {
+        failClear("не удаётся записать архив в папку " + inQuotes(textOf(folder)) + ": " +
+                  reasonOf(outside));
     }
 }
 
@@ -160,9 +233,20 @@ void archiveCopy(const fs::path& journal, const std::string& bytes) {
 // rewritten in place. Its old entries are in the archive by then, so a crash loses nothing.
 void clearInPlace(const fs::path& journal, int folderError) {
     std::string current;
-    const int error = readRegularFile(journal, current);
+    const int error = readRegularFile(journal, current, kMaxJournalBytes);
     if (error == ENOENT) {
         failClear("не удаётся создать " + inQuotes(textOf(journal)) + ": " + reasonOf(folderError));
+    }
+    if (error == kOverLimit) {
+        failClear("журнал " + inQuotes(textOf(journal)) + " больше " +
+                  byteCountText(kMaxJournalBytes) + ", его нельзя скопировать в архив");
+    }
+    if (error != 0) {
+        failClear("не удаётся прочитать " + inQuotes(textOf(journal)) + ": " +
+                  systemErrorText(error, FileAccess::Read));
+    }
+    if (hasNamesElsewhere(journal)) {
+        failClear("не удаётся записать " + inQuotes(textOf(journal)) + ": " + kNamesElsewhere);
     }
     if (!current.empty() && current != kEmptyEntry) {
         archiveCopy(journal, current);
@@ -207,7 +291,8 @@ void removeLeftArchiveNames(const fs::path& archiveFolder, const FileState& jour
 // An archive of a journal that held no result is not kept.
 void dropIfEmpty(const fs::path& archiveFile) {
     std::string kept;
-    if (readRegularFile(archiveFile, kept) == 0 && (kept.empty() || kept == kEmptyEntry)) {
+    if (readRegularFile(archiveFile, kept, kEmptyEntry.size()) == 0 &&
+        (kept.empty() || kept == kEmptyEntry)) {
         removeFile(archiveFile);
     }
 }
@@ -224,17 +309,24 @@ void appendJournalEntry(const fs::path& path, const std::string& entry, const Lo
 }
 
 void appendJournalEntryHoldingLock(const fs::path& path, const std::string& entry) {
-    std::string current;
-    if (readRegularFile(path, current) == EISDIR) {
-        failWrite(path, reasonOf(EISDIR));
+    if (const int outside = staysInside(path, path.parent_path()); outside != 0) {
+        failWrite(path, reasonOf(outside));
+    }
+    if (hasNamesElsewhere(path)) {
+        failWrite(path, kNamesElsewhere);
+    }
+    FileEnds current;
+    const int error = readFileEnds(path, kJournalEndBytes, current);
+    if (error != 0 && error != ENOENT) {
+        failWrite(path, reasonOf(error));
     }
     std::string bytes = entryBytes(path, entry, isUtf8Journal(current));
     if (lastLineIsOpen(current)) {
         bytes.insert(0, "\r\n");  // a hand-edited last line stays a line of its own
     }
-    const int error = appendDurably(path, bytes);
-    if (error != 0) {
-        failWrite(path, reasonOf(error));
+    const int written = appendDurably(path, bytes);
+    if (written != 0) {
+        failWrite(path, reasonOf(written));
     }
 }
 
@@ -244,25 +336,25 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
     if (!lock) {
         failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reason);
     }
-    // A journal that is a link to a file elsewhere stays a link: its target is cleared.
+    if (const int outside = staysInside(path, path.parent_path()); outside != 0) {
+        failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reasonOf(outside));
+    }
+    // A journal that is a link to another file of the folder stays a link: its target is
+    // cleared.
     std::error_code linkError;
     const fs::path journal =
         fs::is_symlink(path, linkError) ? fs::weakly_canonical(path, linkError) : path;
     const FileState state = fileState(journal);
     int error = 0;
     if (state.exists) {
-        if (state.folder) {
-            failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reasonOf(EISDIR));
+        if (const int what = regularOrMissing(journal); what != 0) {
+            failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reasonOf(what));
         }
         // The journal is cleared only where it could have been written: a teacher's read-only
         // journal stays as it is.
         error = checkWritable(journal);
         if (error != 0) {
             failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reasonOf(error));
-        }
-        if (!state.regular) {
-            writeEmptyInPlace(journal);  // a device
-            return;
         }
     }
     archiveAnswerLog(path.parent_path());
@@ -317,6 +409,20 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
     }
 }
 
+std::string shownJournalEntry(std::string entry) {
+    if (entry.size() <= kMaxJournalLineBytes) {
+        return entry;
+    }
+    const std::size_t length = entry.size();
+    std::size_t cut = kMaxJournalLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(entry[cut]) & 0xC0) == 0x80) {
+        --cut;  // not inside a character
+    }
+    entry.resize(cut);
+    return entry + "… [запись обрезана: в ней " + std::to_string(length) +
+           " байт, показаны первые " + byteCountText(kMaxJournalLineBytes) + "]";
+}
+
 std::vector<std::string> readJournalFile(const fs::path& path) {
     std::error_code error;
     if (!fs::exists(path, error)) {
@@ -325,7 +431,7 @@ std::vector<std::string> readJournalFile(const fs::path& path) {
     FieldReader reader = FieldReader::openFile(path, textOf(path));
     std::vector<std::string> entries;
     while (!reader.atEnd()) {
-        entries.push_back(reader.readAny().text);
+        entries.push_back(shownJournalEntry(reader.readAny().text));
     }
     return entries;
 }

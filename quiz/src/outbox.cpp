@@ -117,7 +117,7 @@ std::string contentOf(const fs::path& file) {
     std::error_code error;
     const auto size = fs::file_size(file, error);
     std::string bytes;
-    if (error || size > kMaxOutboxBytes || readRegularFile(file, bytes) != 0) {
+    if (error || size > kMaxOutboxBytes || readRegularFile(file, bytes, kMaxOutboxBytes) != 0) {
         return {};
     }
     return bytes;

@@ -1,9 +1,10 @@
 #include "quiz/picture_description.h"
 
-#include <cstdio>
-#include <system_error>
+#include <cerrno>
 
+#include "file_system.h"
 #include "quiz/file_path.h"
+#include "quiz/system_error_text.h"
 #include "quiz/text_codec.h"
 #include "quiz/text_file.h"
 
@@ -75,24 +76,26 @@ PictureDescription readPictureDescription(const fs::path& picture) {
     if (description.file == picture) {
         return description;  // a "picture" that is itself a text file describes nothing
     }
-    std::error_code error;
-    const fs::file_status status = fs::status(description.file, error);
-    if (!fs::exists(status)) {
-        return description;
+    std::string bytes;
+    int error = staysInside(description.file, description.file.parent_path());
+    if (error == 0) {
+        error = readRegularFile(description.file, bytes, kMaxDescriptionBytes + 1, PastCap::Cut);
     }
-    if (fs::is_directory(status)) {
-        return unreadable(description, "— это папка, а не файл.");
+    switch (error) {
+        case 0:
+            break;
+        case ENOENT:
+        case ENOTDIR:
+            return description;
+        case EISDIR:
+            return unreadable(description, "— это папка, а не файл.");
+        case EACCES:
+        case EPERM:
+            return unreadable(description, "не удаётся прочитать: нет доступа.");
+        default:
+            return unreadable(description, "не удаётся прочитать: " +
+                                               systemErrorText(error, FileAccess::Read) + ".");
     }
-    const File in = openFile(description.file, OpenMode::Read);
-    if (!in) {
-        return unreadable(description, "не удаётся прочитать: нет доступа.");
-    }
-    std::string bytes(kMaxDescriptionBytes + 1, '\0');
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), in.get());
-    if (std::ferror(in.get()) != 0) {
-        return unreadable(description, "не удаётся прочитать.");
-    }
-    bytes.resize(got);
     description.cut = bytes.size() > kMaxDescriptionBytes;
     if (description.cut) {
         bytes.resize(kMaxDescriptionBytes);

@@ -55,7 +55,7 @@ std::optional<std::string> setFileBytes(const fs::path& file, const std::string&
         fail("файл " + inQuotes(shown) + " больше 64 МиБ");
     }
     std::string bytes;
-    const int code = readRegularFile(file, bytes);
+    const int code = readRegularFile(file, bytes, kPictureCap);
     if (code != 0) {
         fail("не удаётся прочитать " + inQuotes(shown) + ": " + reasonOf(code));
     }

@@ -54,6 +54,7 @@ QuestionFileError refusal(const FileFault& fault, const std::string& fileName) {
                     fault};
         }
         case FileFaultKind::Utf16:
+        case FileFaultKind::TitleTooLong:
         case FileFaultKind::UnquotedCommaInTitle:
         case FileFaultKind::NoTitle:
         case FileFaultKind::MissingComma:

@@ -5,11 +5,35 @@
 #include <climits>
 
 #include "quiz/field_reader.h"
+#include "quiz/file_limits.h"
 #include "quiz/question_file.h"
 #include "quiz/text_codec.h"
 
 namespace quiz {
 namespace {
+
+// How much of a title too long to take its message shows, in characters.
+constexpr std::size_t kShownTitleStart = 60;
+
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Characters of UTF-8 text.
+std::size_t characterCount(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return !isContinuationByte(c); }));
+}
+
+std::string firstCharacters(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t seen = 0; end < text.size(); ++end) {
+        if (!isContinuationByte(text[end]) && seen++ == count) {
+            break;
+        }
+    }
+    return std::string(text.substr(0, end));
+}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -98,6 +122,13 @@ QuestionReading Reader::read(TitleRead title) {
         reading_.title = field.text;
         if (field.unclosed && fault({FileFaultKind::QuoteNeverClosed, field.line, 0, field.text})) {
             return std::move(reading_);
+        }
+        if (const std::size_t length = characterCount(field.text); length > kMaxTitleCharacters) {
+            reading_.title = firstCharacters(field.text, kShownTitleStart) + "…";
+            if (fault({FileFaultKind::TitleTooLong, field.line, 0, reading_.title,
+                       std::to_string(length)})) {
+                return std::move(reading_);
+            }
         }
     }
     while (readQuestion()) {

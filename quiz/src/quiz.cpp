@@ -58,7 +58,7 @@ std::int16_t Quiz::order(std::int16_t p) const {
 std::string Quiz::loadQuestionFile() {
     std::string bytes;
     try {
-        bytes = readFileBytes(questionFilePath(), kQuestionFileName);
+        bytes = readFileBytes(questionFilePath(), kQuestionFileName, kMaxQuestionFileBytes);
     } catch (const QuizError& error) {
         if (error.kind() != ErrorKind::FileNotFound) {
             throw;

@@ -36,6 +36,8 @@ ProblemKind problemKindOf(FileFaultKind kind) {
             return ProblemKind::MissingComma;
         case FileFaultKind::QuoteNeverClosed:
             return ProblemKind::QuoteNeverClosed;
+        case FileFaultKind::TitleTooLong:
+            return ProblemKind::TitleTooLong;
         case FileFaultKind::MissingAnswer:
             return ProblemKind::MissingAnswer;
         case FileFaultKind::BadAnswer:
@@ -165,10 +167,13 @@ void SetChecker::checkPicture(const Question& picture, int question, std::option
             std::error_code error;
             const fs::path canonical = fs::weakly_canonical(found.path, error);
             key = textOf(error ? found.path : canonical);
-            const auto size =
-                fs::is_directory(found.path, error) ? std::nullopt : probe_.sizeOf(found.path);
+            // Only a regular file goes to the image reader: a FIFO would never answer it.
+            const std::string notRegular = notRegularFileReason(found.path);
+            const auto size = notRegular.empty() ? probe_.sizeOf(found.path) : std::nullopt;
             if (!size) {
-                add(ProblemKind::PictureUnreadable, picture.line, question, name);
+                // A folder is told as a picture that cannot be shown, as it always was.
+                add(ProblemKind::PictureUnreadable, picture.line, question, name,
+                    fs::is_directory(found.path, error) ? std::string() : notRegular);
             } else if (size->width > kPictureAreaWidth || size->height > kPictureAreaHeight) {
                 add(ProblemKind::PictureTooLarge, picture.line, question, name,
                     std::to_string(size->width) + " × " + std::to_string(size->height));
@@ -255,7 +260,7 @@ SetCheck checkQuestionSet(const fs::path& folder, ImageProbe& probe) {
     const fs::path file = pathIn(folder, kQuestionFileName);
     std::string bytes;
     try {
-        bytes = readFileBytes(file, kQuestionFileName);
+        bytes = readFileBytes(file, kQuestionFileName, kMaxQuestionFileBytes);
     } catch (const QuizError& error) {
         if (error.kind() != ErrorKind::FileNotFound && error.kind() != ErrorKind::FileUnreadable) {
             throw;

@@ -135,7 +135,7 @@ std::optional<QuestionReading> readSetQuestionFile(const fs::path& folder) {
         return std::nullopt;
     }
     std::string bytes;
-    if (readRegularFile(file, bytes) != 0 || bytes.size() > kMaxQuestionFileBytesForTeachers) {
+    if (readRegularFile(file, bytes, kMaxQuestionFileBytesForTeachers) != 0 || bytes.size() > kMaxQuestionFileBytesForTeachers) {
         return std::nullopt;
     }
     return readQuestionFile(bytes, ReadingExtent::Whole);

@@ -1,9 +1,11 @@
 #include "quiz/text_file.h"
 
-#include <system_error>
+#include <cerrno>
 
+#include "file_system.h"
 #include "quiz/error.h"
 #include "quiz/file_path.h"
+#include "quiz/system_error_text.h"
 
 namespace quiz {
 
@@ -11,37 +13,37 @@ std::string inQuotes(const std::string& name) {
     return "«" + name + "»";
 }
 
-std::string readFileBytes(const std::filesystem::path& path, const std::string& displayName) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) {
-        throw QuizError(ErrorKind::FileNotFound, "Не найден файл " + inQuotes(displayName) + ".");
-    }
-    if (std::filesystem::is_directory(status)) {
-        throw QuizError(ErrorKind::FileUnreadable, "Не удаётся прочитать файл " +
-                                                       inQuotes(displayName) +
-                                                       ": на его месте находится папка.");
-    }
-    const File in = openFile(path, OpenMode::Read);
-    if (!in) {
-        throw QuizError(
-            ErrorKind::FileUnreadable,
-            "Не удаётся открыть файл " + inQuotes(displayName) + ": нет права на чтение.");
-    }
+std::string readFileBytes(const std::filesystem::path& path, const std::string& displayName,
+                          std::uint64_t cap) {
+    int error = staysInside(path, path.parent_path());
     std::string bytes;
-    if (const auto size = std::filesystem::file_size(path, error); !error) {
-        bytes.reserve(size);
+    if (error == 0) {
+        error = readRegularFile(path, bytes, cap);
     }
-    char chunk[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0) {
-        bytes.append(chunk, got);
+    switch (error) {
+        case 0:
+            return bytes;
+        case ENOENT:
+            throw QuizError(ErrorKind::FileNotFound,
+                            "Не найден файл " + inQuotes(displayName) + ".");
+        case EISDIR:
+            throw QuizError(ErrorKind::FileUnreadable, "Не удаётся прочитать файл " +
+                                                           inQuotes(displayName) +
+                                                           ": на его месте находится папка.");
+        case kOverLimit:
+            throw QuizError(ErrorKind::FileUnreadable,
+                            "Не удаётся прочитать файл " + inQuotes(displayName) + ": он больше " +
+                                byteCountText(cap) + ", а больше программа не читает.");
+        default:
+            throw QuizError(ErrorKind::FileUnreadable,
+                            "Не удаётся прочитать файл " + inQuotes(displayName) + ": " +
+                                systemErrorText(error, FileAccess::Read) + ".");
     }
-    if (std::ferror(in.get()) != 0) {
-        throw QuizError(ErrorKind::FileUnreadable,
-                        "Ошибка при чтении файла " + inQuotes(displayName) + ".");
-    }
-    return bytes;
+}
+
+std::string notRegularFileReason(const std::filesystem::path& path) {
+    const int error = regularOrMissing(path);
+    return error == 0 ? std::string() : systemErrorText(error, FileAccess::Read);
 }
 
 }  // namespace quiz

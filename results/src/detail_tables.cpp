@@ -1,5 +1,7 @@
 #include "detail_tables.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QStringList>
 #include <QTableWidget>
@@ -24,18 +26,21 @@ QTableWidget* listTable(const QString& objectName, const QStringList& headers) {
 // A line longer than this is shown by its beginning: the table lays its text out whole.
 constexpr std::size_t kShownLineBytes = 4096;
 
-QString shownLine(const std::string& line) {
-    if (line.size() <= kShownLineBytes) {
+// wholeLength: the line's length in its file when the reader already cut it, else 0.
+QString shownLine(const std::string& line, std::size_t wholeLength) {
+    const std::size_t whole = std::max(line.size(), wholeLength);
+    if (whole <= kShownLineBytes) {
         return text(line);
     }
-    std::size_t end = kShownLineBytes;
-    while (end > 0 && quiz::isUtf8Continuation(static_cast<unsigned char>(line[end]))) {
+    std::size_t end = std::min(line.size(), kShownLineBytes);
+    while (end > 0 && end < line.size() &&
+           quiz::isUtf8Continuation(static_cast<unsigned char>(line[end]))) {
         --end;  // never half a character
     }
     return text(line.substr(0, end)) +
            QStringLiteral("… (строка обрезана: показаны первые %1 байт из %2)")
                .arg(end)
-               .arg(line.size());
+               .arg(whole);
 }
 
 QTableWidgetItem* cell(const QString& value, bool number = false) {
@@ -102,7 +107,7 @@ void fillOtherLines(QTableWidget* table, const std::vector<quiz::OtherLine>& oth
                        cell(other.emptyEntry ? QStringLiteral("(пустая запись: так журнал "
                                                               "начинается после очистки)")
                             : other.text.empty() ? QStringLiteral("(пустая строка)")
-                                                 : shownLine(other.text)));
+                                                 : shownLine(other.text, other.length)));
         ++row;
     }
     table->resizeColumnsToContents();

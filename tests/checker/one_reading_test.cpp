@@ -36,9 +36,16 @@ struct Refusal {
 
 void PrintTo(const Refusal& r, std::ostream* out) {
     static const char* const names[] = {
-        "Empty",         "Utf16",        "UnquotedCommaInTitle",
-        "NoTitle",       "MissingComma", "QuoteNeverClosed",
-        "MissingAnswer", "BadAnswer",    "TooManyQuestions",
+        "Empty",
+        "Utf16",
+        "UnquotedCommaInTitle",
+        "NoTitle",
+        "MissingComma",
+        "QuoteNeverClosed",
+        "TitleTooLong",
+        "MissingAnswer",
+        "BadAnswer",
+        "TooManyQuestions",
     };
     *out << names[static_cast<int>(r.kind)] << " line " << r.line << " question " << r.question;
 }
@@ -62,6 +69,7 @@ std::optional<FileFaultKind> asFileFault(const Problem& p) {
         {ProblemKind::NoTitle, FileFaultKind::NoTitle},
         {ProblemKind::MissingComma, FileFaultKind::MissingComma},
         {ProblemKind::QuoteNeverClosed, FileFaultKind::QuoteNeverClosed},
+        {ProblemKind::TitleTooLong, FileFaultKind::TitleTooLong},
         {ProblemKind::MissingAnswer, FileFaultKind::MissingAnswer},
         {ProblemKind::BadAnswer, FileFaultKind::BadAnswer},
         {ProblemKind::TooManyQuestions, FileFaultKind::TooManyQuestions},
@@ -142,6 +150,15 @@ std::string questions(int count) {
 
 using K = FileFaultKind;
 
+// n Cyrillic letters: 2 n bytes in UTF-8.
+std::string letters(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        text += "Ж";
+    }
+    return text;
+}
+
 // Blank lines and quoted empty fields.
 INSTANTIATE_TEST_SUITE_P(
     BlankLines, OneReading,
@@ -186,6 +203,11 @@ INSTANTIATE_TEST_SUITE_P(
              Refusal{K::NoTitle, 1, 0}},
         Case{"title_that_is_a_file_name_before_good_questions", "Тест.docx\r\nq1.png,2\r\n", 1},
         Case{"title_only", "Только название\r\n", 0}, Case{"title_without_a_line_end", "Тест", 0},
+        // Characters, not bytes: 1 000 Cyrillic letters are 2 000 bytes and still a title.
+        Case{"title_of_a_thousand_characters", "\"" + letters(1000) + "\"\r\nq1.png,1\r\n", 1},
+        Case{"title_past_a_thousand_characters",
+             "\"" + std::string(1001, 'T') + "\"\r\nq1.png,1\r\n", 1,
+             Refusal{K::TitleTooLong, 1, 0}},
         Case{"blank_title_line", " \r\n\r\n", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

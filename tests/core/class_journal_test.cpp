@@ -108,6 +108,32 @@ TEST(ClassJournal, ReportsAnUnreadableArchiveAndReadsTheRest) {
     EXPECT_EQ(journal.records.size(), 4u);
 }
 
+// A line past 4 KiB, a record with a very long name among them, is kept apart as its first
+// 4 KiB (cut at a whole character) with its length; the records around it are read.
+TEST(ClassJournal, ALinePastFourKibibytesIsKeptApartCut) {
+    TempFolder folder;
+    std::string longName;
+    for (int i = 0; i < 3000; ++i) {
+        longName += "Жё";  // two bytes each in UTF-8: 12 000 bytes
+    }
+    const std::string longRecord =
+        "\"" + longName + " : вопросов - 3(верно -3) - оценка 5  (03.12.2026  8:00:00)\"";
+    folder.write("Результаты.txt",
+                 "\"Ким : вопросов - 3(верно -3) - оценка 5  (03.12.2026  8:00:00)\"\r\n" +
+                     longRecord + "\r\nж" + std::string(100000, 'x') +
+                     "\r\n\"Лис : вопросов - 2(верно -1) - оценка 3  (03.12.2026  9:00:00)\"\r\n");
+    const ClassJournal journal = readClassJournal(folder.path());
+    ASSERT_EQ(journal.records.size(), 2u);
+    EXPECT_EQ(journal.records[1].pieces.name, "Лис");
+    ASSERT_EQ(journal.others.size(), 2u);
+    EXPECT_EQ(journal.others[0].line, 2);
+    EXPECT_EQ(journal.others[0].length, longRecord.size());
+    EXPECT_EQ(journal.others[0].text, longRecord.substr(0, 4095));  // '"' and 2047 letters
+    EXPECT_EQ(journal.others[1].line, 3);
+    EXPECT_EQ(journal.others[1].length, 100002u);
+    EXPECT_EQ(journal.others[1].text, "ж" + std::string(4094, 'x'));
+}
+
 TEST(ClassJournal, AnArchiveFolderThatIsAFileIsReportedAndTheJournalRead) {
     TempFolder folder;
     folder.write("Результаты.txt", cp1251("\"Ким : вопросов - 3(верно -3) - оценка 5  "

@@ -139,6 +139,15 @@ struct EncodingCase {
 
 class JournalEncoding : public ::testing::TestWithParam<EncodingCase> {};
 
+// line repeated to 200 KiB.
+std::string repeatedLine(const std::string& line) {
+    std::string text;
+    while (text.size() < 200 * 1024) {
+        text += line;
+    }
+    return text;
+}
+
 // A journal keeps its one encoding: the trainer's own stays Windows-1251 byte for byte, one a
 // teacher converted to UTF-8 gets UTF-8, so that it never mixes the two.
 TEST_P(JournalEncoding, TheAppendedEntryTakesTheJournalsEncoding) {
@@ -160,7 +169,23 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"Utf8", "\"Иван\"\r\n", "\"Яна\"\r\n"},
         EncodingCase{"Utf8WithBom", "\xEF\xBB\xBF\"Иван\"\r\n", "\"Яна\"\r\n"},
         // "Рс" in Windows-1251 is D0 F1, a UTF-8 lead byte without its follower: not UTF-8.
-        EncodingCase{"Windows1251NotUtf8", "\"\xD0\xF1\"\r\n", "\"\xDF\xED\xE0\"\r\n"}),
+        EncodingCase{"Windows1251NotUtf8", "\"\xD0\xF1\"\r\n", "\"\xDF\xED\xE0\"\r\n"},
+        // A journal longer than the two ends an append reads, 64 KiB each: judged by its end,
+        // or by its start when its end is ASCII alone.
+        EncodingCase{"LongUtf8", repeatedLine("\"Иван\"\r\n"), "\"Яна\"\r\n"},
+        EncodingCase{"LongWindows1251", repeatedLine("\"\xC8\xE2\xE0\xED\"\r\n"),
+                     "\"\xDF\xED\xE0\"\r\n"},
+        EncodingCase{"LongUtf8WithBomAsciiEnd",
+                     "\xEF\xBB\xBF\"Ivan\"\r\n" + repeatedLine("\"Ivan\"\r\n"), "\"Яна\"\r\n"},
+        EncodingCase{"LongUtf8StartAsciiEnd", "\"Иван\"\r\n" + repeatedLine("\"Ivan\"\r\n"),
+                     "\"Яна\"\r\n"},
+        EncodingCase{"LongWindows1251StartAsciiEnd",
+                     "\"\xC8\xE2\xE0\xED\"\r\n" + repeatedLine("\"Ivan\"\r\n"),
+                     "\"\xDF\xED\xE0\"\r\n"},
+        // A UTF-8 end whose first bytes, where the read began, are the middle of a letter.
+        EncodingCase{"LongUtf8CutLetter", "\"" + repeatedLine("Ж") + "\"\r\n", "\"Яна\"\r\n"},
+        EncodingCase{"LongLastLineOpen", repeatedLine("\"Ivan\"\r\n") + "Ivan",
+                     "\r\n\"\xDF\xED\xE0\"\r\n"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(JournalFile, AUtf8JournalTakesWhatWindows1251CannotHold) {

@@ -173,19 +173,22 @@ TEST_F(JournalFaults, AFolderInPlaceOfTheJournalCannotBeReadAndSaysSo) {
     }
 }
 
-TEST_F(JournalFaults, AFullDiskRefusesTheLineWithAClearReason) {
+// A link to a device out of the folder in the journal's place (/dev/full, which answers every
+// write with a full disk) is refused before a byte is written, by the append and the clearing.
+TEST_F(JournalFaults, ALinkToADeviceAsTheJournalIsRefusedWithAClearReason) {
     if (!fs::exists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full on this system";
     }
     fs::create_symlink("/dev/full", quiz.journalPath());
-    expectAppendRefused(gradeATest("Ученик"), "на диске нет места");
+    const std::string reason = "это символическая ссылка, которая ведёт за пределы папки";
+    expectAppendRefused(gradeATest("Ученик"), reason);
     try {
         quiz.clearJournal();
-        ADD_FAILURE() << "clearing a full disk succeeded";
+        ADD_FAILURE() << "clearing a device succeeded";
     } catch (const QuizError& error) {
-        EXPECT_NE(std::string(error.what()).find("на диске нет места"), std::string::npos)
-            << error.what();
+        EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
     }
+    EXPECT_TRUE(fs::is_symlink(quiz.journalPath()));
 }
 
 // The disk fills up in the middle of a line: only part of it reaches the file.
@@ -262,7 +265,8 @@ struct NameCase {
 
 class OddNames : public JournalFaults, public ::testing::WithParamInterface<NameCase> {};
 
-// Whatever the pupil typed as a name comes back from the journal whole, after the earlier lines.
+// Whatever the pupil typed as a name reaches the journal whole, after the earlier lines, and
+// comes back whole; a line past 4 KiB comes back as its first 4 KiB, marked as cut.
 TEST_P(OddNames, ComeBackWholeAfterTheEarlierLines) {
     writeEarlierLines();
     const std::string before = journalBytes();
@@ -271,7 +275,11 @@ TEST_P(OddNames, ComeBackWholeAfterTheEarlierLines) {
     quiz.appendJournal(line);
     EXPECT_EQ(journalBytes().substr(0, before.size()), before);
     std::vector<std::string> expected = kEarlierLines;
-    expected.push_back(line);
+    // "Ж,\"" is four bytes, so 4 KiB end between two of them.
+    expected.push_back(line.size() <= 4096
+                           ? line
+                           : line.substr(0, 4096) + "… [запись обрезана: в ней " +
+                                 std::to_string(line.size()) + " байт, показаны первые 4 КиБ]");
     EXPECT_EQ(quiz.readJournal(), expected);
     quiz.appendJournal(gradeATest("Следующий"));
     EXPECT_EQ(quiz.readJournal().size(), kEarlierLines.size() + 2);

@@ -1,5 +1,6 @@
-// Question files of 10 MB, as a teacher's editor or a wrong file renamed can leave them: each
-// loads exactly what it holds or fails with a short message that names the file and the line.
+// Question files near the 1 MiB the trainer takes, as a teacher's editor or a wrong file renamed
+// can leave them: each loads exactly what it holds or fails with a short message that names the
+// file and the line; one past the cap is refused, naming it.
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "fixed_clock.h"
 #include "quiz/error.h"
+#include "quiz/file_limits.h"
 #include "quiz/question_file.h"
 #include "quiz/quiz.h"
 #include "scripted_dialogs.h"
@@ -20,11 +22,12 @@ using testolet::testing::FixedClock;
 using testolet::testing::ScriptedDialogs;
 using testolet::testing::TempFolder;
 
-constexpr std::size_t kTenMegabytes = 10 * 1024 * 1024;
+// What the cases fill: all but a little of what the trainer takes.
+constexpr std::size_t kNearlyTheCap = kMaxQuestionFileBytes - 4096;
 
-// Enough copies of piece to fill 10 MB.
+// Enough copies of piece to fill kNearlyTheCap.
 std::size_t copiesFor(const std::string& piece) {
-    return kTenMegabytes / piece.size() + 1;
+    return kNearlyTheCap / piece.size() + 1;
 }
 std::string times(const std::string& piece, std::size_t copies) {
     std::string text;
@@ -71,7 +74,7 @@ class HugeQuestionFile : public ::testing::TestWithParam<HugeCase> {
 TEST_P(HugeQuestionFile, LoadsWhatItHoldsOrFailsBriefly) {
     const HugeCase& c = GetParam();
     const std::string bytes = c.bytes();
-    ASSERT_GE(bytes.size(), kTenMegabytes);
+    ASSERT_GE(bytes.size(), kNearlyTheCap);
     folder.write("Коды.txt", bytes);
     if (!c.failure) {
         const std::string title = quiz.loadQuestionFile();
@@ -100,10 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HugeCase{"BlankLinesAfterTheLastAnswer",
                  [] { return hundredQuestions() + repeated(" \t\r\n\n\r"); }, 2, 100, 6},
-        HugeCase{"QuotedTitle", [] { return "\"" + repeated("Физика, ") + "\"\r\na.png,1\r\n"; },
-                 repeated("Физика, ").size(), 1, 5},
-        HugeCase{"Windows1251Title", [] { return repeated(kWindows1251Word) + "\r\na,1"; },
-                 std::string("Физика ").size() * copiesFor(kWindows1251Word) - 1, 1, 1},
+        HugeCase{"QuotedTitle", [] { return "\"" + repeated("Физика, ") + "\"\r\na.png,1\r\n"; }, 0,
+                 0, 0, ErrorKind::BadQuestionFile,
+                 "строка 1: название теста «Физика, Физика, Физика, Физика, Физика, …» длиной " +
+                     std::to_string(copiesFor("Физика, ") * 8) + " знаков"},
+        HugeCase{"Windows1251Title", [] { return repeated(kWindows1251Word) + "\r\na,1"; }, 0, 0, 0,
+                 ErrorKind::BadQuestionFile, "не длиннее 1000 знаков. Сократите название."},
+        HugeCase{"PastTheCap",
+                 [] { return hundredQuestions() + times(" ", kMaxQuestionFileBytes); }, 0, 0, 0,
+                 ErrorKind::FileUnreadable, "он больше 1 МиБ"},
         HugeCase{"PictureName", [] { return "T\r\n" + repeated("рисунок") + ",2\r\n"; }, 1, 1,
                  repeated("рисунок").size()},
         HugeCase{"QuestionAfterQuestion", [] { return "T\r\n" + repeated("a.png,1\r\n"); }, 0, 0, 0,

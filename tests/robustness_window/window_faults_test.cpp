@@ -14,6 +14,7 @@
 
 #include "fixed_clock.h"
 #include "question_folder.h"
+#include "quiz/file_limits.h"
 #include "scripted_dialogs.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"
@@ -85,7 +86,7 @@ class WindowFaultsTest : public QObject {
     void namesTheJournalCannotHoldAreRefusedBeforeTheTest();
     void oddCountsGetTheirMessageOrTheirValue_data();
     void oddCountsGetTheirMessageOrTheirValue();
-    void aQuestionFileOfTenMegabytesOpensAsItsQuestions();
+    void aQuestionFileNearItsCapOpensAsItsQuestions();
 
   private:
     // The questions (by default a.png to d.png, each answered right by button 1) and the
@@ -363,7 +364,13 @@ void WindowFaultsTest::oddNamesReachTheJournalWhole() {
     const QStringList lines =
         control<QPlainTextEdit>(form, "Text6").toPlainText().split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
-    QVERIFY(lines[2].startsWith(name + " : вопросов - 2(верно -"));
+    const QByteArray shown = lines[2].toUtf8();
+    if (expected.back().size() <= quiz::kMaxJournalLineBytes) {
+        QVERIFY(lines[2].startsWith(name + " : вопросов - 2(верно -"));
+    } else {  // the panel shows the first 4 KiB of a longer line, marked as cut
+        QVERIFY(name.toUtf8().startsWith(shown.left(int(quiz::kMaxJournalLineBytes) - 2)));
+        QVERIFY2(lines[2].endsWith(" байт, показаны первые 4 КиБ]"), shown.right(80).data());
+    }
 }
 
 void WindowFaultsTest::namesTheJournalCannotHoldAreRefusedBeforeTheTest_data() {
@@ -456,11 +463,12 @@ void WindowFaultsTest::oddCountsGetTheirMessageOrTheirValue() {
 
 // An editor that saved 10 MB of blank lines after the last answer: the window opens on the
 // questions and the test runs as usual.
-void WindowFaultsTest::aQuestionFileOfTenMegabytesOpensAsItsQuestions() {
+void WindowFaultsTest::aQuestionFileNearItsCapOpensAsItsQuestions() {
     writeQuestionSet();
     QFile file(folder_->file("Коды.txt"));
     QVERIFY(file.open(QIODevice::Append));
-    const QByteArray blanks = QByteArray(" \t\r\n").repeated(10 * 1024 * 1024 / 4 + 1);
+    const qint64 room = qint64(quiz::kMaxQuestionFileBytes) - file.size();
+    const QByteArray blanks = QByteArray(" \t\r\n").repeated(int(room / 4));
     QCOMPARE(file.write(blanks), blanks.size());
     file.close();
     TrainerWindow& form = openWindow();

@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <QStandardPaths>
+#include <cerrno>
 #include <string>
 #include <system_error>
 #include <utility>
 
 #include "quiz/error.h"
 #include "quiz/quiz.h"
+#include "quiz/system_error_text.h"
 #include "start_texts.h"
 
 namespace testolet {
@@ -21,10 +23,10 @@ std::string reasonOf(const std::error_code& error) {
     if (error == std::errc::permission_denied || error == std::errc::read_only_file_system) {
         return "нет права на запись.";
     }
-    if (error == std::errc::no_space_on_device) {
-        return "на диске нет места.";
-    }
-    return "ошибка системы (" + error.message() + ").";
+    const std::error_condition meaning = error.default_error_condition();
+    return quiz::systemErrorText(
+               meaning.category() == std::generic_category() ? meaning.value() : EIO) +
+           ".";
 }
 
 bool holdsQuestionFile(const fs::path& folder) {

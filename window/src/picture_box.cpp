@@ -1,9 +1,15 @@
 #include "picture_box.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <QImageReader>
 #include <QPixmap>
 #include <QThreadPool>
 #include <utility>
+
+#include "quiz/file_path.h"
+#include "quiz/text_file.h"
 
 namespace testolet {
 namespace {
@@ -48,6 +54,16 @@ void PictureBox::setDesignGeometry(const QRect& geometry) {
 
 std::optional<QString> PictureBox::showPicture(const QString& path, QImage decoded) {
     if (decoded.isNull()) {
+        // A FIFO or a device would keep the image reader waiting for good: only a regular file
+        // is handed to it. A folder keeps the reader's own «файл не найден».
+        const std::filesystem::path file = quiz::pathOf(path.toStdString());
+        std::error_code error;
+        if (!std::filesystem::is_directory(file, error) &&
+            !quiz::notRegularFileReason(file).empty()) {
+            removePicture();
+            setGeometry(designGeometry_);
+            return reasonFor(QImageReader::DeviceError);
+        }
         QImageReader reader(path);
         decoded = reader.read();
         if (decoded.isNull()) {

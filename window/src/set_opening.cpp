@@ -1,10 +1,12 @@
 #include "window/set_opening.h"
 
 #include <exception>
+#include <new>
 #include <string>
 #include <system_error>
 
 #include "quiz/quiz.h"
+#include "quiz/system_error_text.h"
 #include "start_texts.h"
 
 namespace testolet {
@@ -37,6 +39,8 @@ Attempt openSet(const fs::path& folder) {
     }
     try {
         return {folder, std::make_unique<TrainerWindow>(folder), {}};
+    } catch (const std::bad_alloc&) {
+        return {folder, nullptr, "Тест не загружен: " + quiz::outOfMemoryText() + "."};
     } catch (const std::exception& failure) {
         return {folder, nullptr, failure.what()};
     }

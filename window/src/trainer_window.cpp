@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <new>
 #include <stdexcept>
 
 #include "answer_button.h"
@@ -17,6 +18,7 @@
 #include "picture_box.h"
 #include "picture_prefetch.h"
 #include "placement.h"
+#include "quiz/system_error_text.h"
 #include "window/texts.h"
 #include "window/window_dialogs.h"
 
@@ -145,8 +147,11 @@ void TrainerWindow::reportFailure(const std::exception& failure) {
                              std::string(layout::kCaption));
         return;
     }
-    dialogs_.showMessage(texts::unexpectedFailure(failure.what()), quiz::MessageIcon::Exclamation,
-                         texts::kFailureTitle);
+    // The library's own word for a failed allocation is English.
+    const bool memory = dynamic_cast<const std::bad_alloc*>(&failure) != nullptr;
+    dialogs_.showMessage(
+        texts::unexpectedFailure(memory ? quiz::outOfMemoryText() + "." : failure.what()),
+        quiz::MessageIcon::Exclamation, texts::kFailureTitle);
 }
 
 }  // namespace testolet

@@ -28,8 +28,9 @@ struct TestRecord {
 struct OtherLine {
     std::string source;
     int line = 0;
-    std::string text;         // the line as it stands in the file
+    std::string text;         // the line as it stands in the file, cut past kMaxJournalLineBytes
     bool emptyEntry = false;  // «""», the entry a clearing of the journal leaves
+    std::size_t length = 0;   // a line that was cut: its whole length in bytes; else 0
 };
 
 // A journal or an archive that could not be read, with a Russian sentence saying why.

@@ -15,7 +15,8 @@ inline const std::string kJournalFileName = "Результаты.txt";
 
 // The results journal: one quoted entry per line, CR LF. A double quote inside an entry is
 // written doubled. The journal's encoding is kept: Windows-1251, or UTF-8 when a teacher has
-// turned it into UTF-8 (valid UTF-8 as a whole, with letters beyond ASCII).
+// turned it into UTF-8 (valid UTF-8, with letters beyond ASCII; a long journal is judged by
+// its first and last 64 KiB, so that an append reads only those, however long the journal is).
 //
 // Appends and clearings of trainers sharing one folder, on one computer or several, take turns
 // through a lock file beside the journal («Результаты.txt.lock»). An append writes the whole
@@ -31,8 +32,14 @@ void appendJournalEntry(const std::filesystem::path& path, const std::string& en
 // was.
 void clearJournalFile(const std::filesystem::path& path, const LockTiming& timing = {});
 
-// The fields of the journal as texts; a journal that does not exist yet gives none.
+// The fields of the journal as texts; a journal that does not exist yet gives none. An entry
+// longer than kMaxJournalLineBytes comes cut, marked as cut (shownJournalEntry); a journal
+// longer than kMaxJournalBytes or not a regular file throws QuizError FileUnreadable.
 std::vector<std::string> readJournalFile(const std::filesystem::path& path);
+
+// An entry as it is shown: one past kMaxJournalLineBytes is cut at a whole character and ends
+// with a note of its length.
+std::string shownJournalEntry(std::string entry);
 
 // The archive of clearings, a subfolder of the journal's folder.
 inline const std::string kJournalArchiveFolderName = "Архив журнала";

@@ -27,6 +27,7 @@ enum class FileFaultKind {
     NoTitle,               // line 1 is already a question: a picture name and its answer
     MissingComma,          // "q1.png 2", "q1.png;2": a blank, semicolon or tab for the comma
     QuoteNeverClosed,      // an opening quote with no closing one takes the rest of the file
+    TitleTooLong,          // more than kMaxTitleCharacters characters in the title
     MissingAnswer,         // a picture name without an answer after it
     BadAnswer,             // a right answer that is not 1 to 4
     TooManyQuestions,      // question 101 begins
@@ -38,7 +39,8 @@ struct FileFault {
     int question = 0;        // the question's number; 0 when it concerns no single question
     std::string value = {};  // what stands there, UTF-8: the field, or line 1 for the title faults
     // MissingComma: the line as it should read ("q1.png,2"); MissingAnswer: the picture name
-    // that follows on a later line, empty when the file ends.
+    // that follows on a later line, empty when the file ends; TitleTooLong: the title's length
+    // in characters (the value is then its beginning).
     std::string detail = {};
     int detailLine = 0;  // MissingAnswer: the line of that next picture name
 };

@@ -43,10 +43,11 @@ enum class ProblemKind {
     NoTitle,                 // line 1 is already a question
     MissingComma,            // a blank, semicolon or tab between a picture name and its answer
     QuoteNeverClosed,        // an opening quote with no closing one takes the rest of the file
+    TitleTooLong,            // longer than kMaxTitleCharacters; the detail is its length
     EmptyPictureName,
     PictureMissing,
     PictureNameCase,    // found on disk only when letter case or slashes are ignored
-    PictureUnreadable,  // not an image the trainer can show
+    PictureUnreadable,  // not an image the trainer can show; the detail: why, when not a file
     PictureTooLarge,    // wider or taller than the picture area
     PictureRepeated,    // the same picture file as an earlier question
     // A name that leads out of the folder (a full path, "..", a link out) or to one of the set's
