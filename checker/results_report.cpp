@@ -123,7 +123,7 @@ std::string resultsReportText(const quiz::ClassJournal& journal,
                     ": " +
                     (other.emptyEntry ? "пустая запись (так журнал начинается после очистки)"
                      : other.text.empty() ? "пустая строка"
-                                          : quiz::inQuotes(other.text)) +
+                                          : quiz::inQuotes(other.text) + " — " + other.reason) +
                     "\n";
         }
     }

@@ -1,6 +1,7 @@
 #include "quiz/class_journal.h"
 
 #include <algorithm>
+#include <map>
 #include <system_error>
 
 #include "quiz/error.h"
@@ -8,6 +9,7 @@
 #include "quiz/file_path.h"
 #include "quiz/journal.h"
 #include "quiz/question_file.h"
+#include "quiz/record_moment.h"
 #include "quiz/text_codec.h"
 #include "quiz/text_file.h"
 
@@ -65,7 +67,17 @@ std::vector<fs::path> archiveFiles(const fs::path& folder, ClassJournal& journal
     return files;
 }
 
-void readSource(const fs::path& path, const std::string& source, ClassJournal& journal) {
+// A record read and not yet dated: its dates are read together, once every file is in.
+struct Unsettled {
+    std::vector<std::string> lineTexts;  // of journal.records from firstRecord on
+    std::size_t firstRecord = 0;
+};
+
+void readText(const std::string& text, const std::string& source, ClassJournal& journal,
+              Unsettled& unsettled);
+
+void readSource(const fs::path& path, const std::string& source, ClassJournal& journal,
+                Unsettled& unsettled) {
     std::string text;
     try {
         text = decodeText(readFileBytes(path, source));
@@ -74,7 +86,7 @@ void readSource(const fs::path& path, const std::string& source, ClassJournal& j
         return;
     }
     journal.sources.push_back(source);
-    readJournalText(text, source, journal);
+    readText(text, source, journal, unsettled);
 }
 
 // The lines of text without their ends, split as the field reader counts them.
@@ -96,43 +108,176 @@ std::vector<std::string_view> rawLines(std::string_view text) {
     return lines;
 }
 
-std::optional<RecordPieces> plausibleRecord(std::string_view text) {
-    std::optional<RecordPieces> pieces = parseRecordLine(text);
-    if (pieces && !isPlausibleRecord(*pieces)) {
-        return std::nullopt;
+std::string_view withoutBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
     }
-    return pieces;
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
 }
 
-void addRecord(RecordPieces pieces, const std::string& source, int line, ClassJournal& journal) {
+// Why pieces read from a record line cannot be those of a graded test; empty when they can.
+std::string implausibility(const RecordPieces& pieces) {
+    if (pieces.given < 1 || pieces.given > kMaxQuestions) {
+        return "вопросов " + std::to_string(pieces.given) + ": бывает от 1 до " +
+               std::to_string(kMaxQuestions);
+    }
+    if (pieces.right < 0 || pieces.right > pieces.given) {
+        return "верных ответов " + std::to_string(pieces.right) + " из " +
+               std::to_string(pieces.given) + " вопросов";
+    }
+    if (pieces.grade && (*pieces.grade < 2 || *pieces.grade > 5)) {
+        return "оценка " + std::to_string(*pieces.grade) + ": бывает от 2 до 5";
+    }
+    return {};
+}
+
+void addRecord(RecordPieces pieces, const std::string& source, int line, std::string_view text,
+               ClassJournal& journal, Unsettled& unsettled) {
     TestRecord record;
-    record.date = parseDateText(pieces.date);
-    record.seconds = parseTimeText(pieces.time);
     record.pieces = std::move(pieces);
     record.source = source;
     record.line = line;
     journal.records.push_back(std::move(record));
+    unsettled.lineTexts.emplace_back(text);
 }
+
+constexpr std::string_view kNotARecord =
+    "не запись о тесте: нет вида «имя : вопросов - N(верно -N) - оценка N  (дата  время)»";
 
 // A line the field reader did not give as one record: an entry whose name holds a double quote
 // written undoubled, as the trainer once wrote them, is still one quoted record line.
 void readRawLine(const std::vector<std::string_view>& lines, int line, const std::string& source,
-                 ClassJournal& journal) {
+                 ClassJournal& journal, Unsettled& unsettled) {
     if (line < 1 || static_cast<std::size_t>(line) > lines.size()) {
         return;
     }
     std::string_view text = lines[static_cast<std::size_t>(line) - 1];
-    std::string_view inner = text;
-    while (!inner.empty() && (inner.back() == ' ' || inner.back() == '\t')) {
-        inner.remove_suffix(1);
-    }
+    const std::string_view inner = withoutBlanks(text);
+    std::string reason(kNotARecord);
     if (inner.size() >= 2 && inner.front() == '"' && inner.back() == '"') {
-        if (auto pieces = plausibleRecord(inner.substr(1, inner.size() - 2))) {
-            addRecord(std::move(*pieces), source, line, journal);
-            return;
+        if (auto pieces = parseRecordLine(inner.substr(1, inner.size() - 2))) {
+            reason = implausibility(*pieces);
+            if (reason.empty()) {
+                addRecord(std::move(*pieces), source, line, text, journal, unsettled);
+                return;
+            }
+        }
+    } else if (const std::size_t close = inner.rfind('"');
+               inner.starts_with('"') && close != std::string_view::npos && close > 0) {
+        // A whole record in quotes with something after its closing quote.
+        if (parseRecordLine(inner.substr(1, close - 1))) {
+            reason = "после записи стоит лишний текст " +
+                     inQuotes(std::string(withoutBlanks(inner.substr(close + 1))));
         }
     }
-    journal.others.push_back({source, line, std::string(text), inner == "\"\""});
+    if (inner.empty()) {
+        reason = "пустая строка";
+    } else if (inner == "\"\"") {
+        reason = "пустая запись: так журнал начинается после очистки";
+    }
+    journal.others.push_back({source, line, std::string(text), inner == "\"\"", reason});
+}
+
+void readText(const std::string& text, const std::string& source, ClassJournal& journal,
+              Unsettled& unsettled) {
+    const std::vector<std::string_view> lines = rawLines(text);
+    FieldReader reader(text, source);
+    while (!reader.atEnd()) {
+        // The fields of one line, or of several when a quote runs over a line end.
+        const int firstLine = reader.line();
+        std::vector<Field> fields;
+        do {
+            fields.push_back(reader.readField());
+        } while (!reader.atEnd() && reader.line() == firstLine);
+        const int endLine = std::max(reader.line(), firstLine + 1);
+        if (fields.size() == 1 && endLine == firstLine + 1 &&
+            static_cast<std::size_t>(firstLine) <= lines.size()) {
+            const std::string_view line = lines[static_cast<std::size_t>(firstLine) - 1];
+            // A quoted field ends the line: nothing may stand after its closing quote.
+            const bool whole = !fields[0].quoted || withoutBlanks(line).ends_with('"');
+            auto pieces = parseRecordLine(fields[0].text);
+            if (whole && pieces && isPlausibleRecord(*pieces)) {
+                addRecord(std::move(*pieces), source, firstLine, line, journal, unsettled);
+                continue;
+            }
+        }
+        for (int line = firstLine; line < endLine; ++line) {
+            readRawLine(lines, line, source, journal, unsettled);
+        }
+    }
+}
+
+// «дата «31.02.2026» невозможна», «время «вчера» не читается»
+std::string momentFault(bool date, const std::string& text, bool impossible) {
+    return (date ? "дата " : "время ") + inQuotes(text) +
+           (impossible ? (date ? " невозможна" : " невозможно") : " не читается");
+}
+
+// Dates every record read since unsettled.firstRecord, learning the order of their dates from
+// every record of the journal; a record whose date or time cannot be read or cannot be moves
+// to the other lines, with the reason.
+void settle(ClassJournal& journal, Unsettled& unsettled) {
+    std::map<std::string, int> fileOf;
+    for (const std::string& source : journal.sources) {
+        fileOf.emplace(source, static_cast<int>(fileOf.size()));
+    }
+    std::vector<TimeReading> times;
+    std::vector<DateQuery> queries;
+    times.reserve(journal.records.size());
+    queries.reserve(journal.records.size());
+    for (const TestRecord& record : journal.records) {
+        times.push_back(readTimeText(record.pieces.time));
+        const auto file = fileOf.find(record.source);
+        queries.push_back({record.pieces.date, times.back().twelveHour,
+                           file == fileOf.end() ? -1 : file->second});
+    }
+    const std::vector<DateReading> dates = readDateTexts(queries);
+    std::vector<TestRecord> kept;
+    kept.reserve(journal.records.size());
+    for (std::size_t i = 0; i < journal.records.size(); ++i) {
+        TestRecord& record = journal.records[i];
+        if (i < unsettled.firstRecord) {
+            kept.push_back(std::move(record));
+            continue;
+        }
+        std::string fault;
+        if (dates[i].kind != DateReading::Kind::Read) {
+            fault = momentFault(true, record.pieces.date,
+                                dates[i].kind == DateReading::Kind::Impossible);
+        } else if (times[i].kind != TimeReading::Kind::Read) {
+            fault = momentFault(false, record.pieces.time,
+                                times[i].kind == TimeReading::Kind::Impossible);
+        }
+        if (fault.empty()) {
+            record.date = dates[i].date;
+            record.seconds = times[i].seconds;
+            kept.push_back(std::move(record));
+        } else {
+            journal.others.push_back({record.source, record.line,
+                                      std::move(unsettled.lineTexts[i - unsettled.firstRecord]),
+                                      false, fault});
+        }
+    }
+    journal.records = std::move(kept);
+    unsettled = {{}, journal.records.size()};
+}
+
+// The other lines in the order of their files and lines, from first on.
+void orderOthers(ClassJournal& journal, std::size_t first) {
+    std::map<std::string, std::size_t> fileOf;
+    for (const std::string& source : journal.sources) {
+        fileOf.emplace(source, fileOf.size());
+    }
+    const auto place = [&](const OtherLine& other) {
+        const auto file = fileOf.find(other.source);
+        return std::pair(file == fileOf.end() ? fileOf.size() : file->second, other.line);
+    };
+    std::stable_sort(journal.others.begin() + static_cast<std::ptrdiff_t>(first),
+                     journal.others.end(),
+                     [&](const OtherLine& a, const OtherLine& b) { return place(a) < place(b); });
 }
 
 }  // namespace
@@ -144,26 +289,11 @@ bool isPlausibleRecord(const RecordPieces& pieces) {
 }
 
 void readJournalText(const std::string& text, const std::string& source, ClassJournal& journal) {
-    const std::vector<std::string_view> lines = rawLines(text);
-    FieldReader reader(text, source);
-    while (!reader.atEnd()) {
-        // The fields of one line, or of several when a quote runs over a line end.
-        const int firstLine = reader.line();
-        std::vector<Field> fields;
-        do {
-            fields.push_back(reader.readField());
-        } while (!reader.atEnd() && reader.line() == firstLine);
-        const int endLine = std::max(reader.line(), firstLine + 1);
-        if (fields.size() == 1 && endLine == firstLine + 1) {
-            if (auto pieces = plausibleRecord(fields[0].text)) {
-                addRecord(std::move(*pieces), source, firstLine, journal);
-                continue;
-            }
-        }
-        for (int line = firstLine; line < endLine; ++line) {
-            readRawLine(lines, line, source, journal);
-        }
-    }
+    const std::size_t firstOther = journal.others.size();
+    Unsettled unsettled{{}, journal.records.size()};
+    readText(text, source, journal, unsettled);
+    settle(journal, unsettled);
+    orderOthers(journal, firstOther);
 }
 
 ClassJournal readClassJournal(const fs::path& folder) {
@@ -173,12 +303,16 @@ ClassJournal readClassJournal(const fs::path& folder) {
                         "Не найдена папка набора " + inQuotes(textOf(folder)) + ".");
     }
     ClassJournal journal;
+    Unsettled unsettled;
     for (const fs::path& file : archiveFiles(folder, journal)) {
-        readSource(file, kJournalArchiveFolderName + "/" + textOf(file.filename()), journal);
+        readSource(file, kJournalArchiveFolderName + "/" + textOf(file.filename()), journal,
+                   unsettled);
     }
     if (const fs::path current = pathIn(folder, kJournalFileName); fs::exists(current, error)) {
-        readSource(current, kJournalFileName, journal);
+        readSource(current, kJournalFileName, journal, unsettled);
     }
+    settle(journal, unsettled);
+    orderOthers(journal, 0);
     return journal;
 }
 

@@ -46,7 +46,8 @@ QTableWidget* pupilTestsTable() {
 
 QTableWidget* otherLinesTable() {
     return listTable(QStringLiteral("otherLinesTable"),
-                     {QStringLiteral("Файл"), QStringLiteral("Строка"), QStringLiteral("Текст")});
+                     {QStringLiteral("Файл"), QStringLiteral("Строка"), QStringLiteral("Текст"),
+                      QStringLiteral("Почему не запись")});
 }
 
 void fillPupilTests(QTableWidget* table, const std::vector<quiz::TestRecord>& records,
@@ -85,6 +86,7 @@ void fillOtherLines(QTableWidget* table, const std::vector<quiz::OtherLine>& oth
                                                               "начинается после очистки)")
                             : other.text.empty() ? QStringLiteral("(пустая строка)")
                                                  : text(other.text)));
+        table->setItem(row, 3, cell(text(other.reason)));
         ++row;
     }
     table->resizeColumnsToContents();
