@@ -1,8 +1,12 @@
 #include "quiz/class_journal.h"
 
+#include "journal_sources.h"
+
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <system_error>
+#include <unordered_map>
 
 #include "quiz/error.h"
 #include "quiz/field_reader.h"
@@ -12,81 +16,119 @@
 #include "quiz/record_moment.h"
 #include "quiz/text_codec.h"
 #include "quiz/text_file.h"
+#include "quiz/utf16_text.h"
 
 namespace quiz {
 namespace {
 
 namespace fs = std::filesystem;
 
-// «Результаты до 20.12.2026 09-30-00 (2).txt» sorts by 2026-12-20 09-30-00, then by name.
-std::string archiveOrder(const std::string& name) {
-    const std::string prefix = "Результаты до ";
-    if (name.starts_with(prefix) && name.size() >= prefix.size() + 19) {
-        const std::string stamp = name.substr(prefix.size(), 19);  // ДД.ММ.ГГГГ ЧЧ-ММ-СС
-        return stamp.substr(6, 4) + stamp.substr(3, 2) + stamp.substr(0, 2) + stamp.substr(10) +
-               "|" + name;
-    }
-    return "|" + name;  // a file renamed by hand comes first, by its name
-}
-
-// «.txt» in any case, as a Windows editor may save it.
-bool isTextFileName(const fs::path& path) {
-    std::string extension = textOf(path.extension());
-    for (char& c : extension) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return extension == ".txt";
-}
-
-std::vector<fs::path> archiveFiles(const fs::path& folder, ClassJournal& journal) {
-    const fs::path archive = pathIn(folder, kJournalArchiveFolderName);
-    std::error_code error;
-    if (!fs::exists(archive, error)) {
-        return {};
-    }
-    std::vector<fs::path> files;
-    fs::directory_iterator entry(archive, error);
-    // Stepping with an error code: a folder that cannot be listed is reported, never thrown.
-    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-        if (isTextFileName(entry->path())) {
-            files.push_back(entry->path());
-        }
-    }
-    if (error) {
-        const std::string reason = error == std::errc::not_a_directory ? "это файл, а не папка"
-                                   : error == std::errc::permission_denied ? "нет права на чтение"
-                                                                           : "ошибка чтения папки";
-        journal.failures.push_back(
-            {kJournalArchiveFolderName, "Не удаётся прочитать папку архива " +
-                                            inQuotes(kJournalArchiveFolderName) + ": " + reason +
-                                            "; архивы не прочитаны."});
-    }
-    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-        return archiveOrder(textOf(a.filename())) < archiveOrder(textOf(b.filename()));
-    });
-    return files;
-}
-
 // A record read and not yet dated: its dates are read together, once every file is in.
 struct Unsettled {
-    std::vector<std::string> lineTexts;  // of journal.records from firstRecord on
+    std::deque<std::string> lineTexts;  // of journal.records from firstRecord on
     std::size_t firstRecord = 0;
+    // Where each record line was first read: a line read again from another file is a repeat.
+    std::unordered_map<std::string_view, std::pair<std::size_t, int>> firstRead;
+    bool findRepeats = false;
 };
 
 void readText(const std::string& text, const std::string& source, ClassJournal& journal,
               Unsettled& unsettled);
 
-void readSource(const fs::path& path, const std::string& source, ClassJournal& journal,
-                Unsettled& unsettled) {
-    std::string text;
+// Why bytes are no text at all: a zero byte, or control characters beyond the few a text has.
+std::optional<std::string> binaryContent(std::string_view bytes) {
+    std::size_t controls = 0;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0) {
+            return "в нём нулевые байты: это не текст, а двоичные данные";
+        }
+        controls += byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f' &&
+                            byte != '\v' && byte != 0x1A
+                        ? 1
+                        : 0;
+    }
+    if (controls > 8 && controls * 100 > bytes.size()) {
+        return "в нём управляющие символы: это не текст, а двоичные данные";
+    }
+    return std::nullopt;
+}
+
+// The text of a journal file in UTF-8, or why it is none.
+std::optional<std::string> journalText(const JournalSource& source, ClassJournal& journal) {
+    std::string bytes;
     try {
-        text = decodeText(readFileBytes(path, source));
+        bytes = readFileBytes(source.path, source.name);
     } catch (const QuizError& error) {
-        journal.failures.push_back({source, error.what()});
+        journal.failures.push_back({source.name, error.what()});
+        return std::nullopt;
+    }
+    if (utf16Order(bytes)) {
+        return decodeUtf16(bytes);
+    }
+    if (const auto binary = binaryContent(bytes)) {
+        journal.failures.push_back(
+            {source.name, inQuotes(source.name) + " не прочитан: " + *binary + "."});
+        return std::nullopt;
+    }
+    return decodeText(bytes);
+}
+
+// So many lines and not one record: a file that is no journal, named instead of listed.
+constexpr std::size_t kLinesOfNoJournal = 20;
+
+void readSource(const JournalSource& source, ClassJournal& journal, Unsettled& unsettled) {
+    const std::optional<std::string> text = journalText(source, journal);
+    if (!text) {
         return;
     }
-    journal.sources.push_back(source);
-    readText(text, source, journal, unsettled);
+    journal.sources.push_back(source.name);
+    const std::size_t firstRecord = journal.records.size();
+    const std::size_t firstOther = journal.others.size();
+    readText(*text, source.name, journal, unsettled);
+    const std::size_t lines = journal.others.size() - firstOther;
+    if (journal.records.size() == firstRecord && lines > kLinesOfNoJournal) {
+        journal.others.resize(firstOther);
+        journal.failures.push_back(
+            {source.name, inQuotes(source.name) + " не прочитан: это не журнал — в нём " +
+                              std::to_string(lines) + " строк и ни одной записи о тесте."});
+    }
+}
+
+// A text file of the archive folder whose name is no archive's: a copy counts none of its
+// records again, any other file is only named.
+void readStray(const JournalSource& source, ClassJournal& journal, Unsettled& unsettled) {
+    const std::optional<std::string> text = journalText(source, journal);
+    if (!text) {
+        return;
+    }
+    ClassJournal alone;
+    Unsettled aloneUnsettled;
+    readText(*text, source.name, alone, aloneUnsettled);
+    const bool copy =
+        !alone.records.empty() &&
+        std::all_of(aloneUnsettled.lineTexts.begin(), aloneUnsettled.lineTexts.end(),
+                    [&](const std::string& line) { return unsettled.firstRead.contains(line); });
+    if (!copy) {
+        journal.failures.push_back(
+            {source.name, inQuotes(source.name) +
+                              " не прочитан: это не архив журнала — так называются только "
+                              "файлы «Результаты до ДД.ММ.ГГГГ ЧЧ-ММ-СС.txt», которые пишет "
+                              "«Очистить»."});
+        return;
+    }
+    for (std::size_t i = 0; i < alone.records.size(); ++i) {
+        const auto& [file, line] = unsettled.firstRead.at(aloneUnsettled.lineTexts[i]);
+        journal.others.push_back(
+            {source.name, alone.records[i].line, aloneUnsettled.lineTexts[i], false,
+             "повтор: та же запись уже прочитана в " + inQuotes(journal.sources[file]) +
+                 ", строка " + std::to_string(line)});
+    }
+    journal.failures.push_back(
+        {source.name, inQuotes(source.name) + " — копия: все " +
+                          std::to_string(alone.records.size()) +
+                          " записей в нём уже прочитаны из других файлов и второй раз не "
+                          "считаются."});
 }
 
 // The lines of text without their ends, split as the field reader counts them.
@@ -136,12 +178,26 @@ std::string implausibility(const RecordPieces& pieces) {
 
 void addRecord(RecordPieces pieces, const std::string& source, int line, std::string_view text,
                ClassJournal& journal, Unsettled& unsettled) {
+    if (unsettled.findRepeats) {
+        const std::size_t file = journal.sources.size() - 1;
+        if (const auto first = unsettled.firstRead.find(text);
+            first != unsettled.firstRead.end() && first->second.first != file) {
+            journal.others.push_back({source, line, std::string(text), false,
+                                      "повтор: та же запись уже прочитана в " +
+                                          inQuotes(journal.sources[first->second.first]) +
+                                          ", строка " + std::to_string(first->second.second)});
+            return;
+        }
+        unsettled.lineTexts.emplace_back(text);
+        unsettled.firstRead.emplace(unsettled.lineTexts.back(), std::pair(file, line));
+    } else {
+        unsettled.lineTexts.emplace_back(text);
+    }
     TestRecord record;
     record.pieces = std::move(pieces);
     record.source = source;
     record.line = line;
     journal.records.push_back(std::move(record));
-    unsettled.lineTexts.emplace_back(text);
 }
 
 constexpr std::string_view kNotARecord =
@@ -262,7 +318,6 @@ void settle(ClassJournal& journal, Unsettled& unsettled) {
         }
     }
     journal.records = std::move(kept);
-    unsettled = {{}, journal.records.size()};
 }
 
 // The other lines in the order of their files and lines, from first on.
@@ -290,7 +345,8 @@ bool isPlausibleRecord(const RecordPieces& pieces) {
 
 void readJournalText(const std::string& text, const std::string& source, ClassJournal& journal) {
     const std::size_t firstOther = journal.others.size();
-    Unsettled unsettled{{}, journal.records.size()};
+    Unsettled unsettled;
+    unsettled.firstRecord = journal.records.size();
     readText(text, source, journal, unsettled);
     settle(journal, unsettled);
     orderOthers(journal, firstOther);
@@ -303,13 +359,16 @@ ClassJournal readClassJournal(const fs::path& folder) {
                         "Не найдена папка набора " + inQuotes(textOf(folder)) + ".");
     }
     ClassJournal journal;
+    const JournalSources files = journalSources(folder, journal.failures);
     Unsettled unsettled;
-    for (const fs::path& file : archiveFiles(folder, journal)) {
-        readSource(file, kJournalArchiveFolderName + "/" + textOf(file.filename()), journal,
-                   unsettled);
+    unsettled.findRepeats = true;
+    for (const auto* group : {&files.archives, &files.journal}) {
+        for (const JournalSource& source : *group) {
+            readSource(source, journal, unsettled);
+        }
     }
-    if (const fs::path current = pathIn(folder, kJournalFileName); fs::exists(current, error)) {
-        readSource(current, kJournalFileName, journal, unsettled);
+    for (const JournalSource& source : files.strays) {
+        readStray(source, journal, unsettled);
     }
     settle(journal, unsettled);
     orderOthers(journal, 0);

@@ -12,6 +12,7 @@
 #include "quiz/file_path.h"
 #include "quiz/text_codec.h"
 #include "quiz/text_file.h"
+#include "quiz/utf16_text.h"
 
 namespace quiz {
 namespace {
@@ -222,9 +223,18 @@ void appendJournalEntry(const fs::path& path, const std::string& entry, const Lo
     if (readRegularFile(path, current) == EISDIR) {
         failWrite(path, reasonOf(EISDIR));
     }
-    std::string bytes = entryBytes(path, entry, isUtf8Journal(current));
-    if (lastLineIsOpen(current)) {
-        bytes.insert(0, "\r\n");  // a hand-edited last line stays a line of its own
+    std::string bytes;
+    if (const auto order = utf16Order(current)) {
+        // A journal saved as UTF-16 gets its entries in UTF-16, as its first bytes say.
+        bytes = encodeUtf16(entryBytes(path, entry, true), *order);
+        if (!utf16EndsLine(current, *order)) {
+            bytes.insert(0, encodeUtf16("\r\n", *order));
+        }
+    } else {
+        bytes = entryBytes(path, entry, isUtf8Journal(current));
+        if (lastLineIsOpen(current)) {
+            bytes.insert(0, "\r\n");  // a hand-edited last line stays a line of its own
+        }
     }
     const int error = appendDurably(path, bytes);
     if (error != 0) {
