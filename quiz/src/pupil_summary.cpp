@@ -20,7 +20,7 @@ class NameCache {
     const PupilName& of(const std::string& name) {
         auto found = names_.find(name);
         if (found == names_.end()) {
-            found = names_.emplace(name, PupilName{pupilKey(name), classOf(name)}).first;
+            found = names_.emplace(name, PupilName{pupilWordsKey(name), classOf(name)}).first;
         }
         return found->second;
     }
