@@ -16,6 +16,8 @@
 #include "quiz/class_journal.h"
 #include "quiz/error.h"
 #include "quiz/file_path.h"
+#include "quiz/pupil_decisions.h"
+#include "quiz/pupil_suggestions.h"
 #include "quiz/pupil_summary.h"
 #include "quiz/results_csv.h"
 #include "quiz/set_check.h"
@@ -92,9 +94,16 @@ int runResults(const std::vector<std::string>& args) {
                   << kUsage;
         return kBadUsage;
     }
-    const quiz::ClassJournal journal = quiz::readClassJournal(request->folder);
-    const std::vector<quiz::PupilSummary> pupils = quiz::summarisePupils(journal.records);
-    std::cout << testolet::check::resultsReportText(journal, pupils);
+    quiz::ClassJournal journal = quiz::readClassJournal(request->folder);
+    const quiz::PupilDecisionsReading decisions = quiz::readPupilDecisions(request->folder);
+    for (const std::string& problem : decisions.problems) {
+        journal.failures.push_back({quiz::kPupilDecisionsFileName, problem});
+    }
+    const std::vector<quiz::PupilSummary> pupils =
+        quiz::summarisePupils(journal.records, {}, decisions.decisions);
+    std::cout << testolet::check::resultsReportText(journal, pupils)
+              << testolet::check::suggestionsReportText(
+                     pupils, quiz::suggestSamePupils(pupils, decisions.decisions));
     int code = journal.failures.empty() ? kUsable : kNotUsable;
     if (!request->pupilsCsv.empty() &&
         writeCsv(request->pupilsCsv, quiz::pupilsCsv(pupils), request->folder) != kUsable) {

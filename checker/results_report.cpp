@@ -130,4 +130,20 @@ std::string resultsReportText(const quiz::ClassJournal& journal,
     return text;
 }
 
+std::string suggestionsReportText(const std::vector<quiz::PupilSummary>& pupils,
+                                  const std::vector<quiz::PupilSuggestion>& suggestions) {
+    if (suggestions.empty()) {
+        return {};
+    }
+    std::string text = "\nВозможно, это один ученик (" + std::to_string(suggestions.size()) +
+                       "; решение — строкой «Один ученик: «…» и «…»» или «Разные ученики: «…» и "
+                       "«…»» в «" +
+                       quiz::kPupilDecisionsFileName + "»):\n";
+    for (const quiz::PupilSuggestion& suggestion : suggestions) {
+        text += "  " + quiz::inQuotes(pupils[suggestion.first].name) + " и " +
+                quiz::inQuotes(pupils[suggestion.second].name) + ": " + suggestion.reason + "\n";
+    }
+    return text;
+}
+
 }  // namespace testolet::check

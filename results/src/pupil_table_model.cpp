@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "quiz/pupil_name.h"
+
 namespace testolet::results {
 
 QString russianDate(const std::optional<quiz::CalendarDate>& date) {
@@ -49,7 +51,7 @@ QVariant dayOf(const std::optional<quiz::CalendarDate>& date) {
 QVariant sortValue(const quiz::PupilSummary& pupil, int column) {
     switch (column) {
         case PupilTableModel::Name:
-            return QString::fromStdString(pupil.key);
+            return QString::fromStdString(quiz::pupilKey(pupil.name));
         case PupilTableModel::Class:
             return QString::fromStdString(pupil.className);
         case PupilTableModel::Variants:
