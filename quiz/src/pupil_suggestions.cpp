@@ -145,4 +145,41 @@ std::vector<PupilSuggestion> suggestSamePupils(const std::vector<PupilSummary>& 
     return suggestions;
 }
 
+namespace {
+
+bool ofRow(const PupilSummary& row, const std::string& name) {
+    return std::any_of(row.variants.begin(), row.variants.end(),
+                       [&](const NameVariant& variant) { return variant.name == name; });
+}
+
+bool joins(const std::pair<std::string, std::string>& pair, const PupilSummary& a,
+           const PupilSummary& b) {
+    return (ofRow(a, pair.first) && ofRow(b, pair.second)) ||
+           (ofRow(b, pair.first) && ofRow(a, pair.second));
+}
+
+}  // namespace
+
+void decideSamePupil(PupilDecisions& decisions, const PupilSummary& a, const PupilSummary& b) {
+    std::erase_if(decisions.different, [&](const auto& pair) { return joins(pair, a, b); });
+    decisions.same.emplace_back(a.name, b.name);
+}
+
+void decideDifferentPupils(PupilDecisions& decisions, const PupilSummary& a,
+                           const PupilSummary& b) {
+    decisions.different.emplace_back(a.name, b.name);
+}
+
+void splitPupilRow(PupilDecisions& decisions, const PupilSummary& row) {
+    std::erase_if(decisions.same, [&](const auto& pair) {
+        return ofRow(row, pair.first) || ofRow(row, pair.second);
+    });
+    for (const NameVariant& variant : row.variants) {
+        if (std::find(decisions.apart.begin(), decisions.apart.end(), variant.name) ==
+            decisions.apart.end()) {
+            decisions.apart.push_back(variant.name);
+        }
+    }
+}
+
 }  // namespace quiz

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -17,9 +18,11 @@
 
 #include "detail_tables.h"
 #include "grade_charts.h"
+#include "pupil_decisions_panel.h"
 #include "pupil_table_model.h"
 #include "quiz/error.h"
 #include "quiz/file_path.h"
+#include "quiz/pupil_suggestions.h"
 #include "utf8_text.h"
 
 namespace testolet::results {
@@ -51,7 +54,8 @@ ResultsWindow::ResultsWindow(QWidget* parent)
       tabs_(new QTabWidget),
       testsTable_(pupilTestsTable()),
       charts_(new GradeCharts),
-      otherLinesTable_(otherLinesTable()) {
+      otherLinesTable_(otherLinesTable()),
+      decisionsPanel_(new PupilDecisionsPanel) {
     setWindowTitle(QStringLiteral("Результаты класса — Тестолёт"));
     folderLabel_->setObjectName(QStringLiteral("folderLabel"));
     folderLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -70,7 +74,7 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     pupilTable_->setSortingEnabled(true);
     pupilTable_->sortByColumn(PupilTableModel::Name, Qt::AscendingOrder);
     pupilTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    pupilTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    pupilTable_->setSelectionMode(QAbstractItemView::ExtendedSelection);  // rows to merge
     compactRows(pupilTable_);
     connect(pupilTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ResultsWindow::showSelectedPupil);
@@ -79,6 +83,14 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     tabs_->addTab(testsTable_, QStringLiteral("Тесты ученика"));
     tabs_->addTab(charts_, QStringLiteral("Графики"));
     tabs_->addTab(otherLinesTable_, QStringLiteral("Строки не из записей"));
+    tabs_->addTab(decisionsPanel_, QStringLiteral("Возможно, это один ученик"));
+    connect(decisionsPanel_, &PupilDecisionsPanel::answered, this,
+            [this](const quiz::PupilSummary& a, const quiz::PupilSummary& b, bool same) {
+                decide([&](quiz::PupilDecisions& decisions) {
+                    same ? quiz::decideSamePupil(decisions, a, b)
+                         : quiz::decideDifferentPupils(decisions, a, b);
+                });
+            });
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(pupilTable_);
@@ -149,6 +161,8 @@ QWidget* ResultsWindow::buildButtons() {
         [this] { exportCsv(CsvRows::PerPupil); });
     add("testsCsvButton", QStringLiteral("Таблица по тестам в CSV…"),
         [this] { exportCsv(CsvRows::PerTest); });
+    add("mergeButton", QStringLiteral("Объединить выбранных"), [this] { mergeSelectedPupils(); });
+    add("splitButton", QStringLiteral("Разделить написания"), [this] { splitSelectedPupil(); });
     layout->addStretch(1);
     add("printButton", QStringLiteral("Печать…"), [this] { print(); });
     add("pdfButton", QStringLiteral("Сохранить в PDF…"), [this] { exportPdf(); });
@@ -163,6 +177,11 @@ void ResultsWindow::openFolder(const std::filesystem::path& folder) {
     } catch (const quiz::QuizError& error) {
         journal_ = {};
         journal_.failures.push_back({quiz::textOf(folder), error.what()});
+    }
+    quiz::PupilDecisionsReading decisions = quiz::readPupilDecisions(folder);
+    decisions_ = std::move(decisions.decisions);
+    for (const std::string& problem : decisions.problems) {
+        journal_.failures.push_back({quiz::kPupilDecisionsFileName, problem});
     }
     folderLabel_->setText(text(quiz::textOf(folder)));
     std::optional<quiz::CalendarDate> first;
@@ -182,6 +201,7 @@ void ResultsWindow::openFolder(const std::filesystem::path& folder) {
     showFailures();
     showOtherLines();
     applyFilter();
+    showSuggestions();
     QApplication::restoreOverrideCursor();
 }
 
@@ -210,7 +230,8 @@ void ResultsWindow::showOtherLines() {
 void ResultsWindow::applyFilter() {
     const quiz::RecordFilter filter{filterEdit_->text().toStdString(),
                                     dateFrom(fromCheck_, fromDate_), dateFrom(toCheck_, toDate_)};
-    std::vector<quiz::PupilSummary> pupils = quiz::summarisePupils(journal_.records, filter);
+    std::vector<quiz::PupilSummary> pupils =
+        quiz::summarisePupils(journal_.records, filter, decisions_);
     std::size_t tests = 0;
     for (const quiz::PupilSummary& pupil : pupils) {
         tests += pupil.tests.size();

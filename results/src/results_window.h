@@ -2,9 +2,11 @@
 
 #include <QMainWindow>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "quiz/class_journal.h"
+#include "quiz/pupil_decisions.h"
 #include "quiz/pupil_summary.h"
 
 class QCheckBox;
@@ -19,6 +21,7 @@ class QTableWidget;
 namespace testolet::results {
 
 class GradeCharts;
+class PupilDecisionsPanel;
 class PupilTableModel;
 
 // The teacher's view of a class's results: one row per pupil over the journal and its
@@ -58,9 +61,17 @@ class ResultsWindow : public QMainWindow {
     void exportCsv(CsvRows rows);
     void print();
     void exportPdf();
+    // The teacher's decisions on names: saved in the folder, then the rows and the suggestions
+    // shown again. A decision that cannot be saved is not taken.
+    void decide(const std::function<void(quiz::PupilDecisions&)>& change);
+    void showSuggestions();
+    void mergeSelectedPupils();
+    void splitSelectedPupil();
+    std::vector<quiz::PupilSummary> selectedPupils() const;
 
     std::filesystem::path folder_;
     quiz::ClassJournal journal_;
+    quiz::PupilDecisions decisions_;
 
     QLabel* folderLabel_;
     QLabel* failuresLabel_;
@@ -77,6 +88,7 @@ class ResultsWindow : public QMainWindow {
     QTableWidget* testsTable_;
     GradeCharts* charts_;
     QTableWidget* otherLinesTable_;
+    PupilDecisionsPanel* decisionsPanel_;
 };
 
 }  // namespace testolet::results

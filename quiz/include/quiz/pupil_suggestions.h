@@ -22,6 +22,13 @@ struct PupilSuggestion {
 std::vector<PupilSuggestion> suggestSamePupils(const std::vector<PupilSummary>& pupils,
                                                const PupilDecisions& decisions);
 
+// The teacher's answers, as the decisions keep them: the two rows are one pupil (and no longer
+// called different); they are different pupils; each spelling of the row stands apart, every
+// merge of its names undone.
+void decideSamePupil(PupilDecisions& decisions, const PupilSummary& a, const PupilSummary& b);
+void decideDifferentPupils(PupilDecisions& decisions, const PupilSummary& a, const PupilSummary& b);
+void splitPupilRow(PupilDecisions& decisions, const PupilSummary& row);
+
 // How many letters must change, go or come to make one text the other (limit + 1 when more).
 int letterDistance(const std::string& a, const std::string& b, int limit);
 

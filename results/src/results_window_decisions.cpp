@@ -1,0 +1,88 @@
+// The teacher's decisions on pupils' names in the results window: answers to the suggestions,
+// merging the rows chosen and splitting a row into its spellings.
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QSortFilterProxyModel>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "pupil_decisions_panel.h"
+#include "pupil_table_model.h"
+#include "quiz/error.h"
+#include "quiz/pupil_suggestions.h"
+#include "results_window.h"
+#include "utf8_text.h"
+
+namespace testolet::results {
+
+void ResultsWindow::decide(const std::function<void(quiz::PupilDecisions&)>& change) {
+    quiz::PupilDecisions decisions = decisions_;
+    change(decisions);
+    try {
+        quiz::writePupilDecisions(folder_, decisions);
+    } catch (const quiz::QuizError& error) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+                        text(error.what()) + QStringLiteral("\nРешение не сохранено."),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return;
+    }
+    decisions_ = std::move(decisions);
+    applyFilter();
+    showSuggestions();
+}
+
+void ResultsWindow::showSuggestions() {
+    std::vector<quiz::PupilSummary> all = quiz::summarisePupils(journal_.records, {}, decisions_);
+    std::vector<quiz::PupilSuggestion> suggestions = quiz::suggestSamePupils(all, decisions_);
+    decisionsPanel_->showSuggestions(std::move(all), std::move(suggestions));
+    tabs_->setTabText(
+        tabs_->indexOf(decisionsPanel_),
+        QStringLiteral("Возможно, это один ученик (%1)").arg(decisionsPanel_->count()));
+}
+
+std::vector<quiz::PupilSummary> ResultsWindow::selectedPupils() const {
+    std::vector<quiz::PupilSummary> chosen;
+    for (const QModelIndex& index : pupilTable_->selectionModel()->selectedRows()) {
+        const int row = sortedPupils_->mapToSource(index).row();
+        if (row >= 0 && row < pupilModel_->rowCount()) {
+            chosen.push_back(pupilModel_->pupils()[static_cast<std::size_t>(row)]);
+        }
+    }
+    return chosen;
+}
+
+void ResultsWindow::mergeSelectedPupils() {
+    const std::vector<quiz::PupilSummary> chosen = selectedPupils();
+    if (chosen.size() < 2) {
+        QMessageBox box(QMessageBox::Information, windowTitle(),
+                        QStringLiteral("Выберите в таблице две строки или больше (с Ctrl или "
+                                       "Shift), чтобы объединить их в одного ученика."),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return;
+    }
+    decide([&](quiz::PupilDecisions& decisions) {
+        for (std::size_t i = 1; i < chosen.size(); ++i) {
+            quiz::decideSamePupil(decisions, chosen[0], chosen[i]);
+        }
+    });
+}
+
+void ResultsWindow::splitSelectedPupil() {
+    const std::vector<quiz::PupilSummary> chosen = selectedPupils();
+    if (chosen.size() != 1 || chosen[0].variants.size() < 2) {
+        QMessageBox box(QMessageBox::Information, windowTitle(),
+                        QStringLiteral("Выберите в таблице одну строку с несколькими написаниями "
+                                       "имени, чтобы каждое написание стало отдельной строкой."),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return;
+    }
+    decide([&](quiz::PupilDecisions& decisions) { quiz::splitPupilRow(decisions, chosen[0]); });
+}
+
+}  // namespace testolet::results
