@@ -107,6 +107,7 @@ void complete(PupilSummary& pupil, const std::vector<TestRecord>& records, NameC
         latest[record.pieces.name] = seen++;
     }
     pupil.shareRight = pupil.questions > 0 ? double(pupil.right) / pupil.questions : 0;
+    pupil.trend = shareTrend(pupil.tests, records);
     pupil.averageGrade = graded > 0 ? double(gradeSum) / graded : 0;
     for (const auto& [name, tests] : counts) {
         pupil.variants.push_back({name, tests});
@@ -179,7 +180,7 @@ std::vector<PupilSummary> summarisePupils(const std::vector<TestRecord>& records
     }
     std::vector<PupilSummary> shown;
     for (std::size_t i = 0; i < pupils.size(); ++i) {
-        if (wantedPupil[i]) {
+        if (wantedPupil[i] && pupils[i].tests.size() >= filter.minTests) {
             complete(pupils[i], records, names);
             shown.push_back(std::move(pupils[i]));
         }

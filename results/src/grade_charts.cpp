@@ -12,7 +12,9 @@
 #include <QScatterSeries>
 #include <QValueAxis>
 #include <array>
+#include <cmath>
 #include <map>
+#include <numeric>
 
 namespace testolet::results {
 namespace {
@@ -52,7 +54,10 @@ QChart* overTimeChart(const std::vector<quiz::TestRecord>& records,
         }
     });
     auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("Оценки класса по дням"));
+    chart->setTitle(selected != nullptr && !selected->className.empty()
+                        ? QStringLiteral("Оценки класса %1 по дням")
+                              .arg(QString::fromStdString(selected->className))
+                        : QStringLiteral("Оценки класса по дням"));
     auto* average = new QLineSeries;
     average->setName(QStringLiteral("Средняя оценка за день"));
     average->setPointsVisible(true);
@@ -110,37 +115,45 @@ std::array<int, 4> gradeCounts(const std::vector<quiz::TestRecord>& records,
     return counts;
 }
 
+// Each grade's share of the tests, in percent: a pupil's few tests are seen beside the
+// class's many.
 QBarSet* barSet(const QString& name, const std::array<int, 4>& counts) {
     auto* set = new QBarSet(name);
+    const int total = std::accumulate(counts.begin(), counts.end(), 0);
     for (const int count : counts) {
-        *set << count;
+        *set << (total > 0 ? std::round(1000.0 * count / total) / 10 : 0.0);
     }
     return set;
+}
+
+QString classLabel(const quiz::PupilSummary* selected) {
+    return selected != nullptr && !selected->className.empty()
+               ? QStringLiteral("Класс ") + QString::fromStdString(selected->className)
+               : QStringLiteral("Весь класс");
 }
 
 QChart* distributionChart(const std::vector<quiz::TestRecord>& records,
                           const std::vector<quiz::PupilSummary>& pupils,
                           const quiz::PupilSummary* selected) {
     auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("Сколько тестов получили каждую оценку"));
+    chart->setTitle(QStringLiteral("Доля тестов с каждой оценкой"));
     auto* series = new QBarSeries;
-    const std::array<int, 4> counts = gradeCounts(records, pupils);
-    series->append(barSet(QStringLiteral("Весь класс"), counts));
+    series->append(barSet(classLabel(selected), gradeCounts(records, pupils)));
     if (selected != nullptr) {
         series->append(
             barSet(QString::fromStdString(selected->name), gradeCounts(records, {*selected})));
     }
     series->setLabelsVisible(true);
+    series->setLabelsFormat(QStringLiteral("@value %"));
     chart->addSeries(series);
     auto* grades = new QBarCategoryAxis;
     grades->append(
         {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
     grades->setTitleText(QStringLiteral("Оценка"));
     auto* tests = new QValueAxis;
-    tests->setRange(0, std::max(1, *std::max_element(counts.begin(), counts.end())) * 1.15);
-    tests->applyNiceNumbers();
+    tests->setRange(0, 100);
     tests->setLabelFormat(QStringLiteral("%.0f"));
-    tests->setTitleText(QStringLiteral("Тестов"));
+    tests->setTitleText(QStringLiteral("Доля тестов, %"));
     chart->addAxis(grades, Qt::AlignBottom);
     chart->addAxis(tests, Qt::AlignLeft);
     series->attachAxis(grades);

@@ -1,5 +1,6 @@
 #include "pupil_table_model.h"
 
+#include <QColor>
 #include <QLocale>
 #include <QStringList>
 
@@ -70,9 +71,21 @@ QVariant sortValue(const quiz::PupilSummary& pupil, int column) {
             return dayOf(pupil.firstDate);
         case PupilTableModel::LastDate:
             return dayOf(pupil.lastDate);
+        case PupilTableModel::Trend:
+            return pupil.trend ? pupil.trend->change : 1e9;  // too few tests: last
         default:
             return {};
     }
+}
+
+// «−33,0 снижение»: percentage points, with a sign; «—» below the tests a trend needs.
+QString trendText(const std::optional<quiz::ShareTrend>& trend) {
+    if (!trend) {
+        return QStringLiteral("—");
+    }
+    const QString points = (trend->change > 0 ? QStringLiteral("+") : QString()) +
+                           decimal(trend->change, 1).replace(u'-', u'−');
+    return trend->falling ? points + QStringLiteral(" снижение") : points;
 }
 
 QVariant displayText(const quiz::PupilSummary& pupil, int column) {
@@ -97,6 +110,8 @@ QVariant displayText(const quiz::PupilSummary& pupil, int column) {
             return russianDate(pupil.firstDate);
         case PupilTableModel::LastDate:
             return russianDate(pupil.lastDate);
+        case PupilTableModel::Trend:
+            return trendText(pupil.trend);
         default:
             return {};
     }
@@ -120,7 +135,15 @@ QVariant PupilTableModel::data(const QModelIndex& index, int role) const {
             return index.column() >= Tests && index.column() != Variants
                        ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                        : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        case Qt::ForegroundRole:
+            return index.column() == Trend && pupil.trend && pupil.trend->falling
+                       ? QVariant(QColor(0xB0, 0x00, 0x00))
+                       : QVariant();
         case Qt::ToolTipRole:
+            if (index.column() == Trend && pupil.trend) {
+                return QStringLiteral("Верно в последних тестах: %1 %, в прежних: %2 %")
+                    .arg(decimal(pupil.trend->recent, 1), decimal(pupil.trend->earlier, 1));
+            }
             return index.column() == Name && pupil.variants.size() > 1
                        ? QStringLiteral("Имя записано по-разному: ") + variantsText(pupil)
                        : QVariant();
@@ -143,6 +166,7 @@ QVariant PupilTableModel::headerData(int section, Qt::Orientation orientation, i
         QStringLiteral("Последняя\nоценка"),
         QStringLiteral("Первый\nтест"),
         QStringLiteral("Последний\nтест"),
+        QStringLiteral("Изменение\nверных, %"),
         QStringLiteral("Варианты имени"),
     };
     return headers.value(section);

@@ -22,6 +22,7 @@ class PupilTableModel : public QAbstractTableModel {
         LastGrade,
         FirstDate,
         LastDate,
+        Trend,
         Variants,
         ColumnCount
     };

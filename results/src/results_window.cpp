@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -47,6 +48,7 @@ ResultsWindow::ResultsWindow(QWidget* parent)
       fromDate_(new QDateEdit),
       toCheck_(new QCheckBox(QStringLiteral("по"))),
       toDate_(new QDateEdit),
+      minTests_(new QSpinBox),
       countLabel_(new QLabel),
       pupilModel_(new PupilTableModel(this)),
       sortedPupils_(new QSortFilterProxyModel(this)),
@@ -141,6 +143,11 @@ QWidget* ResultsWindow::buildFilterBar() {
         layout->addWidget(check);
         layout->addWidget(edit);
     }
+    minTests_->setObjectName(QStringLiteral("minTestsSpin"));
+    minTests_->setRange(1, 1000);
+    minTests_->setPrefix(QStringLiteral("тестов не меньше "));
+    connect(minTests_, &QSpinBox::valueChanged, this, &ResultsWindow::applyFilter);
+    layout->addWidget(minTests_);
     countLabel_->setObjectName(QStringLiteral("countLabel"));
     layout->addWidget(countLabel_);
     connect(filterEdit_, &QLineEdit::textChanged, this, &ResultsWindow::applyFilter);
@@ -227,9 +234,13 @@ void ResultsWindow::showOtherLines() {
     tabs_->setTabText(2, QStringLiteral("Строки не из записей (%1)").arg(journal_.others.size()));
 }
 
+quiz::RecordFilter ResultsWindow::currentFilter() const {
+    return {filterEdit_->text().toStdString(), dateFrom(fromCheck_, fromDate_),
+            dateFrom(toCheck_, toDate_), static_cast<std::size_t>(minTests_->value())};
+}
+
 void ResultsWindow::applyFilter() {
-    const quiz::RecordFilter filter{filterEdit_->text().toStdString(),
-                                    dateFrom(fromCheck_, fromDate_), dateFrom(toCheck_, toDate_)};
+    const quiz::RecordFilter filter = currentFilter();
     std::vector<quiz::PupilSummary> pupils =
         quiz::summarisePupils(journal_.records, filter, decisions_);
     std::size_t tests = 0;
@@ -278,7 +289,7 @@ void ResultsWindow::showSelectedPupil() {
     tabs_->setTabText(0, pupil ? QStringLiteral("Тесты ученика: ") + text(pupil->name)
                                : QStringLiteral("Тесты ученика (выберите ученика в таблице)"));
     fillPupilTests(testsTable_, journal_.records, pupil);
-    charts_->showTests(journal_.records, pupilModel_->pupils(), pupil);
+    charts_->showTests(journal_.records, pupil ? classOf(*pupil) : pupilModel_->pupils(), pupil);
 }
 
 std::vector<quiz::PupilSummary> ResultsWindow::shownPupils() const {

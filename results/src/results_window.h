@@ -14,6 +14,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QSortFilterProxyModel;
+class QSpinBox;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
@@ -65,6 +66,9 @@ class ResultsWindow : public QMainWindow {
     // shown again. A decision that cannot be saved is not taken.
     void decide(const std::function<void(quiz::PupilDecisions&)>& change);
     void showSuggestions();
+    // The tests of the dates chosen of every pupil of the pupil's class, whatever the text.
+    std::vector<quiz::PupilSummary> classOf(const quiz::PupilSummary& pupil) const;
+    quiz::RecordFilter currentFilter() const;
     void mergeSelectedPupils();
     void splitSelectedPupil();
     std::vector<quiz::PupilSummary> selectedPupils() const;
@@ -80,6 +84,7 @@ class ResultsWindow : public QMainWindow {
     QDateEdit* fromDate_;
     QCheckBox* toCheck_;
     QDateEdit* toDate_;
+    QSpinBox* minTests_;
     QLabel* countLabel_;
     PupilTableModel* pupilModel_;
     QSortFilterProxyModel* sortedPupils_;

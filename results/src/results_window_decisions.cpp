@@ -85,4 +85,16 @@ void ResultsWindow::splitSelectedPupil() {
     decide([&](quiz::PupilDecisions& decisions) { quiz::splitPupilRow(decisions, chosen[0]); });
 }
 
+std::vector<quiz::PupilSummary> ResultsWindow::classOf(const quiz::PupilSummary& pupil) const {
+    quiz::RecordFilter dates = currentFilter();
+    dates.text.clear();
+    dates.minTests = 0;
+    std::vector<quiz::PupilSummary> pupils =
+        quiz::summarisePupils(journal_.records, dates, decisions_);
+    std::erase_if(pupils, [&](const quiz::PupilSummary& other) {
+        return other.className != pupil.className;
+    });
+    return pupils;
+}
+
 }  // namespace testolet::results

@@ -8,6 +8,7 @@
 #include "quiz/calendar_date.h"
 #include "quiz/class_journal.h"
 #include "quiz/pupil_decisions.h"
+#include "quiz/pupil_trend.h"
 
 namespace quiz {
 
@@ -18,6 +19,7 @@ struct RecordFilter {
     std::string text;
     std::optional<CalendarDate> from;
     std::optional<CalendarDate> to;
+    std::size_t minTests = 0;  // pupils with fewer tests in the dates are left out
 };
 
 struct NameVariant {
@@ -39,6 +41,7 @@ struct PupilSummary {
     std::optional<int> lastGrade;
     std::optional<CalendarDate> firstDate;
     std::optional<CalendarDate> lastDate;
+    std::optional<ShareTrend> trend;  // the recent tests against the earlier ones
 };
 
 // One summary per pupil over the records that pass the filter, in the order of the pupils'
