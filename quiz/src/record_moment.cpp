@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 namespace quiz {
 namespace {
@@ -228,7 +229,8 @@ std::optional<CalendarDate> dateIn(const DateShape& shape, DateOrder order) {
 using OrderScore = std::tuple<std::size_t, std::size_t, long long, int>;
 
 OrderScore scoreOf(DateOrder order, const std::vector<std::size_t>& members,
-                   const std::vector<DateShape>& shapes, const std::vector<DateQuery>& queries) {
+                   const std::vector<const DateShape*>& shapes,
+                   const std::vector<DateQuery>& queries) {
     std::size_t valid = 0;
     std::size_t inTurn = 0;
     std::size_t twelveHour = 0;
@@ -237,7 +239,7 @@ OrderScore scoreOf(DateOrder order, const std::vector<std::size_t>& members,
     int previousFile = -1;
     for (const std::size_t index : members) {
         twelveHour += queries[index].twelveHourTime ? 1 : 0;
-        const auto date = dateIn(shapes[index], order);
+        const auto date = dateIn(*shapes[index], order);
         if (!date) {
             continue;
         }
@@ -259,7 +261,38 @@ OrderScore scoreOf(DateOrder order, const std::vector<std::size_t>& members,
 
 }  // namespace
 
+namespace {
+
+// «9:05:07», «21:05:07»: the digits-only clock's form, read without taking it apart.
+std::optional<TimeReading> plainTime(std::string_view text) {
+    const std::size_t hourDigits = text.size() == 7 ? 1 : text.size() == 8 ? 2 : 0;
+    if (hourDigits == 0 || text[hourDigits] != ':' || text[hourDigits + 3] != ':') {
+        return std::nullopt;
+    }
+    int numbers[3] = {0, 0, 0};
+    for (std::size_t pos = 0, n = 0; pos < text.size(); ++pos) {
+        if (text[pos] == ':') {
+            ++n;
+        } else if (isDigit(text[pos])) {
+            numbers[n] = numbers[n] * 10 + (text[pos] - '0');
+        } else {
+            return std::nullopt;
+        }
+    }
+    TimeReading reading;
+    reading.kind = numbers[0] > 23 || numbers[1] > 59 || numbers[2] > 60
+                       ? TimeReading::Kind::Impossible
+                       : TimeReading::Kind::Read;
+    reading.seconds = numbers[0] * 3600 + numbers[1] * 60 + numbers[2];
+    return reading;
+}
+
+}  // namespace
+
 TimeReading readTimeText(std::string_view text) {
+    if (const auto plain = plainTime(text)) {
+        return *plain;
+    }
     TimeReading reading;
     const auto pieces = splitAtNumbers(text, timeCharacter);
     if (!pieces || pieces->numbers.size() != 3 || text.size() > 48) {
@@ -302,27 +335,38 @@ TimeReading readTimeText(std::string_view text) {
 
 std::vector<DateReading> readDateTexts(const std::vector<DateQuery>& queries) {
     std::vector<DateReading> readings(queries.size());
-    std::vector<DateShape> shapes(queries.size());
+    // A journal holds a few hundred days: each text is taken apart once.
+    std::vector<DateShape> shapes;
+    std::unordered_map<std::string_view, std::size_t> shapeOfText;
+    std::vector<const DateShape*> shapeOf(queries.size(), nullptr);
     std::map<std::string, std::vector<std::size_t>> alike;
     for (std::size_t i = 0; i < queries.size(); ++i) {
-        if (auto shape = dateShape(queries[i].text)) {
-            shapes[i] = std::move(*shape);
-            alike[shapes[i].key].push_back(i);
+        auto [known, added] = shapeOfText.emplace(queries[i].text, shapes.size());
+        if (added) {
+            auto shape = dateShape(queries[i].text);
+            shapes.push_back(shape ? std::move(*shape) : DateShape{});
+        }
+        const DateShape& shape = shapes[known->second];
+        if (!shape.orders.empty()) {
+            alike[shape.key].push_back(i);
         }
     }
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        shapeOf[i] = &shapes[shapeOfText.at(queries[i].text)];
+    }
     for (const auto& [key, members] : alike) {
-        const std::vector<DateOrder>& orders = shapes[members.front()].orders;
+        const std::vector<DateOrder>& orders = shapeOf[members.front()]->orders;
         DateOrder best = orders.front();
-        OrderScore bestScore = scoreOf(best, members, shapes, queries);
+        OrderScore bestScore = scoreOf(best, members, shapeOf, queries);
         for (std::size_t o = 1; o < orders.size(); ++o) {
-            const OrderScore score = scoreOf(orders[o], members, shapes, queries);
+            const OrderScore score = scoreOf(orders[o], members, shapeOf, queries);
             if (score > bestScore) {
                 best = orders[o];
                 bestScore = score;
             }
         }
         for (const std::size_t index : members) {
-            if (const auto date = dateIn(shapes[index], best)) {
+            if (const auto date = dateIn(*shapeOf[index], best)) {
                 readings[index] = {DateReading::Kind::Read, *date};
             } else {
                 readings[index].kind = DateReading::Kind::Impossible;
