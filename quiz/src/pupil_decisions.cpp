@@ -17,6 +17,7 @@ constexpr std::uintmax_t kMaxDecisionsSize = 1 << 20;
 const std::string kSame = "Один ученик:";
 const std::string kDifferent = "Разные ученики:";
 const std::string kApart = "Отдельно:";
+const std::string kListed = "В списке:";
 const std::string kOpen = "«";
 const std::string kClose = "»";
 const std::string kBetween = "» и «";
@@ -84,9 +85,11 @@ PupilDecisionsReading parsePupilDecisions(const std::string& text) {
                     .push_back(std::move(*pair));
                 read = true;
             }
-        } else if (line.starts_with(kApart)) {
-            if (auto name = quotedName(line.substr(kApart.size()))) {
-                reading.decisions.apart.push_back(std::move(*name));
+        } else if (line.starts_with(kApart) || line.starts_with(kListed)) {
+            const bool apart = line.starts_with(kApart);
+            if (auto name = quotedName(line.substr((apart ? kApart : kListed).size()))) {
+                (apart ? reading.decisions.apart : reading.decisions.listed)
+                    .push_back(std::move(*name));
                 read = true;
             }
         }
@@ -94,8 +97,8 @@ PupilDecisionsReading parsePupilDecisions(const std::string& text) {
             reading.problems.push_back(
                 inQuotes(kPupilDecisionsFileName) + ", строка " + std::to_string(number) +
                 ": непонятная строка " + inQuotes(shortened(line, 80)) +
-                " — ожидается «Один ученик: «…» и «…»», «Разные ученики: «…» и «…»» или "
-                "«Отдельно: «…»»; строка не учтена.");
+                " — ожидается «Один ученик: «…» и «…»», «Разные ученики: «…» и «…»», "
+                "«Отдельно: «…»» или «В списке: «…»»; строка не учтена.");
         }
     }
     return reading;
@@ -105,7 +108,8 @@ std::string pupilDecisionsText(const PupilDecisions& decisions) {
     std::string text =
         "# Тестолёт: решения учителя о том, кто есть кто среди имён в журнале.\n"
         "# «Один ученик» — две строки таблицы объединены, «Разные ученики» — это разные\n"
-        "# ученики, «Отдельно» — это написание имени стоит отдельной строкой.\n";
+        "# ученики, «Отдельно» — это написание имени стоит отдельной строкой, «В списке» —\n"
+        "# ученик из списка класса, так его имя и показывается.\n";
     for (const auto& [a, b] : decisions.same) {
         text += kSame + " " + inName(a) + " и " + inName(b) + "\n";
     }
@@ -114,6 +118,9 @@ std::string pupilDecisionsText(const PupilDecisions& decisions) {
     }
     for (const std::string& name : decisions.apart) {
         text += kApart + " " + inName(name) + "\n";
+    }
+    for (const std::string& name : decisions.listed) {
+        text += kListed + " " + inName(name) + "\n";
     }
     return text;
 }

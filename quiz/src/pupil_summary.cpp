@@ -178,10 +178,35 @@ std::vector<PupilSummary> summarisePupils(const std::vector<TestRecord>& records
             wantedPupil[found->second] = true;
         }
     }
+    // A listed pupil's row shows the list's spelling; one without a test in the dates is shown
+    // with none.
+    std::vector<std::string> listedName(pupils.size());
+    for (const std::string& listed : decisions.listed) {
+        const std::string row = rows.rowOf(rows.keyOf(listed));
+        auto [found, added] = pupilOfKey.emplace(row, pupils.size());
+        if (added) {
+            pupils.push_back({});
+            pupils.back().key = row;
+            pupils.back().name = listed;
+            pupils.back().className = classOf(listed);
+            wantedPupil.push_back(holdsEveryWord(pupilWordsKey(listed), wanted));
+            listedName.emplace_back();
+        } else if (found->second < listedName.size()) {
+            listedName[found->second] = listed;
+        }
+    }
     std::vector<PupilSummary> shown;
     for (std::size_t i = 0; i < pupils.size(); ++i) {
         if (wantedPupil[i] && pupils[i].tests.size() >= filter.minTests) {
-            complete(pupils[i], records, names);
+            if (!pupils[i].tests.empty()) {
+                complete(pupils[i], records, names);
+            }
+            if (!listedName[i].empty()) {
+                pupils[i].name = listedName[i];
+                if (const std::string listedClass = classOf(listedName[i]); !listedClass.empty()) {
+                    pupils[i].className = listedClass;
+                }
+            }
             shown.push_back(std::move(pupils[i]));
         }
     }

@@ -144,7 +144,8 @@ QWidget* ResultsWindow::buildFilterBar() {
         layout->addWidget(edit);
     }
     minTests_->setObjectName(QStringLiteral("minTestsSpin"));
-    minTests_->setRange(1, 1000);
+    minTests_->setRange(0, 1000);
+    minTests_->setSpecialValueText(QStringLiteral("тестов: сколько угодно"));
     minTests_->setPrefix(QStringLiteral("тестов не меньше "));
     connect(minTests_, &QSpinBox::valueChanged, this, &ResultsWindow::applyFilter);
     layout->addWidget(minTests_);
@@ -168,6 +169,7 @@ QWidget* ResultsWindow::buildButtons() {
         [this] { exportCsv(CsvRows::PerPupil); });
     add("testsCsvButton", QStringLiteral("Таблица по тестам в CSV…"),
         [this] { exportCsv(CsvRows::PerTest); });
+    add("classListButton", QStringLiteral("Список класса…"), [this] { chooseClassList(); });
     add("mergeButton", QStringLiteral("Объединить выбранных"), [this] { mergeSelectedPupils(); });
     add("splitButton", QStringLiteral("Разделить написания"), [this] { splitSelectedPupil(); });
     layout->addStretch(1);

@@ -47,6 +47,10 @@ class ResultsWindow : public QMainWindow {
     // when the teacher asked through a button).
     QString writeCsv(const QString& path, CsvRows rows) const;
     QString savePdf(const QString& path) const;
+    // Adds the pupils of a class list (a text or a CSV file) to «Ученики.txt»: their spelling
+    // is the one shown, and those without a test are shown too. className is the class of
+    // those the file lists without one. An empty text on success, else the Russian reason.
+    QString importClassList(const QString& path, const QString& className);
 
   private:
     QWidget* buildFilterBar();
@@ -64,11 +68,12 @@ class ResultsWindow : public QMainWindow {
     void exportPdf();
     // The teacher's decisions on names: saved in the folder, then the rows and the suggestions
     // shown again. A decision that cannot be saved is not taken.
-    void decide(const std::function<void(quiz::PupilDecisions&)>& change);
+    bool decide(const std::function<void(quiz::PupilDecisions&)>& change);
     void showSuggestions();
     // The tests of the dates chosen of every pupil of the pupil's class, whatever the text.
     std::vector<quiz::PupilSummary> classOf(const quiz::PupilSummary& pupil) const;
     quiz::RecordFilter currentFilter() const;
+    void chooseClassList();
     void mergeSelectedPupils();
     void splitSelectedPupil();
     std::vector<quiz::PupilSummary> selectedPupils() const;

@@ -1,21 +1,27 @@
 // The teacher's decisions on pupils' names in the results window: answers to the suggestions,
 // merging the rows chosen and splitting a row into its spellings.
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <algorithm>
 
 #include "pupil_decisions_panel.h"
 #include "pupil_table_model.h"
+#include "quiz/class_list.h"
 #include "quiz/error.h"
+#include "quiz/file_path.h"
 #include "quiz/pupil_suggestions.h"
 #include "results_window.h"
 #include "utf8_text.h"
 
 namespace testolet::results {
 
-void ResultsWindow::decide(const std::function<void(quiz::PupilDecisions&)>& change) {
+bool ResultsWindow::decide(const std::function<void(quiz::PupilDecisions&)>& change) {
     quiz::PupilDecisions decisions = decisions_;
     change(decisions);
     try {
@@ -26,11 +32,60 @@ void ResultsWindow::decide(const std::function<void(quiz::PupilDecisions&)>& cha
                         QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
         box.exec();
-        return;
+        return false;
     }
     decisions_ = std::move(decisions);
     applyFilter();
     showSuggestions();
+    return true;
+}
+
+QString ResultsWindow::importClassList(const QString& path, const QString& className) {
+    const quiz::ClassListReading list =
+        quiz::readClassList(pathOf(path), className.trimmed().toStdString());
+    QStringList problems;
+    for (const std::string& problem : list.problems) {
+        problems << text(problem);
+    }
+    if (list.names.empty()) {
+        problems << QStringLiteral("В файле нет ни одного ученика: список не добавлен.");
+        return problems.join(u'\n');
+    }
+    const bool saved = decide([&](quiz::PupilDecisions& decisions) {
+        for (const std::string& name : list.names) {
+            if (std::find(decisions.listed.begin(), decisions.listed.end(), name) ==
+                decisions.listed.end()) {
+                decisions.listed.push_back(name);
+            }
+        }
+    });
+    if (!saved) {
+        problems << QStringLiteral("Список не добавлен.");
+    }
+    return problems.join(u'\n');
+}
+
+void ResultsWindow::chooseClassList() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Список класса: по ученику в строке или таблица CSV"),
+        text(quiz::textOf(folder_)), QStringLiteral("Списки (*.txt *.csv);;Все файлы (*)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    bool chosen = false;
+    const QString className = QInputDialog::getText(
+        this, QStringLiteral("Список класса"),
+        QStringLiteral("Класс учеников, у которых он не указан в списке (например, 11А):"),
+        QLineEdit::Normal, QString(), &chosen);
+    if (!chosen) {
+        return;
+    }
+    const QString problems = importClassList(path, className);
+    if (!problems.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), problems, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
 }
 
 void ResultsWindow::showSuggestions() {

@@ -159,6 +159,34 @@ class PupilDecisionsViewTest : public QObject {
         QVERIFY2(saved.find("Один ученик: «Петров Илья» и «Птров Илья 11А»") != std::string::npos,
                  saved.c_str());
     }
+
+    // The list's spelling on the rows, its pupil without a test shown with none.
+    void aClassListIsImported() {
+        fs::remove(folder_ / quiz::kPupilDecisionsFileName);
+        QTemporaryDir lists;
+        const QString list = lists.filePath(QStringLiteral("11А.txt"));
+        std::ofstream(list.toStdString(), std::ios::binary)
+            << quiz::encodeWindows1251("Петров Илья\r\nБорисов Тимофей Сергеевич\r\n").bytes;
+        ResultsWindow window;
+        window.openFolder(folder_);
+        QCOMPARE(window.importClassList(list, QStringLiteral("11а")), QString());
+        QCOMPARE(rows(window),
+                 (QStringList{"Борисов Тимофей 11А 0", "Петров Илья 1", "Петров Илья 11А 3",
+                              "Птров Илья 11А 1", "Сидорова Анна 11А 1", "Сидорова Аня 11А 1"}));
+        QVERIFY(readFile(folder_ / quiz::kPupilDecisionsFileName)
+                    .find("В списке: «Борисов Тимофей 11А»") != std::string::npos);
+        ResultsWindow again;
+        again.openFolder(folder_);
+        QCOMPARE(rows(again), rows(window));
+
+        const QString empty = lists.filePath(QStringLiteral("пусто.txt"));
+        std::ofstream(empty.toStdString()) << "\n";
+        QCOMPARE(window.importClassList(empty, QString()),
+                 QStringLiteral("В файле нет ни одного ученика: список не добавлен."));
+        QCOMPARE(window.importClassList(lists.filePath(QStringLiteral("нет.txt")), QString()),
+                 QStringLiteral("«нет.txt» — не файл со списком; список не прочитан.\nВ файле "
+                                "нет ни одного ученика: список не добавлен."));
+    }
 };
 
 QTEST_MAIN(PupilDecisionsViewTest)

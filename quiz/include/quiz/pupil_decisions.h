@@ -13,6 +13,7 @@ namespace quiz {
 //   Один ученик: «Петров Илья 11А» и «Птров Иван 11-а»
 //   Разные ученики: «Ким Ян 7А» и «Ким Яна 7А»
 //   Отдельно: «Иванов Пётр 11А»
+//   В списке: «Петров Илья 11А»
 // Lines starting with «#» and empty lines are comments.
 inline const std::string kPupilDecisionsFileName = "Ученики.txt";
 
@@ -23,6 +24,9 @@ struct PupilDecisions {
     std::vector<std::pair<std::string, std::string>> different;
     // Names, exactly as typed, that stand on a row of their own.
     std::vector<std::string> apart;
+    // The class lists the teacher imported: the spelling the rows show; a listed pupil without
+    // a test is shown too.
+    std::vector<std::string> listed;
 
     friend bool operator==(const PupilDecisions&, const PupilDecisions&) = default;
 };
