@@ -213,4 +213,25 @@ std::vector<PupilSummary> summarisePupils(const std::vector<TestRecord>& records
     return shown;
 }
 
+std::vector<PupilSummary> pickPupils(const std::vector<PupilSummary>& all,
+                                     const RecordFilter& filter) {
+    const std::string wanted = pupilKey(filter.text);
+    std::vector<PupilSummary> picked;
+    for (const PupilSummary& pupil : all) {
+        if (pupil.tests.size() < filter.minTests) {
+            continue;
+        }
+        bool shown = wanted.empty() ||
+                     (pupil.variants.empty() && holdsEveryWord(pupilWordsKey(pupil.name), wanted));
+        for (auto variant = pupil.variants.begin(); !shown && variant != pupil.variants.end();
+             ++variant) {
+            shown = holdsEveryWord(pupilWordsKey(variant->name), wanted);
+        }
+        if (shown) {
+            picked.push_back(pupil);
+        }
+    }
+    return picked;
+}
+
 }  // namespace quiz

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
@@ -43,6 +44,8 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     : QMainWindow(parent),
       folderLabel_(new QLabel),
       failuresLabel_(new QLabel),
+      loading_(new QWidget),
+      loadProgress_(new QProgressBar),
       filterEdit_(new QLineEdit),
       fromCheck_(new QCheckBox(QStringLiteral("с"))),
       fromDate_(new QDateEdit),
@@ -112,7 +115,16 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(top);
     layout->addWidget(failuresLabel_);
-    layout->addWidget(buildFilterBar());
+    loadProgress_->setObjectName(QStringLiteral("loadProgress"));
+    loadProgress_->setRange(0, 0);  // how long is not known: the bar runs
+    auto* loadingLayout = new QHBoxLayout(loading_);
+    loadingLayout->setContentsMargins(0, 0, 0, 0);
+    loadingLayout->addWidget(new QLabel(QStringLiteral("Читаются журнал и архивы…")));
+    loadingLayout->addWidget(loadProgress_, 1);
+    loading_->hide();
+    layout->addWidget(loading_);
+    filterBar_ = buildFilterBar();
+    layout->addWidget(filterBar_);
     layout->addWidget(splitter, 1);
     layout->addWidget(buildButtons());
     setCentralWidget(central);
@@ -138,8 +150,12 @@ QWidget* ResultsWindow::buildFilterBar() {
         edit->setCalendarPopup(true);
         edit->setEnabled(false);
         connect(check, &QCheckBox::toggled, edit, &QWidget::setEnabled);
-        connect(check, &QCheckBox::toggled, this, &ResultsWindow::applyFilter);
-        connect(edit, &QDateEdit::dateChanged, this, &ResultsWindow::applyFilter);
+        const auto datesChanged = [this] {
+            summarise();
+            applyFilter();
+        };
+        connect(check, &QCheckBox::toggled, this, datesChanged);
+        connect(edit, &QDateEdit::dateChanged, this, datesChanged);
         layout->addWidget(check);
         layout->addWidget(edit);
     }
@@ -178,18 +194,28 @@ QWidget* ResultsWindow::buildButtons() {
     return bar;
 }
 
+ResultsWindow::FolderReading ResultsWindow::readFolder(const std::filesystem::path& folder) {
+    FolderReading reading;
+    try {
+        reading.journal = quiz::readClassJournal(folder);
+    } catch (const quiz::QuizError& error) {
+        reading.journal.failures.push_back({quiz::textOf(folder), error.what()});
+    }
+    reading.decisions = quiz::readPupilDecisions(folder);
+    return reading;
+}
+
 void ResultsWindow::openFolder(const std::filesystem::path& folder) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    showFolder(folder, readFolder(folder));
+    QApplication::restoreOverrideCursor();
+}
+
+void ResultsWindow::showFolder(const std::filesystem::path& folder, FolderReading reading) {
     folder_ = folder;
-    try {
-        journal_ = quiz::readClassJournal(folder);
-    } catch (const quiz::QuizError& error) {
-        journal_ = {};
-        journal_.failures.push_back({quiz::textOf(folder), error.what()});
-    }
-    quiz::PupilDecisionsReading decisions = quiz::readPupilDecisions(folder);
-    decisions_ = std::move(decisions.decisions);
-    for (const std::string& problem : decisions.problems) {
+    journal_ = std::move(reading.journal);
+    decisions_ = std::move(reading.decisions.decisions);
+    for (const std::string& problem : reading.decisions.problems) {
         journal_.failures.push_back({quiz::kPupilDecisionsFileName, problem});
     }
     folderLabel_->setText(text(quiz::textOf(folder)));
@@ -209,9 +235,10 @@ void ResultsWindow::openFolder(const std::filesystem::path& folder) {
     }
     showFailures();
     showOtherLines();
+    summarise();
     applyFilter();
     showSuggestions();
-    QApplication::restoreOverrideCursor();
+    emit loaded();
 }
 
 void ResultsWindow::showFailures() {
@@ -241,10 +268,15 @@ quiz::RecordFilter ResultsWindow::currentFilter() const {
             dateFrom(toCheck_, toDate_), static_cast<std::size_t>(minTests_->value())};
 }
 
+void ResultsWindow::summarise() {
+    quiz::RecordFilter dates = currentFilter();
+    dates.text.clear();
+    dates.minTests = 0;
+    allPupils_ = quiz::summarisePupils(journal_.records, dates, decisions_);
+}
+
 void ResultsWindow::applyFilter() {
-    const quiz::RecordFilter filter = currentFilter();
-    std::vector<quiz::PupilSummary> pupils =
-        quiz::summarisePupils(journal_.records, filter, decisions_);
+    std::vector<quiz::PupilSummary> pupils = quiz::pickPupils(allPupils_, currentFilter());
     std::size_t tests = 0;
     for (const quiz::PupilSummary& pupil : pupils) {
         tests += pupil.tests.size();
@@ -311,7 +343,7 @@ void ResultsWindow::chooseFolder() {
     const QString chosen = QFileDialog::getExistingDirectory(
         this, QStringLiteral("Папка набора с журналом результатов"), text(quiz::textOf(folder_)));
     if (!chosen.isEmpty()) {
-        openFolder(pathOf(chosen));
+        openFolderInBackground(pathOf(chosen));
     }
 }
 

@@ -13,6 +13,8 @@ class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
+class QThread;
 class QSortFilterProxyModel;
 class QSpinBox;
 class QTabWidget;
@@ -34,9 +36,13 @@ class ResultsWindow : public QMainWindow {
     enum class CsvRows { PerPupil, PerTest };
 
     explicit ResultsWindow(QWidget* parent = nullptr);
+    ~ResultsWindow() override;
 
     // Reads the folder's journal and archives and shows them.
     void openFolder(const std::filesystem::path& folder);
+    // The same, read on a thread of its own while a progress bar shows; loaded() follows.
+    void openFolderInBackground(const std::filesystem::path& folder);
+    bool isLoading() const { return loader_ != nullptr; }
     // The pupils shown, under the current filter, in the table's order.
     std::vector<quiz::PupilSummary> shownPupils() const;
     // Whether the open folder holds a journal or an archive, readable or not.
@@ -52,7 +58,19 @@ class ResultsWindow : public QMainWindow {
     // those the file lists without one. An empty text on success, else the Russian reason.
     QString importClassList(const QString& path, const QString& className);
 
+  signals:
+    // A folder's results are on the screen.
+    void loaded();
+
   private:
+    struct FolderReading {
+        quiz::ClassJournal journal;
+        quiz::PupilDecisionsReading decisions;
+    };
+    static FolderReading readFolder(const std::filesystem::path& folder);
+    void showFolder(const std::filesystem::path& folder, FolderReading reading);
+    // Sums up every pupil over the dates chosen, which the text and the minimum then pick from.
+    void summarise();
     QWidget* buildFilterBar();
     QWidget* buildButtons();
     void applyFilter();
@@ -81,9 +99,14 @@ class ResultsWindow : public QMainWindow {
     std::filesystem::path folder_;
     quiz::ClassJournal journal_;
     quiz::PupilDecisions decisions_;
+    std::vector<quiz::PupilSummary> allPupils_;
+    QThread* loader_ = nullptr;
 
     QLabel* folderLabel_;
     QLabel* failuresLabel_;
+    QWidget* loading_;
+    QProgressBar* loadProgress_;
+    QWidget* filterBar_;
     QLineEdit* filterEdit_;
     QCheckBox* fromCheck_;
     QDateEdit* fromDate_;

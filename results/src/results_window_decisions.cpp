@@ -35,6 +35,7 @@ bool ResultsWindow::decide(const std::function<void(quiz::PupilDecisions&)>& cha
         return false;
     }
     decisions_ = std::move(decisions);
+    summarise();
     applyFilter();
     showSuggestions();
     return true;
@@ -141,14 +142,12 @@ void ResultsWindow::splitSelectedPupil() {
 }
 
 std::vector<quiz::PupilSummary> ResultsWindow::classOf(const quiz::PupilSummary& pupil) const {
-    quiz::RecordFilter dates = currentFilter();
-    dates.text.clear();
-    dates.minTests = 0;
-    std::vector<quiz::PupilSummary> pupils =
-        quiz::summarisePupils(journal_.records, dates, decisions_);
-    std::erase_if(pupils, [&](const quiz::PupilSummary& other) {
-        return other.className != pupil.className;
-    });
+    std::vector<quiz::PupilSummary> pupils;
+    for (const quiz::PupilSummary& other : allPupils_) {
+        if (other.className == pupil.className) {
+            pupils.push_back(other);
+        }
+    }
     return pupils;
 }
 

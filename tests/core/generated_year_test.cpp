@@ -226,6 +226,24 @@ TEST(GeneratedYear, EveryPupilsFiguresAreTrueAfterTheMergesAndTheTeachersAnswers
         EXPECT_EQ(row.className, kPupils[p].number + kPupils[p].letter) << row.name;
     }
     EXPECT_TRUE(suggestSamePupils(rows, read.decisions).empty());
+
+    // Picking from the rows summed once gives what summing with the filter gives.
+    for (const char* text : {"", "гусев", "11а", "глеб 11б", "петров илья", "нет такого", "10"}) {
+        for (const std::size_t minTests : {0u, 1u, 40u, 41u}) {
+            const RecordFilter filter{text, CalendarDate{2026, 10, 1}, {}, minTests};
+            RecordFilter dates = filter;
+            dates.text.clear();
+            dates.minTests = 0;
+            const auto picked =
+                pickPupils(summarisePupils(journal.records, dates, read.decisions), filter);
+            const auto summed = summarisePupils(journal.records, filter, read.decisions);
+            ASSERT_EQ(picked.size(), summed.size()) << text << " " << minTests;
+            for (std::size_t i = 0; i < picked.size(); ++i) {
+                EXPECT_EQ(picked[i].name, summed[i].name);
+                EXPECT_EQ(picked[i].tests, summed[i].tests);
+            }
+        }
+    }
 }
 
 }  // namespace

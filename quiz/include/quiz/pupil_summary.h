@@ -52,4 +52,9 @@ std::vector<PupilSummary> summarisePupils(const std::vector<TestRecord>& records
                                           const RecordFilter& filter = {},
                                           const PupilDecisions& decisions = {});
 
+// The rows of all (summarisePupils without a text and a minimum) that filter's text and minimum
+// keep, as summarisePupils with them gives them: a keystroke in the filter needs no new sum.
+std::vector<PupilSummary> pickPupils(const std::vector<PupilSummary>& all,
+                                     const RecordFilter& filter);
+
 }  // namespace quiz
