@@ -7,7 +7,8 @@
 #   - the time of each handler of the window, against one frame (16 ms at 60 Hz);
 #   - the quiz core alone;
 #   - the teacher's results window opening 100 000 results (journal and archives) until its
-#     table is shown, against 1 s;
+#     table is shown, against 1 s; on 1 000 000 results, read on their thread until the table
+#     is shown against 3 s, a keystroke in «Найти» and clearing it against 100 ms;
 #   - the set editor: the preview after a keystroke against one frame, --build of 100 questions.
 # ROUNDS (whole-process runs of each program, default 40) and REPETITIONS (of each in-process
 # benchmark, default 10) trade time for steadier figures. Figures are not checked anywhere:
@@ -22,7 +23,7 @@ repetitions=${REPETITIONS:-10}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target testolet_bench_core testolet_bench_bare_window \
   testolet_bench_text_window testolet_bench_trainer testolet_bench_startup testolet_bench_response \
-  testolet_bench_results testolet_bench_editor
+  testolet_bench_results testolet_bench_results_million testolet_bench_editor
 
 # Qt wants a private runtime folder; without one it warns on every start.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
@@ -45,6 +46,8 @@ echo "== The window's handlers"
 "$build/bench/response/testolet_bench_response" "${repeated[@]}" | tee "$logs/response.txt"
 echo "== The results window"
 "$build/bench/results/testolet_bench_results" "${repeated[@]}" | tee "$logs/results.txt"
+"$build/bench/results/testolet_bench_results_million" --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true | tee -a "$logs/results.txt"
 echo "== The set editor"
 "$build/bench/editor/testolet_bench_editor" "${repeated[@]}" | tee "$logs/editor.txt"
 echo "== Start-up"

@@ -30,6 +30,7 @@ struct Unsettled {
     // Where each record line was first read: a line read again from another file is a repeat.
     std::unordered_map<std::string_view, std::pair<std::size_t, int>> firstRead;
     bool findRepeats = false;
+    bool remember = true;  // false for the last file, which no later one repeats
 };
 
 void readText(const std::string& text, const std::string& source, ClassJournal& journal,
@@ -189,7 +190,9 @@ void addRecord(RecordPieces pieces, const std::string& source, int line, std::st
             return;
         }
         unsettled.lineTexts.emplace_back(text);
-        unsettled.firstRead.emplace(unsettled.lineTexts.back(), std::pair(file, line));
+        if (unsettled.remember) {
+            unsettled.firstRead.emplace(unsettled.lineTexts.back(), std::pair(file, line));
+        }
     } else {
         unsettled.lineTexts.emplace_back(text);
     }
@@ -240,6 +243,9 @@ void readRawLine(const std::vector<std::string_view>& lines, int line, const std
 void readText(const std::string& text, const std::string& source, ClassJournal& journal,
               Unsettled& unsettled) {
     const std::vector<std::string_view> lines = rawLines(text);
+    if (unsettled.findRepeats && unsettled.remember) {
+        unsettled.firstRead.reserve(unsettled.firstRead.size() + lines.size());
+    }
     FieldReader reader(text, source);
     while (!reader.atEnd()) {
         // The fields of one line, or of several when a quote runs over a line end.
@@ -362,8 +368,10 @@ ClassJournal readClassJournal(const fs::path& folder) {
     const JournalSources files = journalSources(folder, journal.failures);
     Unsettled unsettled;
     unsettled.findRepeats = true;
+    std::size_t left = files.archives.size() + files.journal.size();
     for (const auto* group : {&files.archives, &files.journal}) {
         for (const JournalSource& source : *group) {
+            unsettled.remember = --left > 0 || !files.strays.empty();
             readSource(source, journal, unsettled);
         }
     }

@@ -31,11 +31,31 @@ QChartView* emptyChartView(const QString& objectName, QWidget* parent) {
     return view;
 }
 
-// The tests of every pupil shown, or of one.
+// The tests of every pupil shown, or of one. Many are taken in the order of the records: a
+// year of a million results is read once from end to end, not pupil by pupil across it.
 template <typename Each>
-void forTests(const std::vector<quiz::PupilSummary>& pupils, Each each) {
+void forTests(const std::vector<quiz::TestRecord>& records,
+              const std::vector<quiz::PupilSummary>& pupils, Each each) {
+    std::size_t total = 0;
+    for (const quiz::PupilSummary& pupil : pupils) {
+        total += pupil.tests.size();
+    }
+    if (total < 4096) {
+        for (const quiz::PupilSummary& pupil : pupils) {
+            for (const std::size_t index : pupil.tests) {
+                each(index);
+            }
+        }
+        return;
+    }
+    std::vector<bool> taken(records.size());
     for (const quiz::PupilSummary& pupil : pupils) {
         for (const std::size_t index : pupil.tests) {
+            taken[index] = true;
+        }
+    }
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        if (taken[index]) {
             each(index);
         }
     }
@@ -45,12 +65,16 @@ QChart* overTimeChart(const std::vector<quiz::TestRecord>& records,
                       const std::vector<quiz::PupilSummary>& pupils,
                       const quiz::PupilSummary* selected) {
     std::map<quiz::CalendarDate, std::pair<int, int>> byDay;  // grade sum and count
-    forTests(pupils, [&](std::size_t index) {
+    // A pupil's tests come by date: most follow one of the same day, found without a search.
+    auto day = byDay.end();
+    forTests(records, pupils, [&](std::size_t index) {
         const quiz::TestRecord& record = records[index];
         if (record.date && record.pieces.grade) {
-            auto& [sum, count] = byDay[*record.date];
-            sum += *record.pieces.grade;
-            ++count;
+            if (day == byDay.end() || day->first != *record.date) {
+                day = byDay.try_emplace(*record.date).first;
+            }
+            day->second.first += *record.pieces.grade;
+            ++day->second.second;
         }
     });
     auto* chart = new QChart;
@@ -106,7 +130,7 @@ QChart* overTimeChart(const std::vector<quiz::TestRecord>& records,
 std::array<int, 4> gradeCounts(const std::vector<quiz::TestRecord>& records,
                                const std::vector<quiz::PupilSummary>& pupils) {
     std::array<int, 4> counts{};
-    forTests(pupils, [&](std::size_t index) {
+    forTests(records, pupils, [&](std::size_t index) {
         const auto grade = records[index].pieces.grade;
         if (grade && *grade >= 2 && *grade <= 5) {
             ++counts[static_cast<std::size_t>(*grade - 2)];

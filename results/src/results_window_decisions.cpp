@@ -90,7 +90,11 @@ void ResultsWindow::chooseClassList() {
 }
 
 void ResultsWindow::showSuggestions() {
-    std::vector<quiz::PupilSummary> all = quiz::summarisePupils(journal_.records, {}, decisions_);
+    // Over every date: the sums of the table when no date is chosen.
+    const quiz::RecordFilter filter = currentFilter();
+    std::vector<quiz::PupilSummary> all =
+        !filter.from && !filter.to ? allPupils_
+                                   : quiz::summarisePupils(journal_.records, {}, decisions_);
     std::vector<quiz::PupilSuggestion> suggestions = quiz::suggestSamePupils(all, decisions_);
     decisionsPanel_->showSuggestions(std::move(all), std::move(suggestions));
     tabs_->setTabText(
