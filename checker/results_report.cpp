@@ -96,6 +96,22 @@ std::string resultsReportText(const quiz::ClassJournal& journal,
         }
         text += "\n" + table(rows);
     }
+    bool fallingShown = false;
+    for (const quiz::PupilSummary& pupil : pupils) {
+        if (!pupil.trend || !pupil.trend->falling) {
+            continue;
+        }
+        if (!fallingShown) {
+            text += "\nСнижение: доля верных в последних тестах ниже, чем в прежних:\n";
+            fallingShown = true;
+        }
+        const auto percent = [](double value) {
+            std::string digits = std::to_string(static_cast<int>(value + 0.5));
+            return digits + " %";
+        };
+        text += "  " + quiz::inQuotes(pupil.name) + ": " + percent(pupil.trend->earlier) + " → " +
+                percent(pupil.trend->recent) + "\n";
+    }
     bool variantsShown = false;
     for (const quiz::PupilSummary& pupil : pupils) {
         if (pupil.variants.size() < 2) {
