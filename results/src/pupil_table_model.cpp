@@ -32,6 +32,12 @@ QString variantsText(const quiz::PupilSummary& pupil) {
 void PupilTableModel::setPupils(std::vector<quiz::PupilSummary> pupils) {
     beginResetModel();
     pupils_ = std::move(pupils);
+    // The name as pupilKey evens it out, worked out once rather than at every comparison.
+    sortNames_.clear();
+    sortNames_.reserve(static_cast<qsizetype>(pupils_.size()));
+    for (const quiz::PupilSummary& pupil : pupils_) {
+        sortNames_.push_back(QString::fromStdString(quiz::pupilKey(pupil.name)));
+    }
     endResetModel();
 }
 
@@ -128,7 +134,8 @@ QVariant PupilTableModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return displayText(pupil, index.column());
         case kSortRole:
-            return sortValue(pupil, index.column());
+            return index.column() == Name ? QVariant(sortNames_[index.row()])
+                                          : sortValue(pupil, index.column());
         case kPupilRole:
             return index.row();
         case Qt::TextAlignmentRole:
