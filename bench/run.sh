@@ -7,7 +7,8 @@
 #   - the time of each handler of the window, against one frame (16 ms at 60 Hz);
 #   - the quiz core alone;
 #   - the teacher's results window opening 100 000 results (journal and archives) until its
-#     table is shown, against 1 s;
+#     table is shown, against 1 s; on 1 000 000 results, read on their thread until the table
+#     is shown against 3 s, a keystroke in «Найти» and clearing it against 100 ms;
 #   - the answer log: the write at «Оценка» (journal entry and answers) against one frame, and
 #     the tab «Вопросы» on 1 000 000 answers until its figures are shown, against 2 s;
 #   - the set editor: the preview after a keystroke against one frame, --build of 100 questions.
@@ -24,7 +25,8 @@ repetitions=${REPETITIONS:-10}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target testolet_bench_core testolet_bench_bare_window \
   testolet_bench_text_window testolet_bench_trainer testolet_bench_startup testolet_bench_response \
-  testolet_bench_results testolet_bench_answers testolet_bench_editor
+  testolet_bench_results testolet_bench_results_million testolet_bench_answers \
+  testolet_bench_editor
 
 # Qt wants a private runtime folder; without one it warns on every start.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
@@ -47,6 +49,8 @@ echo "== The window's handlers"
 "$build/bench/response/testolet_bench_response" "${repeated[@]}" | tee "$logs/response.txt"
 echo "== The results window"
 "$build/bench/results/testolet_bench_results" "${repeated[@]}" | tee "$logs/results.txt"
+"$build/bench/results/testolet_bench_results_million" --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true | tee -a "$logs/results.txt"
 echo "== The answer log"
 "$build/bench/answers/testolet_bench_answers" "${repeated[@]}" | tee "$logs/answers.txt"
 echo "== The set editor"

@@ -20,6 +20,8 @@
 #include "quiz/error.h"
 #include "quiz/export_file.h"
 #include "quiz/file_path.h"
+#include "quiz/pupil_decisions.h"
+#include "quiz/pupil_suggestions.h"
 #include "quiz/pupil_summary.h"
 #include "quiz/results_csv.h"
 #include "quiz/set_check.h"
@@ -105,9 +107,17 @@ int runResults(const std::vector<std::string>& args) {
                   << kUsage;
         return kBadUsage;
     }
-    const quiz::ClassJournal journal = quiz::readClassJournal(request->folder);
-    const std::vector<quiz::PupilSummary> pupils = quiz::summarisePupils(journal.records);
-    std::cout << terminalText(testolet::check::resultsReportText(journal, pupils)) << std::flush;
+    quiz::ClassJournal journal = quiz::readClassJournal(request->folder);
+    const quiz::PupilDecisionsReading decisions = quiz::readPupilDecisions(request->folder);
+    for (const std::string& problem : decisions.problems) {
+        journal.failures.push_back({quiz::kPupilDecisionsFileName, problem});
+    }
+    const std::vector<quiz::PupilSummary> pupils =
+        quiz::summarisePupils(journal.records, {}, decisions.decisions);
+    std::cout << terminalText(testolet::check::resultsReportText(journal, pupils) +
+                              testolet::check::suggestionsReportText(
+                                  pupils, quiz::suggestSamePupils(pupils, decisions.decisions)))
+              << std::flush;
     std::cerr << terminalText(testolet::check::unreadableSourcesText(journal));
     int code = journal.failures.empty() ? kUsable : kNotUsable;
     quiz::ExportRun exports(request->folder);  // the two tables never land in one file

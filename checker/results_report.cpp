@@ -105,6 +105,22 @@ std::string resultsReportText(const quiz::ClassJournal& journal,
         }
         text += "\n" + table(rows);
     }
+    bool fallingShown = false;
+    for (const quiz::PupilSummary& pupil : pupils) {
+        if (!pupil.trend || !pupil.trend->falling) {
+            continue;
+        }
+        if (!fallingShown) {
+            text += "\nСнижение: доля верных в последних тестах ниже, чем в прежних:\n";
+            fallingShown = true;
+        }
+        const auto percent = [](double value) {
+            std::string digits = std::to_string(static_cast<int>(value + 0.5));
+            return digits + " %";
+        };
+        text += "  " + quiz::inQuotes(pupil.name) + ": " + percent(pupil.trend->earlier) + " → " +
+                percent(pupil.trend->recent) + "\n";
+    }
     bool variantsShown = false;
     for (const quiz::PupilSummary& pupil : pupils) {
         if (pupil.variants.size() < 2) {
@@ -132,12 +148,28 @@ std::string resultsReportText(const quiz::ClassJournal& journal,
                     ": " +
                     (other.emptyEntry ? "пустая запись (так журнал начинается после очистки)"
                      : other.text.empty() ? "пустая строка"
-                                          : quiz::inQuotes(other.text)) +
-                    (other.length > 0 ? " — строка длиной " + std::to_string(other.length) +
-                                            " байт, показано её начало"
+                                          : quiz::inQuotes(other.text) + " — " + other.reason) +
+                    (other.length > 0 ? " (строка длиной " + std::to_string(other.length) +
+                                            " байт, показано её начало)"
                                       : "") +
                     "\n";
         }
+    }
+    return text;
+}
+
+std::string suggestionsReportText(const std::vector<quiz::PupilSummary>& pupils,
+                                  const std::vector<quiz::PupilSuggestion>& suggestions) {
+    if (suggestions.empty()) {
+        return {};
+    }
+    std::string text = "\nВозможно, это один ученик (" + std::to_string(suggestions.size()) +
+                       "; решение — строкой «Один ученик: «…» и «…»» или «Разные ученики: «…» и "
+                       "«…»» в «" +
+                       quiz::kPupilDecisionsFileName + "»):\n";
+    for (const quiz::PupilSuggestion& suggestion : suggestions) {
+        text += "  " + quiz::inQuotes(pupils[suggestion.first].name) + " и " +
+                quiz::inQuotes(pupils[suggestion.second].name) + ": " + suggestion.reason + "\n";
     }
     return text;
 }

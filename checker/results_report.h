@@ -3,6 +3,7 @@
 #include <string>
 
 #include "quiz/class_journal.h"
+#include "quiz/pupil_suggestions.h"
 #include "quiz/pupil_summary.h"
 
 namespace testolet::check {
@@ -14,5 +15,10 @@ std::string resultsReportText(const quiz::ClassJournal& journal,
                               const std::vector<quiz::PupilSummary>& pupils);
 // The files that could not be read, one line each after "testolet-check: ", for standard error.
 std::string unreadableSourcesText(const quiz::ClassJournal& journal);
+
+// The rows that are probably one pupil, each with the reason, for the teacher to decide in
+// «Ученики.txt» or in the results window; empty when there are none.
+std::string suggestionsReportText(const std::vector<quiz::PupilSummary>& pupils,
+                                  const std::vector<quiz::PupilSuggestion>& suggestions);
 
 }  // namespace testolet::check

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "quiz/calendar_date.h"
 #include "quiz/error.h"
@@ -143,8 +144,12 @@ std::vector<const AnsweredQuestion*> answersPassing(const std::vector<AnsweredQu
 }
 
 std::vector<AnsweredQuestion> wrongAnswersOf(const std::vector<AnsweredQuestion>& answers,
-                                             const std::string& pupilKeyText) {
-    KeyCache keys;
+                                             const std::vector<std::string>& pupilNames) {
+    std::unordered_set<std::string> pupilKeys;
+    for (const std::string& name : pupilNames) {
+        pupilKeys.insert(pupilWordsKey(name));
+    }
+    std::unordered_map<std::string, bool> ofPupil;  // by the name as typed
     struct Dated {
         const AnsweredQuestion* answer;
         CalendarDate date;
@@ -152,7 +157,12 @@ std::vector<AnsweredQuestion> wrongAnswersOf(const std::vector<AnsweredQuestion>
     };
     std::vector<Dated> wrong;
     for (const AnsweredQuestion& answer : answers) {
-        if (!answer.isRight() && keys.of(answer.pupil) == pupilKeyText) {
+        auto known = ofPupil.find(answer.pupil);
+        if (known == ofPupil.end()) {
+            known = ofPupil.emplace(answer.pupil, pupilKeys.contains(pupilWordsKey(answer.pupil)))
+                        .first;
+        }
+        if (!answer.isRight() && known->second) {
             wrong.push_back({&answer, parseDateText(answer.date).value_or(CalendarDate{}),
                              parseTimeText(answer.time).value_or(0)});
         }

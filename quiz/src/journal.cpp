@@ -16,6 +16,7 @@
 #include "quiz/system_error_text.h"
 #include "quiz/text_codec.h"
 #include "quiz/text_file.h"
+#include "quiz/utf16_text.h"
 
 namespace quiz {
 namespace {
@@ -320,9 +321,18 @@ void appendJournalEntryHoldingLock(const fs::path& path, const std::string& entr
     if (error != 0 && error != ENOENT) {
         failWrite(path, reasonOf(error));
     }
-    std::string bytes = entryBytes(path, entry, isUtf8Journal(current));
-    if (lastLineIsOpen(current)) {
-        bytes.insert(0, "\r\n");  // a hand-edited last line stays a line of its own
+    std::string bytes;
+    if (const auto order = utf16Order(current.head)) {
+        // A journal saved as UTF-16 gets its entries in UTF-16, as its first bytes say.
+        bytes = encodeUtf16(entryBytes(path, entry, true), *order);
+        if (!utf16EndsLine(current.tail.empty() ? current.head : current.tail, *order)) {
+            bytes.insert(0, encodeUtf16("\r\n", *order));
+        }
+    } else {
+        bytes = entryBytes(path, entry, isUtf8Journal(current));
+        if (lastLineIsOpen(current)) {
+            bytes.insert(0, "\r\n");  // a hand-edited last line stays a line of its own
+        }
     }
     const int written = appendDurably(path, bytes);
     if (written != 0) {

@@ -1,5 +1,7 @@
 #include "quiz/pupil_name.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "quiz/text_codec.h"
@@ -107,6 +109,117 @@ bool isClassWord(std::u32string& word) {
     return true;
 }
 
+bool isQuote(char32_t c) {
+    return c == U'"' || c == U'\'' || c == U'«' || c == U'»' || c == U'„' || c == U'“' ||
+           c == U'”' || c == U'`';
+}
+
+bool isTrailingPunctuation(char32_t c) {
+    return c == U'.' || c == U',' || c == U';' || c == U':' || c == U'!' || c == U'?';
+}
+
+// Words without the punctuation typed after them («10а.», «Ким,»); a word of punctuation alone
+// is dropped.
+std::vector<std::u32string> withoutPunctuation(std::vector<std::u32string> words) {
+    std::vector<std::u32string> kept;
+    for (std::u32string& word : words) {
+        while (!word.empty() && isTrailingPunctuation(word.back())) {
+            word.pop_back();
+        }
+        if (!word.empty()) {
+            kept.push_back(std::move(word));
+        }
+    }
+    return kept;
+}
+
+// The word without the quotes typed around a class letter: «10"в"», «"а"».
+std::u32string withoutQuotes(const std::u32string& word) {
+    std::u32string bare;
+    for (const char32_t c : word) {
+        if (!isQuote(c)) {
+            bare += c;
+        }
+    }
+    return bare;
+}
+
+bool isClassLetter(const std::u32string& word) {
+    return word.size() == 1 && isLetter(word[0]);
+}
+
+// «илья11а» is «илья» and «11а»: a class typed without the space before it.
+std::vector<std::u32string> splitGluedClass(std::vector<std::u32string> words) {
+    std::vector<std::u32string> split;
+    for (std::u32string& word : words) {
+        std::size_t letters = 0;
+        while (letters < word.size() && isLetter(word[letters])) {
+            ++letters;
+        }
+        std::u32string rest = withoutQuotes(word.substr(letters));
+        if (letters >= 2 && letters < word.size() && isDigit(word[letters]) && isClassWord(rest)) {
+            split.push_back(word.substr(0, letters));
+            split.push_back(rest);
+        } else {
+            split.push_back(std::move(word));
+        }
+    }
+    return split;
+}
+
+bool isClassNoun(const std::u32string& word) {
+    return word == U"класс" || word == U"класса" || word == U"кл";
+}
+
+// «11» «а», «10 - б», «11 "А"», «10"в"» joined into one class word; «класс» after it dropped;
+// a class typed first («11б новиков федор») moved to the end, where the name keeps it.
+std::vector<std::u32string> joinedClass(const std::vector<std::u32string>& words) {
+    std::vector<std::u32string> joined;
+    std::optional<std::size_t> firstClass;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::u32string word = words[i];
+        if (allDigits(word)) {
+            std::size_t next = i + 1;
+            if (next < words.size() && words[next] == U"-") {
+                ++next;  // «10 - б»
+            }
+            if (word.size() <= 2 && next < words.size()) {
+                std::u32string letter = withoutQuotes(words[next]);
+                if (letter.starts_with(U'-')) {
+                    letter.erase(0, 1);
+                }
+                if (isClassLetter(letter)) {
+                    word += letter;
+                    i = next;
+                }
+            }
+        } else if (word.size() >= 2 && word.back() == U'-' &&
+                   allDigits(word.substr(0, word.size() - 1)) && i + 1 < words.size() &&
+                   isClassLetter(withoutQuotes(words[i + 1]))) {
+            word.pop_back();  // «11-» «а»
+            word += withoutQuotes(words[i + 1]);
+            ++i;
+        }
+        std::u32string bare = withoutQuotes(word);
+        if (isClassWord(bare)) {
+            word = bare;
+            if (!firstClass && joined.empty() && i + 1 < words.size()) {
+                firstClass = 0;
+            }
+            if (i + 1 < words.size() && isClassNoun(words[i + 1])) {
+                ++i;
+            }
+        } else {
+            isClassWord(word);
+        }
+        joined.push_back(std::move(word));
+    }
+    if (firstClass && joined.size() > 1) {
+        std::rotate(joined.begin(), joined.begin() + 1, joined.end());
+    }
+    return joined;
+}
+
 // The words of the name, folded, with «11» «а» joined into one class word.
 std::vector<std::u32string> foldedWords(std::string_view name) {
     std::vector<std::u32string> words(1);
@@ -130,23 +243,7 @@ std::vector<std::u32string> foldedWords(std::string_view name) {
     if (words.back().empty()) {
         words.pop_back();
     }
-    std::vector<std::u32string> joined;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        std::u32string word = words[i];
-        if (allDigits(word) && i + 1 < words.size()) {
-            std::u32string next = words[i + 1];
-            if (next.starts_with(U'-')) {
-                next.erase(0, 1);
-            }
-            if (next.size() == 1 && isLetter(next[0])) {
-                word += next;
-                ++i;
-            }
-        }
-        isClassWord(word);
-        joined.push_back(std::move(word));
-    }
-    return joined;
+    return joinedClass(splitGluedClass(withoutPunctuation(std::move(words))));
 }
 
 std::string utf8(const std::u32string& text) {
@@ -186,6 +283,30 @@ std::string classOf(std::string_view name) {
         }
     }
     return {};
+}
+
+std::string pupilWordsKey(std::string_view name) {
+    std::vector<std::u32string> words = foldedWords(name);
+    std::u32string className;
+    if (!words.empty()) {
+        std::u32string last = words.back();
+        if (isClassWord(last)) {
+            className = last;
+            words.pop_back();
+        }
+    }
+    std::sort(words.begin(), words.end());
+    if (!className.empty()) {
+        words.push_back(className);
+    }
+    std::string key;
+    for (const std::u32string& word : words) {
+        if (!key.empty()) {
+            key += ' ';
+        }
+        key += utf8(word);
+    }
+    return key;
 }
 
 }  // namespace quiz

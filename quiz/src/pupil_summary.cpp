@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "quiz/pupil_name.h"
 
@@ -10,22 +11,58 @@ namespace quiz {
 namespace {
 
 struct PupilName {
-    std::string key;
+    std::string key;  // the words of the name, for the filter
+    std::string row;  // the row it is counted in
     std::string className;
+};
+
+// The row of each name: its words, or the name itself where the teacher set it apart, and the
+// rows the teacher merged counted as one.
+class PupilRows {
+  public:
+    explicit PupilRows(const PupilDecisions& decisions)
+        : apart_(decisions.apart.begin(), decisions.apart.end()) {
+        for (const auto& [a, b] : decisions.same) {
+            const std::string first = rowOf(keyOf(a));
+            const std::string second = rowOf(keyOf(b));
+            if (first != second) {
+                parent_[std::max(first, second)] = std::min(first, second);
+            }
+        }
+    }
+    std::string keyOf(const std::string& name) const {
+        return apart_.contains(name) ? std::string(kApartMark) + name : pupilWordsKey(name);
+    }
+    std::string rowOf(std::string key) const {
+        for (auto up = parent_.find(key); up != parent_.end(); up = parent_.find(key)) {
+            key = up->second;
+        }
+        return key;
+    }
+
+  private:
+    static constexpr std::string_view kApartMark = "\x01";
+    std::unordered_set<std::string> apart_;
+    std::unordered_map<std::string, std::string> parent_;
 };
 
 // pupilKey is worth computing once per name typed, not once per test.
 class NameCache {
   public:
+    explicit NameCache(const PupilRows& rows) : rows_(rows) {}
     const PupilName& of(const std::string& name) {
         auto found = names_.find(name);
         if (found == names_.end()) {
-            found = names_.emplace(name, PupilName{pupilKey(name), classOf(name)}).first;
+            found = names_
+                        .emplace(name, PupilName{pupilWordsKey(name),
+                                                 rows_.rowOf(rows_.keyOf(name)), classOf(name)})
+                        .first;
         }
         return found->second;
     }
 
   private:
+    const PupilRows& rows_;
     std::unordered_map<std::string, PupilName> names_;
 };
 
@@ -40,7 +77,7 @@ bool earlier(const TestRecord& a, std::size_t ia, const TestRecord& b, std::size
     return ia < ib;
 }
 
-void complete(PupilSummary& pupil, const std::vector<TestRecord>& records) {
+void complete(PupilSummary& pupil, const std::vector<TestRecord>& records, NameCache& names) {
     std::stable_sort(pupil.tests.begin(), pupil.tests.end(), [&](std::size_t a, std::size_t b) {
         return earlier(records[a], a, records[b], b);
     });
@@ -70,6 +107,7 @@ void complete(PupilSummary& pupil, const std::vector<TestRecord>& records) {
         latest[record.pieces.name] = seen++;
     }
     pupil.shareRight = pupil.questions > 0 ? double(pupil.right) / pupil.questions : 0;
+    pupil.trend = shareTrend(pupil.tests, records);
     pupil.averageGrade = graded > 0 ? double(gradeSum) / graded : 0;
     for (const auto& [name, tests] : counts) {
         pupil.variants.push_back({name, tests});
@@ -82,6 +120,12 @@ void complete(PupilSummary& pupil, const std::vector<TestRecord>& records) {
             latest[variant.name] > latest[pupil.name]) {
             pupil.name = variant.name;
         }
+    }
+    // The class of the name typed most often with one: a merged row without a class takes it.
+    pupil.className = names.of(pupil.name).className;
+    for (auto variant = pupil.variants.begin();
+         pupil.className.empty() && variant != pupil.variants.end(); ++variant) {
+        pupil.className = names.of(variant->name).className;
     }
 }
 
@@ -109,28 +153,85 @@ bool withinDates(const TestRecord& record, const RecordFilter& filter) {
 }  // namespace
 
 std::vector<PupilSummary> summarisePupils(const std::vector<TestRecord>& records,
-                                          const RecordFilter& filter) {
-    NameCache names;
+                                          const RecordFilter& filter,
+                                          const PupilDecisions& decisions) {
+    const PupilRows rows(decisions);
+    NameCache names(rows);
     const std::string wanted = pupilKey(filter.text);
     std::unordered_map<std::string, std::size_t> pupilOfKey;
     std::vector<PupilSummary> pupils;
+    std::vector<bool> wantedPupil;
     for (std::size_t index = 0; index < records.size(); ++index) {
         const PupilName& name = names.of(records[index].pieces.name);
-        if (!holdsEveryWord(name.key, wanted) || !withinDates(records[index], filter)) {
+        if (!withinDates(records[index], filter)) {
             continue;
         }
-        auto [found, added] = pupilOfKey.emplace(name.key, pupils.size());
+        auto [found, added] = pupilOfKey.emplace(name.row, pupils.size());
         if (added) {
             pupils.push_back({});
-            pupils.back().key = name.key;
-            pupils.back().className = name.className;
+            pupils.back().key = name.row;
+            wantedPupil.push_back(false);
         }
         pupils[found->second].tests.push_back(index);
+        // A row is shown whole when any of its names is wanted.
+        if (!wantedPupil[found->second] && holdsEveryWord(name.key, wanted)) {
+            wantedPupil[found->second] = true;
+        }
     }
-    for (PupilSummary& pupil : pupils) {
-        complete(pupil, records);
+    // A listed pupil's row shows the list's spelling; one without a test in the dates is shown
+    // with none.
+    std::vector<std::string> listedName(pupils.size());
+    for (const std::string& listed : decisions.listed) {
+        const std::string row = rows.rowOf(rows.keyOf(listed));
+        auto [found, added] = pupilOfKey.emplace(row, pupils.size());
+        if (added) {
+            pupils.push_back({});
+            pupils.back().key = row;
+            pupils.back().name = listed;
+            pupils.back().className = classOf(listed);
+            wantedPupil.push_back(holdsEveryWord(pupilWordsKey(listed), wanted));
+            listedName.emplace_back();
+        } else if (found->second < listedName.size()) {
+            listedName[found->second] = listed;
+        }
     }
-    return pupils;
+    std::vector<PupilSummary> shown;
+    for (std::size_t i = 0; i < pupils.size(); ++i) {
+        if (wantedPupil[i] && pupils[i].tests.size() >= filter.minTests) {
+            if (!pupils[i].tests.empty()) {
+                complete(pupils[i], records, names);
+            }
+            if (!listedName[i].empty()) {
+                pupils[i].name = listedName[i];
+                if (const std::string listedClass = classOf(listedName[i]); !listedClass.empty()) {
+                    pupils[i].className = listedClass;
+                }
+            }
+            shown.push_back(std::move(pupils[i]));
+        }
+    }
+    return shown;
+}
+
+std::vector<PupilSummary> pickPupils(const std::vector<PupilSummary>& all,
+                                     const RecordFilter& filter) {
+    const std::string wanted = pupilKey(filter.text);
+    std::vector<PupilSummary> picked;
+    for (const PupilSummary& pupil : all) {
+        if (pupil.tests.size() < filter.minTests) {
+            continue;
+        }
+        bool shown = wanted.empty() ||
+                     (pupil.variants.empty() && holdsEveryWord(pupilWordsKey(pupil.name), wanted));
+        for (auto variant = pupil.variants.begin(); !shown && variant != pupil.variants.end();
+             ++variant) {
+            shown = holdsEveryWord(pupilWordsKey(variant->name), wanted);
+        }
+        if (shown) {
+            picked.push_back(pupil);
+        }
+    }
+    return picked;
 }
 
 }  // namespace quiz

@@ -38,9 +38,7 @@ QString shownLine(const std::string& line, std::size_t wholeLength) {
         --end;  // never half a character
     }
     return text(line.substr(0, end)) +
-           QStringLiteral("… (строка обрезана: показаны первые %1 байт из %2)")
-               .arg(end)
-               .arg(whole);
+           QStringLiteral("… (строка обрезана: показаны первые %1 байт из %2)").arg(end).arg(whole);
 }
 
 QTableWidgetItem* cell(const QString& value, bool number = false) {
@@ -69,7 +67,8 @@ QTableWidget* pupilTestsTable() {
 
 QTableWidget* otherLinesTable() {
     return listTable(QStringLiteral("otherLinesTable"),
-                     {QStringLiteral("Файл"), QStringLiteral("Строка"), QStringLiteral("Текст")});
+                     {QStringLiteral("Файл"), QStringLiteral("Строка"), QStringLiteral("Текст"),
+                      QStringLiteral("Почему не запись")});
 }
 
 void fillPupilTests(QTableWidget* table, const std::vector<quiz::TestRecord>& records,
@@ -108,6 +107,7 @@ void fillOtherLines(QTableWidget* table, const std::vector<quiz::OtherLine>& oth
                                                               "начинается после очистки)")
                             : other.text.empty() ? QStringLiteral("(пустая строка)")
                                                  : shownLine(other.text, other.length)));
+        table->setItem(row, 3, cell(text(other.reason)));
         ++row;
     }
     table->resizeColumnsToContents();

@@ -12,7 +12,9 @@
 #include <QScatterSeries>
 #include <QValueAxis>
 #include <array>
+#include <cmath>
 #include <map>
+#include <numeric>
 
 namespace testolet::results {
 namespace {
@@ -35,11 +37,31 @@ QChartView* emptyChartView(const QString& objectName, QWidget* parent) {
     return view;
 }
 
-// The tests of every pupil shown, or of one.
+// The tests of every pupil shown, or of one. Many are taken in the order of the records: a
+// year of a million results is read once from end to end, not pupil by pupil across it.
 template <typename Each>
-void forTests(const std::vector<quiz::PupilSummary>& pupils, Each each) {
+void forTests(const std::vector<quiz::TestRecord>& records,
+              const std::vector<quiz::PupilSummary>& pupils, Each each) {
+    std::size_t total = 0;
+    for (const quiz::PupilSummary& pupil : pupils) {
+        total += pupil.tests.size();
+    }
+    if (total < 4096) {
+        for (const quiz::PupilSummary& pupil : pupils) {
+            for (const std::size_t index : pupil.tests) {
+                each(index);
+            }
+        }
+        return;
+    }
+    std::vector<bool> taken(records.size());
     for (const quiz::PupilSummary& pupil : pupils) {
         for (const std::size_t index : pupil.tests) {
+            taken[index] = true;
+        }
+    }
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        if (taken[index]) {
             each(index);
         }
     }
@@ -49,16 +71,23 @@ QChart* overTimeChart(const std::vector<quiz::TestRecord>& records,
                       const std::vector<quiz::PupilSummary>& pupils,
                       const quiz::PupilSummary* selected) {
     std::map<quiz::CalendarDate, std::pair<int, int>> byDay;  // grade sum and count
-    forTests(pupils, [&](std::size_t index) {
+    // A pupil's tests come by date: most follow one of the same day, found without a search.
+    auto day = byDay.end();
+    forTests(records, pupils, [&](std::size_t index) {
         const quiz::TestRecord& record = records[index];
         if (record.date && record.pieces.grade) {
-            auto& [sum, count] = byDay[*record.date];
-            sum += *record.pieces.grade;
-            ++count;
+            if (day == byDay.end() || day->first != *record.date) {
+                day = byDay.try_emplace(*record.date).first;
+            }
+            day->second.first += *record.pieces.grade;
+            ++day->second.second;
         }
     });
     auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("Оценки класса по дням"));
+    chart->setTitle(selected != nullptr && !selected->className.empty()
+                        ? QStringLiteral("Оценки класса %1 по дням")
+                              .arg(QString::fromStdString(selected->className))
+                        : QStringLiteral("Оценки класса по дням"));
     auto* average = new QLineSeries;
     average->setName(QStringLiteral("Средняя оценка за день"));
     average->setPointsVisible(true);
@@ -107,7 +136,7 @@ QChart* overTimeChart(const std::vector<quiz::TestRecord>& records,
 std::array<int, 4> gradeCounts(const std::vector<quiz::TestRecord>& records,
                                const std::vector<quiz::PupilSummary>& pupils) {
     std::array<int, 4> counts{};
-    forTests(pupils, [&](std::size_t index) {
+    forTests(records, pupils, [&](std::size_t index) {
         const auto grade = records[index].pieces.grade;
         if (grade && *grade >= 2 && *grade <= 5) {
             ++counts[static_cast<std::size_t>(*grade - 2)];
@@ -116,36 +145,44 @@ std::array<int, 4> gradeCounts(const std::vector<quiz::TestRecord>& records,
     return counts;
 }
 
+// Each grade's share of the tests, in percent: a pupil's few tests are seen beside the
+// class's many.
 QBarSet* barSet(const QString& name, const std::array<int, 4>& counts) {
     auto* set = new QBarSet(name);
+    const int total = std::accumulate(counts.begin(), counts.end(), 0);
     for (const int count : counts) {
-        *set << count;
+        *set << (total > 0 ? std::round(1000.0 * count / total) / 10 : 0.0);
     }
     return set;
+}
+
+QString classLabel(const quiz::PupilSummary* selected) {
+    return selected != nullptr && !selected->className.empty()
+               ? QStringLiteral("Класс ") + QString::fromStdString(selected->className)
+               : QStringLiteral("Весь класс");
 }
 
 QChart* distributionChart(const std::vector<quiz::TestRecord>& records,
                           const std::vector<quiz::PupilSummary>& pupils,
                           const quiz::PupilSummary* selected) {
     auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("Сколько тестов получили каждую оценку"));
+    chart->setTitle(QStringLiteral("Доля тестов с каждой оценкой"));
     auto* series = new QBarSeries;
-    const std::array<int, 4> counts = gradeCounts(records, pupils);
-    series->append(barSet(QStringLiteral("Весь класс"), counts));
+    series->append(barSet(classLabel(selected), gradeCounts(records, pupils)));
     if (selected != nullptr) {
         series->append(barSet(plainName(selected->name), gradeCounts(records, {*selected})));
     }
     series->setLabelsVisible(true);
+    series->setLabelsFormat(QStringLiteral("@value %"));
     chart->addSeries(series);
     auto* grades = new QBarCategoryAxis;
     grades->append(
         {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
     grades->setTitleText(QStringLiteral("Оценка"));
     auto* tests = new QValueAxis;
-    tests->setRange(0, std::max(1, *std::max_element(counts.begin(), counts.end())) * 1.15);
-    tests->applyNiceNumbers();
+    tests->setRange(0, 100);
     tests->setLabelFormat(QStringLiteral("%.0f"));
-    tests->setTitleText(QStringLiteral("Тестов"));
+    tests->setTitleText(QStringLiteral("Доля тестов, %"));
     chart->addAxis(grades, Qt::AlignBottom);
     chart->addAxis(tests, Qt::AlignLeft);
     series->attachAxis(grades);

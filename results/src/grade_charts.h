@@ -9,8 +9,9 @@ class QChartView;
 
 namespace testolet::results {
 
-// Two charts side by side over the tests shown in the table: the class's average grade day by
-// day (and the selected pupil's grades), and how many tests got each grade.
+// Two charts side by side: the class's average grade day by day (and the selected pupil's
+// grades), and each grade's share of the tests of the class and of the pupil. pupils: the
+// selected pupil's class, or the table's rows when none is selected.
 class GradeCharts : public QWidget {
     Q_OBJECT
   public:

@@ -13,12 +13,20 @@ int main(int argc, char* argv[]) {
     testolet::installRussianQtTexts();  // the file, print and replace dialogs in Russian
     const QStringList args = QApplication::arguments().mid(1);
     testolet::results::ResultsWindow window;
-    window.openFolder(args.isEmpty() ? std::filesystem::current_path()
-                                     : std::filesystem::path(args.front().toStdU16String()));
-    window.show();
-    if (args.isEmpty() && !window.hasResults()) {
+    if (args.isEmpty()) {
         // Started from the menu, in the home folder: the teacher names the set's folder.
-        QTimer::singleShot(0, &window, &testolet::results::ResultsWindow::chooseFolder);
+        QObject::connect(
+            &window, &testolet::results::ResultsWindow::loaded, &window,
+            [&window] {
+                if (!window.hasResults()) {
+                    QTimer::singleShot(0, &window, &testolet::results::ResultsWindow::chooseFolder);
+                }
+            },
+            Qt::SingleShotConnection);
     }
+    window.show();
+    window.openFolderInBackground(args.isEmpty()
+                                      ? std::filesystem::current_path()
+                                      : std::filesystem::path(args.front().toStdU16String()));
     return QApplication::exec();
 }

@@ -1,8 +1,11 @@
 #include "pupil_table_model.h"
 
+#include <QColor>
 #include <QLocale>
 #include <QStringList>
 #include <QTextDocument>
+
+#include "quiz/pupil_name.h"
 
 namespace testolet::results {
 
@@ -30,6 +33,12 @@ QString variantsText(const quiz::PupilSummary& pupil) {
 void PupilTableModel::setPupils(std::vector<quiz::PupilSummary> pupils) {
     beginResetModel();
     pupils_ = std::move(pupils);
+    // The name as pupilKey evens it out, worked out once rather than at every comparison.
+    sortNames_.clear();
+    sortNames_.reserve(static_cast<qsizetype>(pupils_.size()));
+    for (const quiz::PupilSummary& pupil : pupils_) {
+        sortNames_.push_back(QString::fromStdString(quiz::pupilKey(pupil.name)));
+    }
     endResetModel();
 }
 
@@ -50,7 +59,7 @@ QVariant dayOf(const std::optional<quiz::CalendarDate>& date) {
 QVariant sortValue(const quiz::PupilSummary& pupil, int column) {
     switch (column) {
         case PupilTableModel::Name:
-            return QString::fromStdString(pupil.key);
+            return QString::fromStdString(quiz::pupilKey(pupil.name));
         case PupilTableModel::Class:
             return QString::fromStdString(pupil.className);
         case PupilTableModel::Variants:
@@ -69,9 +78,21 @@ QVariant sortValue(const quiz::PupilSummary& pupil, int column) {
             return dayOf(pupil.firstDate);
         case PupilTableModel::LastDate:
             return dayOf(pupil.lastDate);
+        case PupilTableModel::Trend:
+            return pupil.trend ? pupil.trend->change : 1e9;  // too few tests: last
         default:
             return {};
     }
+}
+
+// «−33,0 снижение»: percentage points, with a sign; «—» below the tests a trend needs.
+QString trendText(const std::optional<quiz::ShareTrend>& trend) {
+    if (!trend) {
+        return QStringLiteral("—");
+    }
+    const QString points = (trend->change > 0 ? QStringLiteral("+") : QString()) +
+                           decimal(trend->change, 1).replace(u'-', u'−');
+    return trend->falling ? points + QStringLiteral(" снижение") : points;
 }
 
 QVariant displayText(const quiz::PupilSummary& pupil, int column) {
@@ -96,6 +117,8 @@ QVariant displayText(const quiz::PupilSummary& pupil, int column) {
             return russianDate(pupil.firstDate);
         case PupilTableModel::LastDate:
             return russianDate(pupil.lastDate);
+        case PupilTableModel::Trend:
+            return trendText(pupil.trend);
         default:
             return {};
     }
@@ -112,14 +135,23 @@ QVariant PupilTableModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return displayText(pupil, index.column());
         case kSortRole:
-            return sortValue(pupil, index.column());
+            return index.column() == Name ? QVariant(sortNames_[index.row()])
+                                          : sortValue(pupil, index.column());
         case kPupilRole:
             return index.row();
         case Qt::TextAlignmentRole:
             return index.column() >= Tests && index.column() != Variants
                        ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                        : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        case Qt::ForegroundRole:
+            return index.column() == Trend && pupil.trend && pupil.trend->falling
+                       ? QVariant(QColor(0xB0, 0x00, 0x00))
+                       : QVariant();
         case Qt::ToolTipRole:
+            if (index.column() == Trend && pupil.trend) {
+                return QStringLiteral("Верно в последних тестах: %1 %, в прежних: %2 %")
+                    .arg(decimal(pupil.trend->recent, 1), decimal(pupil.trend->earlier, 1));
+            }
             return index.column() == Name && pupil.variants.size() > 1
                        ? Qt::convertFromPlainText(QStringLiteral("Имя записано по-разному: ") +
                                                   variantsText(pupil))
@@ -143,6 +175,7 @@ QVariant PupilTableModel::headerData(int section, Qt::Orientation orientation, i
         QStringLiteral("Последняя\nоценка"),
         QStringLiteral("Первый\nтест"),
         QStringLiteral("Последний\nтест"),
+        QStringLiteral("Изменение\nверных, %"),
         QStringLiteral("Варианты имени"),
     };
     return headers.value(section);

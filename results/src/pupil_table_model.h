@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStringList>
 #include <vector>
 
 #include "quiz/pupil_summary.h"
@@ -22,6 +23,7 @@ class PupilTableModel : public QAbstractTableModel {
         LastGrade,
         FirstDate,
         LastDate,
+        Trend,
         Variants,
         ColumnCount
     };
@@ -40,6 +42,7 @@ class PupilTableModel : public QAbstractTableModel {
 
   private:
     std::vector<quiz::PupilSummary> pupils_;
+    QStringList sortNames_;
 };
 
 // Texts shared by the table, the lists and the printout.

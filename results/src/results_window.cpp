@@ -7,8 +7,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -17,10 +20,12 @@
 
 #include "detail_tables.h"
 #include "grade_charts.h"
+#include "pupil_decisions_panel.h"
 #include "pupil_table_model.h"
 #include "questions_tab.h"
 #include "quiz/error.h"
 #include "quiz/file_path.h"
+#include "quiz/pupil_suggestions.h"
 #include "utf8_text.h"
 #include "wrong_answers_table.h"
 
@@ -41,11 +46,14 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     : QMainWindow(parent),
       folderLabel_(new QLabel),
       failuresLabel_(new QLabel),
+      loading_(new QWidget),
+      loadProgress_(new QProgressBar),
       filterEdit_(new QLineEdit),
       fromCheck_(new QCheckBox(QStringLiteral("с"))),
       fromDate_(new QDateEdit),
       toCheck_(new QCheckBox(QStringLiteral("по"))),
       toDate_(new QDateEdit),
+      minTests_(new QSpinBox),
       countLabel_(new QLabel),
       pupilModel_(new PupilTableModel(this)),
       sortedPupils_(new QSortFilterProxyModel(this)),
@@ -55,7 +63,8 @@ ResultsWindow::ResultsWindow(QWidget* parent)
       charts_(new GradeCharts),
       otherLinesTable_(otherLinesTable()),
       questionsTab_(new QuestionsTab),
-      wrongAnswersTable_(wrongAnswersTable()) {
+      wrongAnswersTable_(wrongAnswersTable()),
+      decisionsPanel_(new PupilDecisionsPanel) {
     setWindowTitle(QStringLiteral("Результаты класса — Тестолёт"));
     for (QLabel* label : {folderLabel_, failuresLabel_, countLabel_}) {
         label->setTextFormat(Qt::PlainText);  // names from the folder are shown as they stand
@@ -77,7 +86,7 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     pupilTable_->setSortingEnabled(true);
     pupilTable_->sortByColumn(PupilTableModel::Name, Qt::AscendingOrder);
     pupilTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    pupilTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    pupilTable_->setSelectionMode(QAbstractItemView::ExtendedSelection);  // rows to merge
     compactRows(pupilTable_);
     connect(pupilTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ResultsWindow::showSelectedPupil);
@@ -92,6 +101,14 @@ ResultsWindow::ResultsWindow(QWidget* parent)
         tabs_->setTabText(tabs_->indexOf(questionsTab_), title);
     });
     connect(questionsTab_, &QuestionsTab::questionsShown, this, &ResultsWindow::showSelectedPupil);
+    tabs_->addTab(decisionsPanel_, QStringLiteral("Возможно, это один ученик"));
+    connect(decisionsPanel_, &PupilDecisionsPanel::answered, this,
+            [this](const quiz::PupilSummary& a, const quiz::PupilSummary& b, bool same) {
+                decide([&](quiz::PupilDecisions& decisions) {
+                    same ? quiz::decideSamePupil(decisions, a, b)
+                         : quiz::decideDifferentPupils(decisions, a, b);
+                });
+            });
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(pupilTable_);
@@ -111,7 +128,16 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(top);
     layout->addWidget(failuresLabel_);
-    layout->addWidget(buildFilterBar());
+    loadProgress_->setObjectName(QStringLiteral("loadProgress"));
+    loadProgress_->setRange(0, 0);  // how long is not known: the bar runs
+    auto* loadingLayout = new QHBoxLayout(loading_);
+    loadingLayout->setContentsMargins(0, 0, 0, 0);
+    loadingLayout->addWidget(new QLabel(QStringLiteral("Читаются журнал и архивы…")));
+    loadingLayout->addWidget(loadProgress_, 1);
+    loading_->hide();
+    layout->addWidget(loading_);
+    filterBar_ = buildFilterBar();
+    layout->addWidget(filterBar_);
     layout->addWidget(splitter, 1);
     layout->addWidget(buildButtons());
     setCentralWidget(central);
@@ -137,11 +163,21 @@ QWidget* ResultsWindow::buildFilterBar() {
         edit->setCalendarPopup(true);
         edit->setEnabled(false);
         connect(check, &QCheckBox::toggled, edit, &QWidget::setEnabled);
-        connect(check, &QCheckBox::toggled, this, &ResultsWindow::applyFilter);
-        connect(edit, &QDateEdit::dateChanged, this, &ResultsWindow::applyFilter);
+        const auto datesChanged = [this] {
+            summarise();
+            applyFilter();
+        };
+        connect(check, &QCheckBox::toggled, this, datesChanged);
+        connect(edit, &QDateEdit::dateChanged, this, datesChanged);
         layout->addWidget(check);
         layout->addWidget(edit);
     }
+    minTests_->setObjectName(QStringLiteral("minTestsSpin"));
+    minTests_->setRange(0, 1000);
+    minTests_->setSpecialValueText(QStringLiteral("тестов: сколько угодно"));
+    minTests_->setPrefix(QStringLiteral("тестов не меньше "));
+    connect(minTests_, &QSpinBox::valueChanged, this, &ResultsWindow::applyFilter);
+    layout->addWidget(minTests_);
     countLabel_->setObjectName(QStringLiteral("countLabel"));
     layout->addWidget(countLabel_);
     connect(filterEdit_, &QLineEdit::textChanged, this, &ResultsWindow::applyFilter);
@@ -162,21 +198,39 @@ QWidget* ResultsWindow::buildButtons() {
         [this] { exportCsv(CsvRows::PerPupil); });
     add("testsCsvButton", QStringLiteral("Таблица по тестам в CSV…"),
         [this] { exportCsv(CsvRows::PerTest); });
+    add("classListButton", QStringLiteral("Список класса…"), [this] { chooseClassList(); });
+    add("mergeButton", QStringLiteral("Объединить выбранных"), [this] { mergeSelectedPupils(); });
+    add("splitButton", QStringLiteral("Разделить написания"), [this] { splitSelectedPupil(); });
     layout->addStretch(1);
     add("printButton", QStringLiteral("Печать…"), [this] { print(); });
     add("pdfButton", QStringLiteral("Сохранить в PDF…"), [this] { exportPdf(); });
     return bar;
 }
 
+ResultsWindow::FolderReading ResultsWindow::readFolder(const std::filesystem::path& folder) {
+    FolderReading reading;
+    try {
+        reading.journal = quiz::readClassJournal(folder);
+    } catch (const quiz::QuizError& error) {
+        reading.journal.failures.push_back({quiz::textOf(folder), error.what()});
+    }
+    reading.decisions = quiz::readPupilDecisions(folder);
+    return reading;
+}
+
 void ResultsWindow::openFolder(const std::filesystem::path& folder) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    showFolder(folder, readFolder(folder));
+    QApplication::restoreOverrideCursor();
+}
+
+void ResultsWindow::showFolder(const std::filesystem::path& folder, FolderReading reading) {
     folder_ = folder;
     exports_ = quiz::ExportRun(folder);
-    try {
-        journal_ = quiz::readClassJournal(folder);
-    } catch (const quiz::QuizError& error) {
-        journal_ = {};
-        journal_.failures.push_back({quiz::textOf(folder), error.what()});
+    journal_ = std::move(reading.journal);
+    decisions_ = std::move(reading.decisions.decisions);
+    for (const std::string& problem : reading.decisions.problems) {
+        journal_.failures.push_back({quiz::kPupilDecisionsFileName, problem});
     }
     folderLabel_->setText(text(quiz::textOf(folder)));
     std::optional<quiz::CalendarDate> first;
@@ -195,9 +249,11 @@ void ResultsWindow::openFolder(const std::filesystem::path& folder) {
     }
     showFailures();
     showOtherLines();
+    summarise();
     questionsTab_->openFolder(folder);
     applyFilter();
-    QApplication::restoreOverrideCursor();
+    showSuggestions();
+    emit loaded();
 }
 
 void ResultsWindow::showFailures() {
@@ -222,10 +278,21 @@ void ResultsWindow::showOtherLines() {
     tabs_->setTabText(2, QStringLiteral("Строки не из записей (%1)").arg(journal_.others.size()));
 }
 
+quiz::RecordFilter ResultsWindow::currentFilter() const {
+    return {filterEdit_->text().toStdString(), dateFrom(fromCheck_, fromDate_),
+            dateFrom(toCheck_, toDate_), static_cast<std::size_t>(minTests_->value())};
+}
+
+void ResultsWindow::summarise() {
+    quiz::RecordFilter dates = currentFilter();
+    dates.text.clear();
+    dates.minTests = 0;
+    allPupils_ = quiz::summarisePupils(journal_.records, dates, decisions_);
+}
+
 void ResultsWindow::applyFilter() {
-    const quiz::RecordFilter filter{filterEdit_->text().toStdString(),
-                                    dateFrom(fromCheck_, fromDate_), dateFrom(toCheck_, toDate_)};
-    std::vector<quiz::PupilSummary> pupils = quiz::summarisePupils(journal_.records, filter);
+    const quiz::RecordFilter filter = currentFilter();
+    std::vector<quiz::PupilSummary> pupils = quiz::pickPupils(allPupils_, filter);
     questionsTab_->setFilter(filter);
     std::size_t tests = 0;
     for (const quiz::PupilSummary& pupil : pupils) {
@@ -275,7 +342,7 @@ void ResultsWindow::showSelectedPupil() {
                                    text(pupil->name).replace(QLatin1Char('&'), QStringLiteral("&&"))
                              : QStringLiteral("Тесты ученика (выберите ученика в таблице)"));
     fillPupilTests(testsTable_, journal_.records, pupil);
-    charts_->showTests(journal_.records, pupilModel_->pupils(), pupil);
+    charts_->showTests(journal_.records, pupil ? classOf(*pupil) : pupilModel_->pupils(), pupil);
     showWrongAnswers(wrongAnswersTable_, questionsTab_->answers(), pupil);
 }
 
@@ -296,7 +363,7 @@ void ResultsWindow::chooseFolder() {
     const QString chosen = QFileDialog::getExistingDirectory(
         this, QStringLiteral("Папка набора с журналом результатов"), text(quiz::textOf(folder_)));
     if (!chosen.isEmpty()) {
-        openFolder(pathOf(chosen));
+        openFolderInBackground(pathOf(chosen));
     }
 }
 

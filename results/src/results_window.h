@@ -3,10 +3,12 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "quiz/class_journal.h"
 #include "quiz/export_file.h"
+#include "quiz/pupil_decisions.h"
 #include "quiz/pupil_summary.h"
 
 class QCheckBox;
@@ -15,7 +17,10 @@ class QLabel;
 class QLineEdit;
 class QPageLayout;
 class QPrinter;
+class QProgressBar;
+class QThread;
 class QSortFilterProxyModel;
+class QSpinBox;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
@@ -23,6 +28,7 @@ class QTableWidget;
 namespace testolet::results {
 
 class GradeCharts;
+class PupilDecisionsPanel;
 class PupilTableModel;
 class QuestionsTab;
 
@@ -35,9 +41,13 @@ class ResultsWindow : public QMainWindow {
     enum class CsvRows { PerPupil, PerTest };
 
     explicit ResultsWindow(QWidget* parent = nullptr);
+    ~ResultsWindow() override;
 
     // Reads the folder's journal and archives and shows them.
     void openFolder(const std::filesystem::path& folder);
+    // The same, read on a thread of its own while a progress bar shows; loaded() follows.
+    void openFolderInBackground(const std::filesystem::path& folder);
+    bool isLoading() const { return loader_ != nullptr; }
     // The pupils shown, under the current filter, in the table's order.
     std::vector<quiz::PupilSummary> shownPupils() const;
     // Whether the open folder holds a journal or an archive, readable or not.
@@ -50,8 +60,24 @@ class ResultsWindow : public QMainWindow {
     QString savePdf(const QString& path) const;
     // Prints the table and the charts; a print to a file is written as a PDF export is.
     QString printOn(QPrinter& printer) const;
+    // Adds the pupils of a class list (a text or a CSV file) to «Ученики.txt»: their spelling
+    // is the one shown, and those without a test are shown too. className is the class of
+    // those the file lists without one. An empty text on success, else the Russian reason.
+    QString importClassList(const QString& path, const QString& className);
+
+  signals:
+    // A folder's results are on the screen.
+    void loaded();
 
   private:
+    struct FolderReading {
+        quiz::ClassJournal journal;
+        quiz::PupilDecisionsReading decisions;
+    };
+    static FolderReading readFolder(const std::filesystem::path& folder);
+    void showFolder(const std::filesystem::path& folder, FolderReading reading);
+    // Sums up every pupil over the dates chosen, which the text and the minimum then pick from.
+    void summarise();
     QWidget* buildFilterBar();
     QWidget* buildButtons();
     void applyFilter();
@@ -67,19 +93,37 @@ class ResultsWindow : public QMainWindow {
     void exportCsv(CsvRows rows);
     void print();
     void exportPdf();
+    // The teacher's decisions on names: saved in the folder, then the rows and the suggestions
+    // shown again. A decision that cannot be saved is not taken.
+    bool decide(const std::function<void(quiz::PupilDecisions&)>& change);
+    void showSuggestions();
+    // The tests of the dates chosen of every pupil of the pupil's class, whatever the text.
+    std::vector<quiz::PupilSummary> classOf(const quiz::PupilSummary& pupil) const;
+    quiz::RecordFilter currentFilter() const;
+    void chooseClassList();
+    void mergeSelectedPupils();
+    void splitSelectedPupil();
+    std::vector<quiz::PupilSummary> selectedPupils() const;
 
     std::filesystem::path folder_;
     quiz::ClassJournal journal_;
     // The exports of this folder's session: two kinds of them never share a file.
     mutable quiz::ExportRun exports_{std::filesystem::path()};
+    quiz::PupilDecisions decisions_;
+    std::vector<quiz::PupilSummary> allPupils_;
+    QThread* loader_ = nullptr;
 
     QLabel* folderLabel_;
     QLabel* failuresLabel_;
+    QWidget* loading_;
+    QProgressBar* loadProgress_;
+    QWidget* filterBar_;
     QLineEdit* filterEdit_;
     QCheckBox* fromCheck_;
     QDateEdit* fromDate_;
     QCheckBox* toCheck_;
     QDateEdit* toDate_;
+    QSpinBox* minTests_;
     QLabel* countLabel_;
     PupilTableModel* pupilModel_;
     QSortFilterProxyModel* sortedPupils_;
@@ -90,6 +134,7 @@ class ResultsWindow : public QMainWindow {
     QTableWidget* otherLinesTable_;
     QuestionsTab* questionsTab_;       // each question's statistics from the answer log
     QTableWidget* wrongAnswersTable_;  // the questions the pupil chosen got wrong
+    PupilDecisionsPanel* decisionsPanel_;
 };
 
 }  // namespace testolet::results

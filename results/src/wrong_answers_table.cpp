@@ -27,10 +27,10 @@ QTableWidget* wrongAnswersTable() {
 }
 
 void fillWrongAnswers(QTableWidget* table, const std::vector<quiz::AnsweredQuestion>& answers,
-                      const std::string& pupilKey) {
-    const std::vector<quiz::AnsweredQuestion> wrong = pupilKey.empty()
-                                                          ? std::vector<quiz::AnsweredQuestion>{}
-                                                          : quiz::wrongAnswersOf(answers, pupilKey);
+                      const std::vector<std::string>& pupilNames) {
+    const std::vector<quiz::AnsweredQuestion> wrong =
+        pupilNames.empty() ? std::vector<quiz::AnsweredQuestion>{}
+                           : quiz::wrongAnswersOf(answers, pupilNames);
     table->setRowCount(static_cast<int>(wrong.size()));
     for (int row = 0; row < table->rowCount(); ++row) {
         const quiz::AnsweredQuestion& answer = wrong[static_cast<std::size_t>(row)];
@@ -52,8 +52,13 @@ void fillWrongAnswers(QTableWidget* table, const std::vector<quiz::AnsweredQuest
 void showWrongAnswers(QTableWidget* table, const std::shared_ptr<const quiz::ClassAnswers>& answers,
                       const quiz::PupilSummary* pupil) {
     static const std::vector<quiz::AnsweredQuestion> none;
-    fillWrongAnswers(table, answers ? answers->answers : none,
-                     answers && pupil ? pupil->key : std::string());
+    std::vector<std::string> names;
+    if (answers && pupil) {
+        for (const quiz::NameVariant& variant : pupil->variants) {
+            names.push_back(variant.name);
+        }
+    }
+    fillWrongAnswers(table, answers ? answers->answers : none, names);
 }
 
 }  // namespace testolet::results

@@ -64,7 +64,7 @@ TEST(ClassAnswers, TheFilterOfThePupilTableSelectsAnswersByNameClassAndDate) {
 
 TEST(ClassAnswers, APupilsWrongAnswersUnderAnySpellingComeMostRecentFirst) {
     std::vector<int> places;
-    for (const AnsweredQuestion& a : wrongAnswersOf(kAnswers, pupilKey("Иванов Пётр 9А"))) {
+    for (const AnsweredQuestion& a : wrongAnswersOf(kAnswers, {"Иванов Пётр 9А"})) {
         places.push_back(a.place);
     }
     // 05.12 (both, the later line first), 02.12, 01.12; place 2 was right; undated last.

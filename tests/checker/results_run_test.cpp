@@ -169,4 +169,32 @@ TEST(ResultsProgram, RefusesBadUsageWithExitTwo) {
     }
 }
 
+// The teacher's decisions in «Ученики.txt» count, what is left undecided is listed, and a pupil
+// falling behind is named.
+TEST(ResultsProgram, AppliesTheTeachersDecisionsAndNamesWhoIsFallingBehind) {
+    TempFolder folder;
+    std::string journal;
+    for (int day = 1; day <= 9; ++day) {
+        journal += "\"Борисов Тимофей 11А : вопросов - 12(верно -" +
+                   std::to_string(day <= 6 ? 9 : 5) + ") - оценка 3  (" + std::to_string(day) +
+                   ".12.2026  9:05:07)\"\r\n";
+    }
+    journal +=
+        "\"Брисов Тимофей 11А : вопросов - 12(верно -5) - оценка 3  (10.12.2026  "
+        "9:05:07)\"\r\n"
+        "\"Гусев Глеб 10В : вопросов - 12(верно -5) - оценка 3  (10.12.2026  9:05:07)\"\r\n"
+        "\"Гусев Глеб : вопросов - 12(верно -5) - оценка 3  (11.12.2026  9:05:07)\"\r\n";
+    folder.write("Результаты.txt", quiz::encodeWindows1251(journal).bytes);
+    folder.write("Ученики.txt", "Один ученик: «Борисов Тимофей 11А» и «Брисов Тимофей 11А»\n");
+    const ProgramRun run = runChecker("--results " + quoted(folder.path()));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("Брисов Тимофей 11А»:"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("«Борисов Тимофей 11А»: 70 % → 42 %"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Возможно, это один ученик (1"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("«Гусев Глеб 10В» и «Гусев Глеб»: то же имя без класса"),
+              std::string::npos)
+        << run.output;
+}
+
 }  // namespace

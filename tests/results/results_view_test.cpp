@@ -22,6 +22,7 @@
 #include <fstream>
 #include <map>
 
+#include "pupil_table_model.h"
 #include "quiz/class_journal.h"
 #include "quiz/text_codec.h"
 #include "results_window.h"
@@ -118,7 +119,7 @@ class ResultsViewTest : public QObject {
         QCOMPARE(names(window), (QStringList{"Ёлкина Ира 11 а", "Иванов Пётр 11А", "Ким, Олег 11Б",
                                              "Сидорова Аня 9Б"}));
         QCOMPARE(cellText(window, 1, 2), QStringLiteral("3"));
-        QCOMPARE(cellText(window, 1, 9),
+        QCOMPARE(cellText(window, 1, testolet::results::PupilTableModel::Variants),
                  QStringLiteral("«Иванов Пётр 11А» (2); «иванов петр 11 а» (1)"));
         auto* others = window.findChild<QTableWidget*>(QStringLiteral("otherLinesTable"));
         QCOMPARE(others->rowCount(), 3);
@@ -184,12 +185,15 @@ class ResultsViewTest : public QObject {
             window.findChild<QChartView*>(QStringLiteral("gradeDistributionChart"));
         auto* bars = static_cast<QBarSeries*>(distribution->chart()->series().first());
         QCOMPARE(bars->count(), 2);
+        // Shares of the tests of the pupil's own class (Иванов's three and Ёлкина's one), not
+        // of the whole table, and of the pupil's own tests.
         const QBarSet* all = bars->barSets()[0];
+        QCOMPARE(all->label(), QStringLiteral("Класс 11А"));
         QCOMPARE((QList<qreal>{all->at(0), all->at(1), all->at(2), all->at(3)}),
-                 (QList<qreal>{1, 1, 2, 2}));
+                 (QList<qreal>{0, 25, 25, 50}));
         const QBarSet* own = bars->barSets()[1];
         QCOMPARE((QList<qreal>{own->at(0), own->at(1), own->at(2), own->at(3)}),
-                 (QList<qreal>{0, 1, 1, 1}));
+                 (QList<qreal>{0, 33.3, 33.3, 33.3}));
 
         // A filter that keeps the pupil keeps them chosen, with their tests under it.
         window.findChild<QDateEdit*>(QStringLiteral("fromDate"))->setDate(QDate(2026, 11, 9));

@@ -126,14 +126,17 @@ const std::array<Row, 12> kRows = {{
       "находится папка", "это папка", "", ""}},
     // A journal or archive folder not there yet reads as none; an append or a clearing would
     // create what the link names, outside.
-    {"dangling link", SpecialFile::DanglingLink, {kOut, "", kOut, kOut, "", kOut, kOut, kOut, ""}},
+    // The results readers name an archive folder they cannot follow instead of skipping it.
+    {"dangling link",
+     SpecialFile::DanglingLink,
+     {kOut, "", kOut, kOut, "", kOut, kOut, kOut, kOut}},
     {"link out of the folder",
      SpecialFile::LinkOut,
      {kOut, kOut, kOut, kOut, "", kOut, kOut, kFile, kOut}},
     {"link to a folder outside",
      SpecialFile::LinkToFolderOut,
      {kOut, kOut, kOut, kOut, "", kOut, kOut, kOut, kOut}},
-    {"link loop", SpecialFile::LinkLoop, {kLoop, "", kLoop, kLoop, "", kLoop, kLoop, kLoop, ""}},
+    {"link loop", SpecialFile::LinkLoop, {kLoop, "", kLoop, kLoop, "", kLoop, kLoop, kLoop, kLoop}},
     // Reading a file with a second name elsewhere is harmless; writing it in place is not. A
     // clearing gives the journal's file to the archive and puts a new one in its place.
     {"hard link",

@@ -37,8 +37,9 @@ std::vector<AnsweredQuestion> filteredAnswers(const std::vector<AnsweredQuestion
 std::vector<const AnsweredQuestion*> answersPassing(const std::vector<AnsweredQuestion>& answers,
                                                     const RecordFilter& filter);
 
-// The questions one pupil (all names pupilKey makes pupilKeyText) got wrong, most recent first.
+// The questions one pupil got wrong, most recent first: the answers under any of the pupil's
+// names, and under any spelling pupilWordsKey makes one with them.
 std::vector<AnsweredQuestion> wrongAnswersOf(const std::vector<AnsweredQuestion>& answers,
-                                             const std::string& pupilKeyText);
+                                             const std::vector<std::string>& pupilNames);
 
 }  // namespace quiz

@@ -17,19 +17,20 @@ namespace quiz {
 // One graded test read back from a journal or an archive.
 struct TestRecord {
     RecordPieces pieces;
-    std::optional<CalendarDate> date;  // none when the date text is in no known format
-    std::optional<int> seconds;        // the time of day, when readable
+    std::optional<CalendarDate> date;  // always set once read: a record has a real date
+    std::optional<int> seconds;        // and a real time of day
     std::string source;                // the file, as shown to the teacher
     int line = 0;                      // where the entry begins in it
 };
 
 // An entry that is not the record of a graded test: an empty entry of a cleared journal, a
-// hand edit, a line whose counts cannot be.
+// hand edit, a line whose counts, date or time cannot be, a record with text after it.
 struct OtherLine {
     std::string source;
     int line = 0;
     std::string text;         // the line as it stands in the file, cut past kMaxJournalLineBytes
     bool emptyEntry = false;  // «""», the entry a clearing of the journal leaves
+    std::string reason;  // why it is no record, in Russian: «дата «31.02.2026» невозможна»
     std::size_t length = 0;   // a line that was cut: its whole length in bytes; else 0
 };
 

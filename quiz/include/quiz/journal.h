@@ -16,7 +16,8 @@ inline const std::string kJournalFileName = "Результаты.txt";
 // The results journal: one quoted entry per line, CR LF. A double quote inside an entry is
 // written doubled. The journal's encoding is kept: Windows-1251, or UTF-8 when a teacher has
 // turned it into UTF-8 (valid UTF-8, with letters beyond ASCII; a long journal is judged by
-// its first and last 64 KiB, so that an append reads only those, however long the journal is).
+// its first and last 64 KiB, so that an append reads only those, however long the journal is),
+// or UTF-16 when it begins with a UTF-16 byte-order mark.
 //
 // Appends and clearings of trainers sharing one folder, on one computer or several, take turns
 // through a lock file beside the journal («Результаты.txt.lock»). An append writes the whole

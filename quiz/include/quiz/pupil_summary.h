@@ -7,6 +7,8 @@
 
 #include "quiz/calendar_date.h"
 #include "quiz/class_journal.h"
+#include "quiz/pupil_decisions.h"
+#include "quiz/pupil_trend.h"
 
 namespace quiz {
 
@@ -17,6 +19,7 @@ struct RecordFilter {
     std::string text;
     std::optional<CalendarDate> from;
     std::optional<CalendarDate> to;
+    std::size_t minTests = 0;  // pupils with fewer tests in the dates are left out
 };
 
 struct NameVariant {
@@ -26,9 +29,9 @@ struct NameVariant {
 
 // One pupil: the tests of every name that pupilKey makes the same.
 struct PupilSummary {
-    std::string key;
+    std::string key;                    // the row: pupilWordsKey of its names, or the teacher's
     std::string name;                   // the variant typed most often (the latest on a tie)
-    std::string className;              // «11А», or empty
+    std::string className;              // «11А» of the names typed with a class, or empty
     std::vector<NameVariant> variants;  // most often typed first
     std::vector<std::size_t> tests;     // indices into the records, oldest first
     int questions = 0;
@@ -38,11 +41,20 @@ struct PupilSummary {
     std::optional<int> lastGrade;
     std::optional<CalendarDate> firstDate;
     std::optional<CalendarDate> lastDate;
+    std::optional<ShareTrend> trend;  // the recent tests against the earlier ones
 };
 
 // One summary per pupil over the records that pass the filter, in the order of the pupils'
-// first tests. Tests are ordered by date and time where readable, else as read.
+// first tests. Tests are ordered by date and time where readable, else as read. Names are one
+// pupil as pupilWordsKey makes them one and as the teacher decided; a pupil is shown with all
+// the tests of the dates when any of the pupil's names passes the text filter.
 std::vector<PupilSummary> summarisePupils(const std::vector<TestRecord>& records,
-                                          const RecordFilter& filter = {});
+                                          const RecordFilter& filter = {},
+                                          const PupilDecisions& decisions = {});
+
+// The rows of all (summarisePupils without a text and a minimum) that filter's text and minimum
+// keep, as summarisePupils with them gives them: a keystroke in the filter needs no new sum.
+std::vector<PupilSummary> pickPupils(const std::vector<PupilSummary>& all,
+                                     const RecordFilter& filter);
 
 }  // namespace quiz

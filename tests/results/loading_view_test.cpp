@@ -1,0 +1,53 @@
+// A folder read on a thread of its own: the running bar while it reads, the table after, and
+// the window answering meanwhile.
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+
+#include "quiz/journal.h"
+#include "results_window.h"
+
+namespace fs = std::filesystem;
+using testolet::results::ResultsWindow;
+
+class LoadingViewTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void theFolderIsReadBesideTheWindow() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const fs::path folder(dir.path().toStdString());
+        {
+            std::ofstream journal(folder / quiz::kJournalFileName, std::ios::binary);
+            for (int n = 0; n < 20000; ++n) {
+                journal << "\"Pupil" << n % 300 << " 11A : вопросов - 10(верно -" << n % 11
+                        << ") - оценка 4  (" << 1 + n % 28 << ".11.2026  9:05:07)\"\r\n";
+            }
+        }
+        ResultsWindow window;
+        window.show();
+        QSignalSpy loaded(&window, &ResultsWindow::loaded);
+        window.openFolderInBackground(folder);
+        auto* progress = window.findChild<QProgressBar*>(QStringLiteral("loadProgress"));
+        auto* filter = window.findChild<QLineEdit*>(QStringLiteral("filterEdit"));
+        if (window.isLoading()) {  // a fast machine may be done before the first look
+            QVERIFY(progress->isVisible());
+            QVERIFY(!filter->isEnabled());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isLoading(), 60000);
+        QCOMPARE(loaded.count(), 1);
+        QVERIFY(!progress->isVisible());
+        QVERIFY(filter->isEnabled());
+        QCOMPARE(window.findChild<QTableView*>(QStringLiteral("pupilTable"))->model()->rowCount(),
+                 300);
+    }
+};
+
+QTEST_MAIN(LoadingViewTest)
+#include "loading_view_test.moc"
