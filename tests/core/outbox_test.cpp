@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "quiz/answer_log.h"
 #include "quiz/error.h"
 #include "quiz/file_path.h"
 #include "quiz/journal.h"
@@ -225,6 +226,40 @@ TEST_F(OutboxTest, AnEntryThatCannotBeWrittenKeepsTheLaterOnesWaiting) {
     EXPECT_NE(delivery.failure.find("Windows-1251"), std::string::npos) << delivery.failure;
     EXPECT_EQ(decodeWindows1251(journal()), "\"" + line(1) + "\"\r\n");
     EXPECT_EQ(waitingLines(), (std::vector<std::string>{"Знак ☺ не из Windows-1251", line(3)}));
+}
+
+// The answers travel with their grade. An answer log that cannot take them holds back no grade:
+// the grade goes in, its answers wait apart, and they follow once the log can be written.
+TEST_F(OutboxTest, AnswersTheLogCannotTakeWaitApartAndHoldBackNoGrade) {
+    const auto answer = [](int place, int chosen) {
+        return AnsweredQuestion{"20.12.2026", "9:05:01", "Ученик 1", "Набор", place, "q1.png",
+                                "",           2,         chosen,     false,   4.5};
+    };
+    const std::vector<AnsweredQuestion> answers = {answer(1, 2), answer(2, 3)};
+    const OutboxEntry first = outboxEntryFor(line(1), answers);
+    EXPECT_EQ(first.answers(), answers);
+    const fs::path log = pathIn(set.path(), kAnswerLogFileName);
+    fs::create_directory(log);  // no file can be written there
+
+    outbox.add(first);
+    const OutboxDelivery delivery = deliverOutbox(outbox, first.id);
+    EXPECT_TRUE(delivery.freshWritten);
+    EXPECT_NE(delivery.freshAnswersFailure.find(textOf(log)), std::string::npos)
+        << delivery.freshAnswersFailure;
+    outbox.add(outboxEntryFor(line(2), {answer(1, 1)}));
+    const OutboxDelivery later = deliverOutbox(outbox);
+    EXPECT_EQ(later.waiting, 0);
+    EXPECT_EQ(later.answersWaiting, 1);
+    EXPECT_EQ(decodeWindows1251(journal()), "\"" + line(1) + "\"\r\n\"" + line(2) + "\"\r\n");
+    // Each grade's answers wait as an entry of their own, with no journal line.
+    EXPECT_EQ(waitingLines(), (std::vector<std::string>{"", ""}));
+
+    fs::remove(log);
+    EXPECT_EQ(deliverOutbox(outbox).written, 2);
+    EXPECT_EQ(readAnswerLogFile(log).answers,
+              (std::vector<AnsweredQuestion>{answer(1, 2), answer(2, 3), answer(1, 1)}));
+    EXPECT_FALSE(fs::exists(outbox.file()));
+    EXPECT_EQ(decodeWindows1251(journal()), "\"" + line(1) + "\"\r\n\"" + line(2) + "\"\r\n");
 }
 
 }  // namespace
