@@ -97,6 +97,9 @@ void ModelTest::markupRendersTo_data() {
     QTest::newRow("symbols stay as they are") << "Δt ≈ 2 с, λ → ∞, 30°"
                                               << "Δt ≈ 2 с, λ → ∞, 30°"
                                               << "Δt ≈ 2 с, λ → ∞, 30°";
+    QTest::newRow("a letter past U+FFFF raised whole") << "v_𝛼 = 2, 😀^😀"
+                                                       << "v<sub>𝛼</sub> = 2, 😀<sup>😀</sup>"
+                                                       << "v_𝛼 = 2, 😀^😀";
     QTest::newRow("escaped underscore") << "файл\\_1"
                                         << "файл_1"
                                         << "файл_1";
