@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 #include "quiz/error.h"
 
@@ -124,11 +125,7 @@ class QuestionReader {
             q.imageFile = text(QStringLiteral("image"));
             q.asIs = o_.value(u"asIs").toBool(false);
             if (o_.contains(u"crop")) {
-                const QJsonArray c = o_.value(u"crop").toArray();
-                if (c.size() != 4 || c[2].toInt() <= 0 || c[3].toInt() <= 0) {
-                    fail(QStringLiteral("поле «crop» должно быть [x, y, ширина, высота]."));
-                }
-                q.crop = QRect(c[0].toInt(), c[1].toInt(), c[2].toInt(), c[3].toInt());
+                q.crop = cropOf(o_.value(u"crop").toArray());
             }
         } else {
             fail(QStringLiteral("поле «kind» равно «%1», а должно быть «typed» или «picture».")
@@ -139,6 +136,25 @@ class QuestionReader {
 
   private:
     const QJsonObject& o_;
+    // A part of the image in whole pixels: x and y from 0, a width and a height of at least
+    // one, its far edges within the longest side an image of the editor's size can have, so
+    // that no edge of the rectangle overflows.
+    QRect cropOf(const QJsonArray& c) const {
+        constexpr double kLongestSide = 40'000'000;
+        bool ok = c.size() == 4;
+        for (qsizetype k = 0; ok && k < 4; ++k) {
+            const double v = c[k].toDouble(-1);
+            ok = c[k].isDouble() && v == std::floor(v) && v >= (k < 2 ? 0 : 1) && v <= kLongestSide;
+        }
+        if (!ok || c[0].toDouble() + c[2].toDouble() > kLongestSide ||
+            c[1].toDouble() + c[3].toDouble() > kLongestSide) {
+            fail(
+                QStringLiteral("поле «crop» должно быть [x, y, ширина, высота] в целых пикселях "
+                               "рисунка."));
+        }
+        return QRect(c[0].toInt(), c[1].toInt(), c[2].toInt(), c[3].toInt());
+    }
+
     const QString& fileName_;
     QString where_;
 };

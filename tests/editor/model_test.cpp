@@ -251,6 +251,15 @@ void ModelTest::badSourceNamesFileAndPlace_data() {
     QTest::newRow("unknown kind") << QByteArray(R"({"format": 1, "title": "T", "questions": [
             {"kind": "audio", "picture": "q01.png", "right": 1}]})")
                                   << "«kind» равно «audio»";
+    // A crop whose far edge would overflow, or in parts of a pixel, or off the image.
+    for (const char* crop : {"[2147483647, 2147483647, 2147483647, 2147483647]",
+                             "[0, 0, 1e300, 10]", "[0.5, 0, 10, 10]", "[-5, 0, 10, 10]",
+                             "[0, 0, 10, 0]", "[0, 0, \"10\", 10]", "[0, 0, 10]"}) {
+        QTest::newRow(crop) << QByteArray(R"({"format": 1, "title": "T", "questions": [
+            {"kind": "picture", "picture": "q01.png", "right": 1, "image": "a.png", "crop": )") +
+                                   crop + "}]}"
+                            << "у вопроса 1 поле «crop» должно быть [x, y, ширина, высота]";
+    }
     // Cut short: the place and what is wrong, in Russian.
     QTest::newRow("cut short") << QByteArray("{\n  \"format\": 1,\n  \"title\": \"Кинемати")
                                << "текст в кавычках не закрыт — файл, похоже, обрезан (строка 3";
