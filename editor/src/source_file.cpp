@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "quiz/error.h"
+#include "quiz/shown_value.h"
 
 namespace editor {
 namespace {
@@ -129,13 +130,12 @@ class QuestionReader {
             }
         } else {
             fail(QStringLiteral("поле «kind» равно «%1», а должно быть «typed» или «picture».")
-                     .arg(kind.size() > 80 ? kind.left(79) + u'…' : kind));
+                     .arg(QString::fromStdString(quiz::shownText(kind.toStdString()))));
         }
         return q;
     }
 
   private:
-    const QJsonObject& o_;
     // A part of the image in whole pixels: x and y from 0, a width and a height of at least
     // one, its far edges within the longest side an image of the editor's size can have, so
     // that no edge of the rectangle overflows.
@@ -155,6 +155,7 @@ class QuestionReader {
         return QRect(c[0].toInt(), c[1].toInt(), c[2].toInt(), c[3].toInt());
     }
 
+    const QJsonObject& o_;
     const QString& fileName_;
     QString where_;
 };

@@ -267,6 +267,10 @@ void ModelTest::badSourceNamesFileAndPlace_data() {
         << QByteArray(R"({"format": 1, "title": "T", "questions": [{"kind": "<img src=)") +
                QByteArray(200, 'x') + R"(>", "picture": "q01.png", "right": 1}]})"
         << "«kind» равно «<img src=xxx";
+    QTest::newRow("a kind with a zero byte, shown visibly")
+        << QByteArray(R"({"format": 1, "title": "T", "questions": [{"kind": "a)") +
+               QByteArray("\0\x1b", 2) + R"(b", "picture": "q01.png", "right": 1}]})"
+        << "«kind» равно «a␀␛b», а должно быть «typed» или «picture».";
     // Limits: no title, text or question count that only a broken or hostile file would have.
     QTest::newRow("a title past 1000 characters")
         << QByteArray(R"({"format": 1, "title": ")") + QByteArray(1001, 'T') +
