@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
-# Fuzzes the core: builds the libFuzzer targets with clang in build/fuzz and runs each for
+# Fuzzes the core and the editor's readers: builds the libFuzzer targets with clang in build/fuzz and runs each for
 # SECONDS (default 60) on the seed corpus in fuzz/corpus/<target>. New inputs that libFuzzer
 # finds go to build/fuzz/corpus/<target>, crashes to build/fuzz/crashes/<target>.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: field_reader question_file typed_count
-# class_journal)
+# class_journal picture_description, and where Qt 6 is found source_json markup)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(field_reader question_file typed_count class_journal)
 build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
 jobs=$(nproc)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTESTOLET_FUZZ=ON -DTESTOLET_WINDOW=OFF >/dev/null
 cmake --build "$build" -j"$jobs" --target fuzzers
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=(field_reader question_file typed_count class_journal picture_description)
+  # The editor's fuzzers need Qt; the build leaves them out where it finds none.
+  [ -x "$build/fuzz/fuzz_source_json" ] && targets+=(source_json)
+  [ -x "$build/fuzz/fuzz_markup" ] && targets+=(markup)
+fi
 
 status=0
 for target in "${targets[@]}"; do
