@@ -118,8 +118,10 @@ class QuestionReader {
                     fail(QStringLiteral(
                         "поле «placement» рисунка должно быть «beside» или «below»."));
                 }
-                q.placement =
-                    placement == u"below" ? FigurePlacement::Below : FigurePlacement::Beside;
+                // A figure without a file is none, saved as none: its placement goes with it.
+                q.placement = placement == u"below" && !q.figureFile.isEmpty()
+                                  ? FigurePlacement::Below
+                                  : FigurePlacement::Beside;
             }
         } else if (kind == u"picture") {
             q.kind = QuestionKind::Picture;

@@ -232,6 +232,13 @@ void ModelTest::sourceFileRoundTrip() {
     }
     QCOMPARE(read, set);
     QVERIFY(sourceJson(set).contains("\"v_0 = 10 м/с, a = 2 м/с^2. Δx?\""));  // readable
+
+    // Written by hand: a figure without its file. Saved, it reads back as it was read.
+    read = parseSourceJson(R"({"format": 1, "title": "T", "questions": [{"kind": "typed",
+        "picture": "q01.png", "right": 1, "text": "", "options": ["", "", "", ""],
+        "figure": {"file": "", "placement": "below"}}]})",
+                           kSourceFileName);
+    QCOMPARE(parseSourceJson(sourceJson(read), kSourceFileName), read);
 }
 
 void ModelTest::badSourceNamesFileAndPlace_data() {
