@@ -2,8 +2,9 @@
 // a first byte 0xFF, which reaches the lone surrogates a JSON escape can give). Runs come out
 // whole: none empty, no two neighbours of one script, no character split from its pair. The
 // markup of runs reads back as the same runs; the plain text for a screen reader grows only
-// linearly with the markup and is the text itself without raised runs; the HTML for the picture
-// shows every character literally in its own script; runs put into a document read back the same.
+// linearly with the markup and is the text itself without indices or commands; the HTML for
+// the picture shows every character but blanks (which HTML folds) literally in its own script;
+// runs put into the editor's document read back the same, line ends as the document keeps them.
 #include <QGuiApplication>
 #include <QString>
 #include <QTextCursor>
@@ -94,20 +95,22 @@ QList<Run> visible(const QList<Run>& runs) {
     return seen;
 }
 
-// The runs as a document holds them: it starts a new paragraph at each of these characters,
-// which reads back as a line end of normal script.
+// The runs as a document holds them: it starts a new paragraph at a line end, "\r", U+2029
+// and its frame marks, which reads back as a line end of normal script; a line separator
+// (U+2028) stays in its line and reads back as a line end of its run's script.
 QList<Run> withDocumentLineEnds(const QList<Run>& runs) {
     QList<Run> out;
     for (const Run& run : runs) {
         for (const QChar c : run.text) {
-            const bool lineEnd = c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator ||
-                                 c == QChar::LineSeparator || c == QChar(0xFDD0) ||
-                                 c == QChar(0xFDD1);
-            const Script script = lineEnd ? Script::Normal : run.script;
+            const bool paragraph = c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator ||
+                                   c == QChar(0xFDD0) || c == QChar(0xFDD1);
+            const bool lineEnd = paragraph || c == QChar::LineSeparator;
+            const Script script = paragraph ? Script::Normal : run.script;
+            const QChar shown = lineEnd ? QChar(u'\n') : c;
             if (!out.isEmpty() && out.back().script == script) {
-                out.back().text += lineEnd ? QChar(u'\n') : c;
+                out.back().text += shown;
             } else {
-                out.push_back({lineEnd ? QStringLiteral("\n") : QString(c), script});
+                out.push_back({QString(shown), script});
             }
         }
     }

@@ -28,12 +28,15 @@ for target in "${targets[@]}"; do
   crashes=$build/crashes/$target
   mkdir -p "$corpus" "$crashes"
   log=$build/$target.log
+  # A target's dictionary of the words of its format, where it has one.
+  dict=()
+  [ -f "$root/fuzz/$target.dict" ] && dict=(-dict="$root/fuzz/$target.dict")
   echo "-- fuzz_$target for ${seconds}s"
   # A run of one input longer than 10 s is a hang; 2 GB of memory is a leak or a blow-up.
   if ! UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz/fuzz_$target" "$corpus" "$root/fuzz/corpus/$target" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-    -artifact_prefix="$crashes/" -print_final_stats=1 >"$log" 2>&1; then
+    -artifact_prefix="$crashes/" -print_final_stats=1 "${dict[@]}" >"$log" 2>&1; then
     status=1
     echo "fuzz_$target FAILED; the last lines of $log:"
     tail -n 40 "$log"
