@@ -82,12 +82,13 @@ void checkMarkup(const QList<Run>& runs) {
     }
 }
 
-// Each character that is not a blank, with its script: what a reader sees of a text.
+// Each character that is not a blank, with its script: what a reader sees of a text. Qt's
+// documents take the noncharacters U+FDD0 and U+FDD1 for frame marks, line ends to a reader.
 QList<Run> visible(const QList<Run>& runs) {
     QList<Run> seen;
     for (const Run& run : runs) {
         for (const QChar c : run.text) {
-            if (!c.isSpace()) {
+            if (!c.isSpace() && c != QChar(0xFDD0) && c != QChar(0xFDD1)) {
                 seen.push_back({QString(c), run.script});
             }
         }
