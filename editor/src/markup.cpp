@@ -14,6 +14,12 @@ bool isSpecial(QChar c) {
     return c == u'_' || c == u'^' || c == u'\\' || c == u'{' || c == u'}';
 }
 
+// One character: one UTF-16 unit, or a pair of them for a character past U+FFFF.
+bool isOneCharacter(const QString& text) {
+    return text.size() == 1 ||
+           (text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate());
+}
+
 void append(QList<Run>& runs, const QString& text, Script script) {
     if (text.isEmpty()) {
         return;
@@ -70,6 +76,10 @@ QList<Run> parseMarkup(const QString& markup) {
             i = j;  // at the closing brace, or past the end when it is missing
         } else {
             raised = markup[++i];
+            if (raised[0].isHighSurrogate() && i + 1 < markup.size() &&
+                markup[i + 1].isLowSurrogate()) {
+                raised += markup[++i];  // a character past U+FFFF is raised whole: "v_𝛼"
+            }
         }
         append(runs, raised, script);
     }
@@ -85,7 +95,7 @@ QString toMarkup(const QList<Run>& runs) {
             continue;
         }
         out += run.script == Script::Sub ? u'_' : u'^';
-        if (run.text.size() == 1 && !isSpecial(run.text[0]) && !run.text[0].isSpace()) {
+        if (isOneCharacter(run.text) && !isSpecial(run.text[0]) && !run.text[0].isSpace()) {
             out += run.text;
         } else {
             out += u'{' + escaped(run.text) + u'}';

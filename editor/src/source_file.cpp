@@ -3,8 +3,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 #include "quiz/error.h"
+#include "quiz/shown_value.h"
 
 namespace editor {
 namespace {
@@ -119,8 +121,10 @@ class QuestionReader {
                     fail(QStringLiteral(
                         "поле «placement» рисунка должно быть «beside» или «below»."));
                 }
-                q.placement =
-                    placement == u"below" ? FigurePlacement::Below : FigurePlacement::Beside;
+                // A figure without a file is none, saved as none: its placement goes with it.
+                q.placement = placement == u"below" && !q.figureFile.isEmpty()
+                                  ? FigurePlacement::Below
+                                  : FigurePlacement::Beside;
             }
         } else if (kind == u"picture") {
             q.kind = QuestionKind::Picture;
@@ -131,20 +135,35 @@ class QuestionReader {
             }
             q.description = o_.value(u"description").toString();
             if (o_.contains(u"crop")) {
-                const QJsonArray c = o_.value(u"crop").toArray();
-                if (c.size() != 4 || c[2].toInt() <= 0 || c[3].toInt() <= 0) {
-                    fail(QStringLiteral("поле «crop» должно быть [x, y, ширина, высота]."));
-                }
-                q.crop = QRect(c[0].toInt(), c[1].toInt(), c[2].toInt(), c[3].toInt());
+                q.crop = cropOf(o_.value(u"crop").toArray());
             }
         } else {
             fail(QStringLiteral("поле «kind» равно «%1», а должно быть «typed» или «picture».")
-                     .arg(kind.size() > 80 ? kind.left(79) + u'…' : kind));
+                     .arg(QString::fromStdString(quiz::shownText(kind.toStdString()))));
         }
         return q;
     }
 
   private:
+    // A part of the image in whole pixels: x and y from 0, a width and a height of at least
+    // one, its far edges within the longest side an image of the editor's size can have, so
+    // that no edge of the rectangle overflows.
+    QRect cropOf(const QJsonArray& c) const {
+        constexpr double kLongestSide = 40'000'000;
+        bool ok = c.size() == 4;
+        for (qsizetype k = 0; ok && k < 4; ++k) {
+            const double v = c[k].toDouble(-1);
+            ok = c[k].isDouble() && v == std::floor(v) && v >= (k < 2 ? 0 : 1) && v <= kLongestSide;
+        }
+        if (!ok || c[0].toDouble() + c[2].toDouble() > kLongestSide ||
+            c[1].toDouble() + c[3].toDouble() > kLongestSide) {
+            fail(
+                QStringLiteral("поле «crop» должно быть [x, y, ширина, высота] в целых пикселях "
+                               "рисунка."));
+        }
+        return QRect(c[0].toInt(), c[1].toInt(), c[2].toInt(), c[3].toInt());
+    }
+
     const QJsonObject& o_;
     const QString& fileName_;
     QString where_;

@@ -29,13 +29,17 @@ void dropCutCharacter(std::string& bytes) {
     }
 }
 
-// Line ends become "\n", every other control character a blank; blanks at either end go.
+// Line ends become "\n", every other control character a blank; blanks at either end go. A
+// byte-order mark past the first (an editor that added its own) or a zero-width no-break space
+// is nothing to read: it goes too, so that the text saved again as UTF-8 reads the same.
 std::string tidied(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '\r') {
+        if (text.compare(i, kUtf8Bom.size(), kUtf8Bom) == 0) {
+            i += kUtf8Bom.size() - 1;
+        } else if (c == '\r') {
             out += '\n';
             if (i + 1 < text.size() && text[i + 1] == '\n') {
                 ++i;

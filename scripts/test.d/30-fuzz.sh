@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# CI stage: fuzzes each core target for a bounded time (FUZZ_SECONDS, default 45).
+# CI stage: fuzzes each target for a bounded time (FUZZ_SECONDS, default 45).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-45}"

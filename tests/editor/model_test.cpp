@@ -103,6 +103,9 @@ void ModelTest::markupRendersTo_data() {
     QTest::newRow("symbols stay as they are") << "Δt ≈ 2 с, λ → ∞, 30°"
                                               << "Δt ≈ 2 с, λ → ∞, 30°"
                                               << "Δt ≈ 2 с, λ → ∞, 30°";
+    QTest::newRow("a letter past U+FFFF raised whole") << "v_𝛼 = 2, 😀^😀"
+                                                       << "v<sub>𝛼</sub> = 2, 😀<sup>😀</sup>"
+                                                       << "v_𝛼 = 2, 😀^😀";
     QTest::newRow("escaped underscore") << "файл\\_1"
                                         << "файл_1"
                                         << "файл_1";
@@ -235,6 +238,13 @@ void ModelTest::sourceFileRoundTrip() {
     }
     QCOMPARE(read, set);
     QVERIFY(sourceJson(set).contains("\"v_0 = 10 м/с, a = 2 м/с^2. Δx?\""));  // readable
+
+    // Written by hand: a figure without its file. Saved, it reads back as it was read.
+    read = parseSourceJson(R"({"format": 1, "title": "T", "questions": [{"kind": "typed",
+        "picture": "q01.png", "right": 1, "text": "", "options": ["", "", "", ""],
+        "figure": {"file": "", "placement": "below"}}]})",
+                           kSourceFileName);
+    QCOMPARE(parseSourceJson(sourceJson(read), kSourceFileName), read);
 }
 
 void ModelTest::badSourceNamesFileAndPlace_data() {
@@ -254,6 +264,15 @@ void ModelTest::badSourceNamesFileAndPlace_data() {
     QTest::newRow("unknown kind") << QByteArray(R"({"format": 1, "title": "T", "questions": [
             {"kind": "audio", "picture": "q01.png", "right": 1}]})")
                                   << "«kind» равно «audio»";
+    // A crop whose far edge would overflow, or in parts of a pixel, or off the image.
+    for (const char* crop : {"[2147483647, 2147483647, 2147483647, 2147483647]",
+                             "[0, 0, 1e300, 10]", "[0.5, 0, 10, 10]", "[-5, 0, 10, 10]",
+                             "[0, 0, 10, 0]", "[0, 0, \"10\", 10]", "[0, 0, 10]"}) {
+        QTest::newRow(crop) << QByteArray(R"({"format": 1, "title": "T", "questions": [
+            {"kind": "picture", "picture": "q01.png", "right": 1, "image": "a.png", "crop": )") +
+                                   crop + "}]}"
+                            << "у вопроса 1 поле «crop» должно быть [x, y, ширина, высота]";
+    }
     // Cut short: the place and what is wrong, in Russian.
     QTest::newRow("cut short") << QByteArray("{\n  \"format\": 1,\n  \"title\": \"Кинемати")
                                << "текст в кавычках не закрыт — файл, похоже, обрезан (строка 3";
@@ -261,6 +280,10 @@ void ModelTest::badSourceNamesFileAndPlace_data() {
         << QByteArray(R"({"format": 1, "title": "T", "questions": [{"kind": "<img src=)") +
                QByteArray(200, 'x') + R"(>", "picture": "q01.png", "right": 1}]})"
         << "«kind» равно «<img src=xxx";
+    QTest::newRow("a kind with a zero byte, shown visibly")
+        << QByteArray(R"({"format": 1, "title": "T", "questions": [{"kind": "a)") +
+               QByteArray("\0\x1b", 2) + R"(b", "picture": "q01.png", "right": 1}]})"
+        << "«kind» равно «a␀␛b», а должно быть «typed» или «picture».";
     // Limits: no title, text or question count that only a broken or hostile file would have.
     QTest::newRow("a title past 1000 characters")
         << QByteArray(R"({"format": 1, "title": ")") + QByteArray(1001, 'T') +
