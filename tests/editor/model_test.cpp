@@ -105,7 +105,7 @@ void ModelTest::markupRendersTo_data() {
                                               << "Δt ≈ 2 с, λ → ∞, 30°";
     QTest::newRow("a letter past U+FFFF raised whole") << "v_𝛼 = 2, 😀^😀"
                                                        << "v<sub>𝛼</sub> = 2, 😀<sup>😀</sup>"
-                                                       << "v_𝛼 = 2, 😀^😀";
+                                                       << "v 𝛼 = 2, 😀 в степени 😀";
     QTest::newRow("escaped underscore") << "файл\\_1"
                                         << "файл_1"
                                         << "файл_1";
