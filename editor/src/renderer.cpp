@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -130,6 +131,18 @@ void layOutOptions(Layout& l, double width) {
     }
 }
 
+// A formula is one picture in its line and never breaks, so a text or an option holding one
+// wider than its place comes out wider than its line, and what passes the edge is cut off.
+bool narrowEnough(const Layout& l) {
+    constexpr double rounding = 0.5;
+    if (l.text->size().width() > l.textArea.width() + rounding) {
+        return false;
+    }
+    return std::all_of(l.options.begin(), l.options.end(), [](const auto& option) {
+        return option->size().width() <= option->textWidth() + rounding;
+    });
+}
+
 Layout layOut(const Question& q, const QImage& figure, int pixels) {
     Layout l;
     l.pixels = pixels;
@@ -168,7 +181,7 @@ Layout layOut(const Question& q, const QImage& figure, int pixels) {
         l.figure = QRectF(QPointF(l.textArea.left(), 0), size);  // top set when drawing
         l.height += size.height() + gap;
     }
-    l.fits = l.height <= l.textArea.height();
+    l.fits = l.height <= l.textArea.height() && narrowEnough(l);
     return l;
 }
 

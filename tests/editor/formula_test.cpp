@@ -70,6 +70,8 @@ class FormulaTest : public QObject {
     void commandsNestAndTakeTheirIndices();
     void fractionsVectorsAndRootsAreDrawn();
     void aFormulaInAQuestionKeepsTheLineAndTheTextSize();
+    void aFormulaWiderThanItsLineIsSetSmallerOrCalledCut_data();
+    void aFormulaWiderThanItsLineIsSetSmallerOrCalledCut();
 };
 
 void FormulaTest::readAsAPupilReadsIt_data() {
@@ -182,6 +184,72 @@ void FormulaTest::aFormulaInAQuestionKeepsTheLineAndTheTextSize() {
     spelled.text = QStringLiteral("Энергия E = frac\\{m v\\^2\\}\\{2\\}. Найдите v.");
     spelled.options[0] = QStringLiteral("1/2");
     QVERIFY(longestDarkRun(renderQuestion(spelled, LabelStyle::Letters).image) < 30);
+}
+
+// A formula is one picture in its line and never breaks: one wider than its place sets the
+// question smaller, and one too wide even at the smallest size is called cut.
+void FormulaTest::aFormulaWiderThanItsLineIsSetSmallerOrCalledCut_data() {
+    QTest::addColumn<QString>("text");  // as typed in the editor's field
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("smaller");
+    QTest::addColumn<bool>("cut");
+    const auto sumOf = [](int terms) {
+        return QStringLiteral("m g h + ").repeated(terms - 1) + QStringLiteral("m g h");
+    };
+    const QString sum = sumOf(9);
+    const QString wide = QStringLiteral("\\sqrt{%1}").arg(sum);
+    const QString tooWide = QStringLiteral("\\sqrt{%1}").arg(sumOf(24));
+    const QStringList short4 = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                QStringLiteral("4")};
+    const QString question = QStringLiteral("Чему равна скорость?");
+    QTest::newRow("the same sum as words wraps at the largest size")
+        << QStringLiteral("v = ") + sum << short4 << false << false;
+    QTest::newRow("in the text, fits smaller")
+        << QStringLiteral("v = ") + wide << short4 << true << false;
+    QTest::newRow("in an option, fits smaller")
+        << question
+        << QStringList{wide, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")} << true
+        << false;
+    QTest::newRow("in the text, too wide at the smallest size")
+        << QStringLiteral("v = ") + tooWide << short4 << false << true;
+    QTest::newRow("in an option, too wide at the smallest size")
+        << question
+        << QStringList{QStringLiteral("1"), tooWide, QStringLiteral("2"), QStringLiteral("3")}
+        << false << true;
+}
+
+void FormulaTest::aFormulaWiderThanItsLineIsSetSmallerOrCalledCut() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, options);
+    QFETCH(bool, smaller);
+    QFETCH(bool, cut);
+    Question q;
+    q.picture = QStringLiteral("q01.png");
+    q.text = toMarkup({{text}});
+    QCOMPARE(options.size(), 4);
+    for (int k = 0; k < 4; ++k) {
+        q.options[k] = toMarkup({{options[k]}});
+    }
+    q.right = 1;
+    const Rendering r = renderQuestion(q, LabelStyle::Letters);
+    QVERIFY(r.error.isEmpty());
+    QCOMPARE(r.cut, cut);
+    if (cut) {
+        QVERIFY2(r.warnings.join('\n').contains(QStringLiteral("не помещаются")),
+                 qPrintable(r.warnings.join('\n')));
+        return;
+    }
+    QCOMPARE(r.textPixels < kLargestTextPixels, smaller);
+    // Nothing reaches the picture's right edge: the right margin keeps the background.
+    const QColor background = kPictureBackground;
+    for (int y = 0; y < r.image.height(); ++y) {
+        for (int x = kPictureWidth - 8; x < kPictureWidth; ++x) {
+            if (r.image.pixelColor(x, y) != background) {
+                QFAIL(qPrintable(
+                    QStringLiteral("ink at %1, %2 at %3 px").arg(x).arg(y).arg(r.textPixels)));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(FormulaTest)
