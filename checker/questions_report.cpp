@@ -6,51 +6,10 @@
 
 #include "quiz/text_codec.h"
 #include "quiz/text_file.h"
+#include "text_table.h"
 
 namespace testolet::check {
 namespace {
-
-std::size_t widthOf(const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return !quiz::isUtf8Continuation(static_cast<unsigned char>(c));
-    }));
-}
-
-std::string padded(const std::string& text, std::size_t width) {
-    return text + std::string(width > widthOf(text) ? width - widthOf(text) : 0, ' ');
-}
-
-std::string fixed(double value, int decimals) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text = buffer;
-    std::replace(text.begin(), text.end(), '.', ',');
-    return text;
-}
-
-using Row = std::vector<std::string>;
-
-std::string table(const std::vector<Row>& rows) {
-    std::vector<std::size_t> widths(rows.front().size(), 0);
-    for (const Row& row : rows) {
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            widths[i] = std::max(widths[i], widthOf(row[i]));
-        }
-    }
-    std::string text;
-    for (const Row& row : rows) {
-        std::string line = " ";
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            line += ' ';
-            line += padded(row[i], widths[i]);
-        }
-        while (line.ends_with(' ')) {
-            line.pop_back();
-        }
-        text += line + "\n";
-    }
-    return text;
-}
 
 std::string quoted(const std::string& text) {
     return quiz::inQuotes(terminalText(text));
@@ -58,13 +17,13 @@ std::string quoted(const std::string& text) {
 
 Row questionRow(const quiz::QuestionStatistics& q) {
     Row row = {terminalText(q.picture), std::to_string(q.version), quiz::optionName(q.rightAnswer),
-               std::to_string(q.asked), fixed(q.shareRight * 100, 1)};
+               std::to_string(q.asked), decimalText(q.shareRight * 100, 1)};
     for (const double share : q.optionShare) {
-        row.push_back(fixed(share * 100, 0));
+        row.push_back(decimalText(share * 100, 0));
     }
     row.push_back(q.mostChosenWrong ? quiz::optionName(*q.mostChosenWrong) : "—");
-    row.push_back(q.discrimination ? fixed(*q.discrimination, 2) : "—");
-    row.push_back(fixed(q.medianSeconds, 1));
+    row.push_back(q.discrimination ? decimalText(*q.discrimination, 2) : "—");
+    row.push_back(decimalText(q.medianSeconds, 1));
     row.push_back(std::to_string(q.revealed));
     return row;
 }
@@ -124,7 +83,7 @@ std::string questionsReportText(const quiz::ClassAnswers& answers,
         for (const quiz::QuestionStatistics& q : questions) {
             rows.push_back(questionRow(q));
         }
-        text += "\n" + table(rows);
+        text += "\n" + textTable(rows);
     }
     bool flagsShown = false;
     for (const quiz::QuestionStatistics& q : questions) {

@@ -6,67 +6,25 @@
 #include "quiz/text_codec.h"
 #include "quiz/text_file.h"
 #include "report_text.h"
+#include "text_table.h"
 
 namespace testolet::check {
 namespace {
 
-// Characters, not bytes, for aligning columns of Cyrillic text.
-std::size_t widthOf(const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return !quiz::isUtf8Continuation(static_cast<unsigned char>(c));
-    }));
-}
-
-std::string padded(const std::string& text, std::size_t width) {
-    return text + std::string(width > widthOf(text) ? width - widthOf(text) : 0, ' ');
-}
-
-std::string fixed(double value, int decimals) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text = buffer;
-    std::replace(text.begin(), text.end(), '.', ',');
-    return text;
-}
-
 std::string dateOf(const std::optional<quiz::CalendarDate>& date) {
     return date ? quiz::russianDateText(*date) : "—";
 }
-
-using Row = std::vector<std::string>;
 
 Row pupilRow(const quiz::PupilSummary& pupil) {
     return {pupil.name,
             pupil.className.empty() ? "—" : pupil.className,
             std::to_string(pupil.tests.size()),
             std::to_string(pupil.questions),
-            fixed(pupil.shareRight * 100, 1),
-            pupil.averageGrade > 0 ? fixed(pupil.averageGrade, 2) : "—",
+            decimalText(pupil.shareRight * 100, 1),
+            pupil.averageGrade > 0 ? decimalText(pupil.averageGrade, 2) : "—",
             pupil.lastGrade ? std::to_string(*pupil.lastGrade) : "—",
             dateOf(pupil.firstDate),
             dateOf(pupil.lastDate)};
-}
-
-std::string table(const std::vector<Row>& rows) {
-    std::vector<std::size_t> widths(rows.front().size(), 0);
-    for (const Row& row : rows) {
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            widths[i] = std::max(widths[i], widthOf(row[i]));
-        }
-    }
-    std::string text;
-    for (const Row& row : rows) {
-        std::string line = " ";
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            line += ' ';
-            line += padded(row[i], widths[i]);
-        }
-        while (line.ends_with(' ')) {
-            line.pop_back();
-        }
-        text += line + "\n";
-    }
-    return text;
 }
 
 std::string filesLine(const quiz::ClassJournal& journal) {
@@ -103,7 +61,7 @@ std::string resultsReportText(const quiz::ClassJournal& journal,
         for (const quiz::PupilSummary& pupil : pupils) {
             rows.push_back(pupilRow(pupil));
         }
-        text += "\n" + table(rows);
+        text += "\n" + textTable(rows);
     }
     bool fallingShown = false;
     for (const quiz::PupilSummary& pupil : pupils) {
