@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tests += pupil.tests.size();
         require(!pupil.tests.empty() && !pupil.variants.empty(), "a pupil has tests and a name");
         require(pupil.right <= pupil.questions, "no more right than asked");
-        require(quiz::pupilKey(pupil.name) == pupil.key, "the name shown is one of the pupil's");
+        require(quiz::pupilWordsKey(pupil.name) == pupil.key,
+                "the name shown is one of the pupil's");
     }
     require(tests == journal.records.size(), "every test belongs to one pupil");
     const auto pupils = quiz::summarisePupils(journal.records);

@@ -272,7 +272,9 @@ std::optional<TimeReading> plainTime(std::string_view text) {
     int numbers[3] = {0, 0, 0};
     for (std::size_t pos = 0, n = 0; pos < text.size(); ++pos) {
         if (text[pos] == ':') {
-            ++n;
+            if (++n > 2) {
+                return std::nullopt;  // «12:0::45» is no time
+            }
         } else if (isDigit(text[pos])) {
             numbers[n] = numbers[n] * 10 + (text[pos] - '0');
         } else {

@@ -102,6 +102,7 @@ TEST(RecordMoments, TimesOfTwelveAndTwentyFourHourClocks) {
         {"13:05:07 PM", std::nullopt},
         {"9:60:07", std::nullopt},
         {"9:05", std::nullopt},
+        {"12:0::45", std::nullopt},  // three colons in the digits-only form's length
         {"9:05:07 лишнее", std::nullopt},
         {"9 05 07", std::nullopt},
     };
