@@ -102,7 +102,9 @@ TEST(RecordMoments, TimesOfTwelveAndTwentyFourHourClocks) {
         {"13:05:07 PM", std::nullopt},
         {"9:60:07", std::nullopt},
         {"9:05", std::nullopt},
-        {"12:0::45", std::nullopt},  // three colons in the digits-only form's length
+        // A third colon in the digits-only form's length: read by the general form, not past
+        // the three parts of the digits-only one.
+        {"12:0::45", 12 * 3600 + 45},
         {"9:05:07 лишнее", std::nullopt},
         {"9 05 07", std::nullopt},
     };
