@@ -2,8 +2,9 @@
 // O_CREAT|O_EXCL: local disks, NFS, SMB and SFTP servers create such a file atomically, so of
 // trainers on several computers sharing one folder only one gets it. The file names its owner
 // (computer, boot, process and its start), so that a lock left by a trainer that died is taken
-// over: at once when the owner was a process on this computer that is gone, otherwise when the
-// same owner has held it unchanged for staleAfter, far longer than any append takes.
+// over: at once when the owner was a process on this computer that is gone, or this very process
+// when no lock of it holds the file (its removal failed), otherwise when the same owner has held
+// it unchanged for staleAfter, far longer than any append takes.
 #include "file_lock.h"
 
 #include <fcntl.h>
