@@ -2,6 +2,7 @@
 #include "file_lock.h"
 
 #include <algorithm>
+#include <map>
 
 #include "quiz/file_path.h"
 
@@ -34,6 +35,47 @@ std::chrono::milliseconds LockRefresher::periodFor(std::chrono::milliseconds sta
 
 std::string refreshedOwner(const std::string& owner, unsigned beat) {
     return owner + "beat " + std::to_string(beat) + "\n";
+}
+
+namespace {
+
+// One lock file however its path is spelt.
+std::filesystem::path claimKeyOf(const std::filesystem::path& lockFile) {
+    std::error_code error;
+    std::filesystem::path key = std::filesystem::weakly_canonical(lockFile, error);
+    if (error) {
+        key = std::filesystem::absolute(lockFile, error).lexically_normal();
+    }
+    return error ? lockFile.lexically_normal() : key;
+}
+
+std::mutex claimsMutex;
+std::map<std::filesystem::path, int>& claims() {
+    static std::map<std::filesystem::path, int> counts;
+    return counts;
+}
+
+}  // namespace
+
+OwnLockClaim::OwnLockClaim(const std::filesystem::path& lockFile) : key_(claimKeyOf(lockFile)) {
+    const std::lock_guard<std::mutex> guard(claimsMutex);
+    ++claims()[key_];
+}
+
+OwnLockClaim::~OwnLockClaim() {
+    const std::lock_guard<std::mutex> guard(claimsMutex);
+    if (--claims()[key_] == 0) {
+        claims().erase(key_);
+    }
+}
+
+bool OwnLockClaim::leftByThisProcess(const std::filesystem::path& lockFile, bool namesThisProcess) {
+    if (!namesThisProcess) {
+        return false;
+    }
+    const std::filesystem::path key = claimKeyOf(lockFile);
+    const std::lock_guard<std::mutex> guard(claimsMutex);
+    return !claims().contains(key);
 }
 
 std::filesystem::path FileLock::lockFileOf(const std::filesystem::path& guarded) {

@@ -42,6 +42,25 @@ class LockRefresher {
 // The owner's record with the number of its refresh: "beat 3".
 std::string refreshedOwner(const std::string& owner, unsigned beat);
 
+// Counts a lock file as this process's own while it lives: from just before a take tries to
+// create the file until the lock that took it has removed it. A record naming this very process
+// in a lock file no claim counts was left behind when its removal failed (the share gone for a
+// moment), and is taken at once; a live claim keeps another take in this process waiting.
+class OwnLockClaim {
+  public:
+    explicit OwnLockClaim(const std::filesystem::path& lockFile);
+    ~OwnLockClaim();
+    OwnLockClaim(const OwnLockClaim&) = delete;
+    OwnLockClaim& operator=(const OwnLockClaim&) = delete;
+
+    // Whether a lock file whose record names this very process (its computer, boot, process
+    // and start) is one it left behind rather than one it holds.
+    static bool leftByThisProcess(const std::filesystem::path& lockFile, bool namesThisProcess);
+
+  private:
+    std::filesystem::path key_;
+};
+
 // An exclusive lock on one file between processes and computers, held while the object lives.
 // Forms per system live in file_lock_<system>.cpp.
 class FileLock {
@@ -66,7 +85,8 @@ class FileLock {
     FileLock(std::filesystem::path lockFile, int descriptor)
         : lockFile_(std::move(lockFile)), descriptor_(descriptor) {}
 
-    std::filesystem::path lockFile_;  // empty when the lock is a record lock on guarded itself
+    std::unique_ptr<OwnLockClaim> claim_;  // for a lock file; let go after it is removed
+    std::filesystem::path lockFile_;       // empty when the lock is a record lock on guarded itself
     int descriptor_;
     std::unique_ptr<LockRefresher> refresher_;  // for a lock file; stopped first
 };

@@ -2,8 +2,9 @@
 // O_CREAT|O_EXCL: local disks, NFS, SMB and SFTP servers create such a file atomically, so of
 // trainers on several computers sharing one folder only one gets it. The file names its owner
 // (computer, boot, process and its start), so that a lock left by a trainer that died is taken
-// over: at once when the owner was a process on this computer that is gone, otherwise when the
-// same owner has held it unchanged for staleAfter, far longer than any append takes.
+// over: at once when the owner was a process on this computer that is gone, or this very process
+// when no lock of it holds the file (its removal failed), otherwise when the same owner has held
+// it unchanged for staleAfter, far longer than any append takes.
 #include "file_lock.h"
 
 #include <fcntl.h>
@@ -115,6 +116,14 @@ Liveness livenessOf(const std::string& ownerBytes) {
     }
     const bool exists = ::kill(static_cast<pid_t>(owner.pid), 0) == 0 || errno == EPERM;
     return exists && processStart(owner.pid) == owner.start ? Liveness::Alive : Liveness::Gone;
+}
+
+// Whether a record names this very process: its computer and boot, its pid and its start.
+bool namesThisProcess(const std::string& ownerBytes) {
+    const Owner owner = parseOwner(ownerBytes);
+    const Owner& self = thisProcess();
+    return !self.host.empty() && !self.boot.empty() && owner.host == self.host &&
+           owner.boot == self.boot && owner.pid == self.pid && owner.start == self.start;
 }
 
 // Removes a dead owner's lock. It is first moved aside under a name of its own, so that of two
@@ -238,9 +247,11 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
     auto lastOwnerSince = Clock::now();
     for (int attempt = 0;; ++attempt) {
         FileIdentity identity;
+        auto claim = std::make_unique<OwnLockClaim>(lockFile);
         int error = createLockFile(lockFile, self, identity);
         if (error == 0) {
             std::unique_ptr<FileLock> lock(new FileLock(lockFile, -1));
+            lock->claim_ = std::move(claim);
             lock->refresher_ = std::make_unique<LockRefresher>(
                 LockRefresher::periodFor(timing.staleAfter),
                 [lockFile, identity, self](unsigned beat) {
@@ -248,6 +259,7 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
                 });
             return lock;
         }
+        claim.reset();
         if (error == EFBIG || error == ENOSPC || error == EDQUOT) {
             reason = "не удаётся создать файл блокировки " + inQuotes(textOf(lockFile.filename())) +
                      ": " + reasonOf(error);
@@ -289,7 +301,9 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
                                 readError == kFifoInPlace || readError == kDeviceInPlace ||
                                 readError == kSocketInPlace || readError == kOtherInPlace;
         const Liveness liveness = livenessOf(owner);
-        if (noOnesLock || liveness == Liveness::Gone ||
+        // This process's own record in a lock it does not hold: left when removing it failed.
+        const bool leftBySelf = OwnLockClaim::leftByThisProcess(lockFile, namesThisProcess(owner));
+        if (noOnesLock || liveness == Liveness::Gone || leftBySelf ||
             (liveness == Liveness::Unknown && now - lastOwnerSince >= timing.staleAfter) ||
             leftEmpty(lockFile, owner, timing)) {
             breakLock(lockFile, owner);

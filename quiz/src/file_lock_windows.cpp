@@ -111,6 +111,7 @@ std::unique_ptr<FileLock> FileLock::take(const fs::path& guarded, const LockTimi
     std::string lastOwner;
     auto lastOwnerSince = Clock::now();
     for (int attempt = 0;; ++attempt) {
+        auto claim = std::make_unique<OwnLockClaim>(lockFile);
         const HANDLE file =
             CreateFileW(lockFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
@@ -128,6 +129,7 @@ std::unique_ptr<FileLock> FileLock::take(const fs::path& guarded, const LockTimi
             }
             const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY);
             std::unique_ptr<FileLock> lock(new FileLock(lockFile, descriptor));
+            lock->claim_ = std::move(claim);
             lock->refresher_ = std::make_unique<LockRefresher>(
                 LockRefresher::periodFor(timing.staleAfter), [descriptor, owner](unsigned beat) {
                     const std::string record = refreshedOwner(owner, beat);
@@ -140,6 +142,7 @@ std::unique_ptr<FileLock> FileLock::take(const fs::path& guarded, const LockTimi
             return lock;
         }
         const DWORD error = GetLastError();
+        claim.reset();
         bool lockFileThere = false;
         const std::string owner = ownerOf(lockFile, lockFileThere);
         if (!lockFileThere) {
@@ -167,8 +170,12 @@ std::unique_ptr<FileLock> FileLock::take(const fs::path& guarded, const LockTimi
         // A live owner on Windows keeps the file open without sharing its deletion, so this
         // fails for it; what a trainer on another system left behind goes. A record that names
         // this computer goes at once: an owner of this computer alive would hold its file open.
-        const bool namesThisComputer = owner.starts_with("host " + hostName() + "\n");
-        if ((namesThisComputer || now - lastOwnerSince >= timing.staleAfter) &&
+        const std::string thisComputer = "host " + hostName() + "\n";
+        const bool namesThisComputer = owner.starts_with(thisComputer);
+        const bool leftBySelf = OwnLockClaim::leftByThisProcess(
+            lockFile, owner.starts_with(thisComputer + "boot windows\npid " +
+                                        std::to_string(GetCurrentProcessId()) + "\n"));
+        if ((namesThisComputer || leftBySelf || now - lastOwnerSince >= timing.staleAfter) &&
             DeleteFileW(lockFile.c_str())) {
             continue;
         }

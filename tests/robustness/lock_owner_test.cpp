@@ -83,6 +83,51 @@ TEST_F(LockOwner, AnOwnerKeepsItsRecordChangingWhileItHoldsTheLock) {
     EXPECT_FALSE(fs::exists(lockFile()));
 }
 
+// A release whose removal failed (the share gone for a moment) leaves this process's own record
+// behind; no lock of this process holds it, so the next take gets it at once.
+TEST_F(LockOwner, ThisProcessesOwnRecordLeftBehindIsTakenAtOnce) {
+    const LockTiming timing{3000ms, 60000ms};
+    std::string reason;
+    auto lock = FileLock::take(journal(), timing, reason);
+    ASSERT_TRUE(lock) << reason;
+    const std::string record = lockRecord();
+    ASSERT_NE(record.find("pid "), std::string::npos) << record;
+    lock.reset();
+    folder.write("Результаты.txt.lock", record);
+    const auto start = Clock::now();
+    lock = FileLock::take(journal(), timing, reason);
+    EXPECT_TRUE(lock) << reason;
+    EXPECT_LT(Clock::now() - start, 1000ms);
+    EXPECT_NE(lockRecord(), record);  // the new owner's record
+    lock.reset();
+    EXPECT_FALSE(fs::exists(lockFile()));
+}
+
+// A lock this process holds is no left-over: a second take in it waits, and gives up if the
+// lock is not let go in time.
+TEST_F(LockOwner, ALockThisProcessHoldsKeepsItsOtherTakesWaiting) {
+    std::string reason;
+    auto lock = FileLock::take(journal(), {3000ms, 60000ms}, reason);
+    ASSERT_TRUE(lock) << reason;
+    const std::string record = lockRecord();
+    const auto start = Clock::now();
+    EXPECT_FALSE(FileLock::take(journal(), {300ms, 60000ms}, reason));
+    EXPECT_GE(Clock::now() - start, 300ms);
+    EXPECT_NE(reason.find("другой тренажёр"), std::string::npos) << reason;
+    EXPECT_TRUE(lockRecord().starts_with(record)) << lockRecord();
+
+    std::thread releaser([&lock] {
+        std::this_thread::sleep_for(200ms);
+        lock.reset();
+    });
+    const auto waitStart = Clock::now();
+    auto second = FileLock::take(journal(), {5000ms, 60000ms}, reason);
+    const auto waited = Clock::now() - waitStart;
+    releaser.join();
+    EXPECT_TRUE(second) << reason;
+    EXPECT_GE(waited, 150ms);
+}
+
 #ifndef _WIN32
 // Once another trainer broke the lock and took the name, the old owner no longer writes there.
 // (Windows lets no one move a live owner's lock file.)
@@ -158,11 +203,12 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return "host " + thisHost() + "\nboot " + kBoot + "\npid 0\nstart 0\n"; }}),
     [](const auto& info) { return std::string(info.param.label); });
 
-// The real owner, named rightly, is alive: the append waits and fails.
+// The real owner, another live process of this computer named rightly: the append waits and
+// fails.
 TEST_F(LockOwner, ALiveOwnerOfThisComputerNamedRightlyIsWaitedFor) {
     folder.write("Результаты.txt.lock", "host " + thisHost() + "\nboot " + kBoot + "\npid " +
-                                            std::to_string(::getpid()) + "\nstart " +
-                                            startOf(::getpid()) + "\n");
+                                            std::to_string(::getppid()) + "\nstart " +
+                                            startOf(::getppid()) + "\n");
     EXPECT_ANY_THROW(appendJournalEntry(journal(), "too early", {300ms, 100ms}));
     EXPECT_FALSE(fs::exists(journal()));
 }
