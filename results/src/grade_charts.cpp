@@ -1,5 +1,7 @@
 #include "grade_charts.h"
 
+#include "class_periods_chart.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -10,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QVBoxLayout>
 #include <QValueAxis>
 #include <array>
 #include <cmath>
@@ -202,10 +205,19 @@ void replaceChart(QChartView* view, QChart* chart) {
 GradeCharts::GradeCharts(QWidget* parent)
     : QWidget(parent),
       overTime_(emptyChartView(QStringLiteral("gradesOverTimeChart"), this)),
-      distribution_(emptyChartView(QStringLiteral("gradeDistributionChart"), this)) {
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(overTime_, 3);
-    layout->addWidget(distribution_, 2);
+      distribution_(emptyChartView(QStringLiteral("gradeDistributionChart"), this)),
+      classes_(new ClassPeriodsChart(this)) {
+    auto* charts = new QHBoxLayout;
+    charts->addWidget(overTime_, 3);
+    charts->addWidget(distribution_, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(charts, 1);
+    layout->addWidget(classes_, 1);
+}
+
+void GradeCharts::showClasses(const std::vector<quiz::TestRecord>& records,
+                              const std::vector<quiz::PupilSummary>& pupils) {
+    classes_->showClasses(records, pupils);
 }
 
 void GradeCharts::showTests(const std::vector<quiz::TestRecord>& records,

@@ -8,6 +8,10 @@
 class QChartView;
 
 namespace testolet::results {
+class ClassPeriodsChart;
+}
+
+namespace testolet::results {
 
 // Two charts side by side: the class's average grade day by day (and the selected pupil's
 // grades), and each grade's share of the tests of the class and of the pupil. pupils: the
@@ -21,12 +25,17 @@ class GradeCharts : public QWidget {
                    const std::vector<quiz::PupilSummary>& pupils,
                    const quiz::PupilSummary* selected);
 
+    // Every class of pupils side by side, week by week or month by month.
+    void showClasses(const std::vector<quiz::TestRecord>& records,
+                     const std::vector<quiz::PupilSummary>& pupils);
+
     QChartView* overTime() const { return overTime_; }
     QChartView* distribution() const { return distribution_; }
 
   private:
     QChartView* overTime_;
     QChartView* distribution_;
+    ClassPeriodsChart* classes_;
 };
 
 }  // namespace testolet::results

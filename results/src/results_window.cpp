@@ -343,6 +343,7 @@ void ResultsWindow::showSelectedPupil() {
                              : QStringLiteral("Тесты ученика (выберите ученика в таблице)"));
     fillPupilTests(testsTable_, journal_.records, pupil);
     charts_->showTests(journal_.records, pupil ? classOf(*pupil) : pupilModel_->pupils(), pupil);
+    charts_->showClasses(journal_.records, pupilModel_->pupils());
     showWrongAnswers(wrongAnswersTable_, questionsTab_->answers(), pupil);
 }
 
