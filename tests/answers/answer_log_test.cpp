@@ -35,7 +35,7 @@ const std::string kEntry = "Ян : вопросов - 2(верно -1) - оце�
 class AnswerLogFile : public ::testing::Test {
   protected:
     std::string log() const { return folder.read("Ответы.csv"); }
-    fs::path archive() const { return folder.path() / "Архив журнала"; }
+    fs::path archive() const { return pathIn(folder.path(), "Архив журнала"); }
     std::vector<std::string> archiveNames() const {
         std::vector<std::string> names;
         std::error_code ignored;
@@ -53,7 +53,8 @@ TEST_F(AnswerLogFile, AGradedTestWritesItsEntryAndItsLinesInTheLogsExactBytes) {
     appendGradedTest(
         folder.path(), kEntry,
         {answer("Ян", 1, "q01.png", 2, 2), answer("Ян", 2, "q 02.png", 4, 1, true, 3)});
-    EXPECT_EQ(readJournalFile(folder.path() / "Результаты.txt"), std::vector<std::string>{kEntry});
+    EXPECT_EQ(readJournalFile(pathIn(folder.path(), "Результаты.txt")),
+              std::vector<std::string>{kEntry});
     EXPECT_EQ(log(), kBom + kHeader +
                          "19.12.2024;9:05:07;Ян;Механика;1;q01.png;00112233aabbccdd;2;2;верно;нет;"
                          "12,4\r\n"
@@ -82,7 +83,7 @@ TEST_F(AnswerLogFile, TextsThatASpreadsheetWouldSplitOrRunAreQuotedAndReadBackAs
     EXPECT_NE(bytes.find(";\"\"\"Лис\"\" Иванов\";"), std::string::npos);
     EXPECT_NE(bytes.find(";\"'=HYPERLINK(\"\"x\"\")\";"), std::string::npos);
     EXPECT_NE(bytes.find(";'-Сидоров;"), std::string::npos);
-    const AnswerLog read = readAnswerLogFile(folder.path() / "Ответы.csv");
+    const AnswerLog read = readAnswerLogFile(pathIn(folder.path(), "Ответы.csv"));
     EXPECT_TRUE(read.skipped.empty());
     ASSERT_EQ(read.answers.size(), tricky.size());
     for (std::size_t i = 0; i < tricky.size(); ++i) {
@@ -190,14 +191,14 @@ TEST_F(AnswerLogFile, AnEmptyLogGetsItsHeaderAndAnOpenLastLineOfAnEditedLogIsClo
 }
 
 TEST_F(AnswerLogFile, AJournalThatCannotBeWrittenLeavesTheLogUntouched) {
-    fs::create_directory(folder.path() / "Результаты.txt");
+    fs::create_directory(pathIn(folder.path(), "Результаты.txt"));
     try {
         appendGradedTest(folder.path(), kEntry, {answer("Ян", 1, "q01.png", 2, 2)});
         FAIL() << "no error";
     } catch (const QuizError& error) {
         EXPECT_EQ(error.kind(), ErrorKind::JournalNotWritable);
     }
-    EXPECT_FALSE(fs::exists(folder.path() / "Ответы.csv"));
+    EXPECT_FALSE(fs::exists(pathIn(folder.path(), "Ответы.csv")));
 }
 
 TEST_F(AnswerLogFile, ALogThatCannotBeWrittenIsReportedAfterTheEntryWasSaved) {
@@ -210,29 +211,40 @@ TEST_F(AnswerLogFile, ALogThatCannotBeWrittenIsReportedAfterTheEntryWasSaved) {
         }
         return std::string("no error");
     };
-    fs::create_directory(folder.path() / "Ответы.csv");
+    fs::create_directory(pathIn(folder.path(), "Ответы.csv"));
     EXPECT_NE(failure().find("Результат записан в журнал, но ответы теста не записаны в"),
               std::string::npos);
-    fs::remove(folder.path() / "Ответы.csv");
+    EXPECT_EQ(readJournalFile(pathIn(folder.path(), "Результаты.txt")),
+              std::vector<std::string>{kEntry});
+}
+
+TEST_F(AnswerLogFile, ALinkInTheLogsPlaceIsRefusedAfterTheEntryWasSavedAndNotFollowed) {
     const fs::path outside = folder.write("чужой.csv", "чужое");
-    fs::create_symlink(outside, folder.path() / "Ответы.csv");
-    EXPECT_NE(failure().find("на месте файла ссылка"), std::string::npos);
+    fs::create_symlink(outside, pathIn(folder.path(), "Ответы.csv"));
+    try {
+        appendGradedTest(folder.path(), kEntry, {answer("Ян", 1, "q01.png", 2, 2)});
+        ADD_FAILURE() << "no error";
+    } catch (const QuizError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::AnswerLogNotWritable);
+        EXPECT_NE(std::string(error.what()).find("на месте файла ссылка"), std::string::npos)
+            << error.what();
+    }
     EXPECT_EQ(folder.read("чужой.csv"), "чужое");
-    EXPECT_EQ(readJournalFile(folder.path() / "Результаты.txt"),
-              (std::vector<std::string>{kEntry, kEntry}));
+    EXPECT_EQ(readJournalFile(pathIn(folder.path(), "Результаты.txt")),
+              std::vector<std::string>{kEntry});
 }
 
 // Needs file permissions to hold: as root it skips, and runs again as an unprivileged user.
 TEST_F(AnswerLogFile, AFolderClosedButForTheJournalTakesNoLogUntilAWritableLogIsPlacedThere) {
     folder.write("Результаты.txt", "");
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    const bool enforced = !std::ofstream(folder.path() / "probe");
+    const bool enforced = !std::ofstream(pathIn(folder.path(), "probe"));
     if (!enforced) {
         fs::permissions(folder.path(), fs::perms::owner_all);
         GTEST_SKIP() << "file permissions do not hold for root";
     }
     appendGradedTest(folder.path(), kEntry, {answer("Ян", 1, "q01.png", 2, 2)});
-    EXPECT_FALSE(fs::exists(folder.path() / "Ответы.csv"));
+    EXPECT_FALSE(fs::exists(pathIn(folder.path(), "Ответы.csv")));
     fs::permissions(folder.path(), fs::perms::owner_all);
     folder.write("Ответы.csv", "");
     fs::create_directory(archive());
@@ -242,11 +254,11 @@ TEST_F(AnswerLogFile, AFolderClosedButForTheJournalTakesNoLogUntilAWritableLogIs
     EXPECT_EQ(written, kBom + kHeader +
                            "19.12.2024;9:05:07;Ян;Механика;1;q01.png;00112233aabbccdd;2;2;верно;"
                            "нет;12,4\r\n");
-    EXPECT_EQ(readJournalFile(folder.path() / "Результаты.txt"),
+    EXPECT_EQ(readJournalFile(pathIn(folder.path(), "Результаты.txt")),
               (std::vector<std::string>{kEntry, kEntry}));
 
     // Clearing there: the answers are copied to the archive, the log emptied in place.
-    clearJournalFile(folder.path() / "Результаты.txt");
+    clearJournalFile(pathIn(folder.path(), "Результаты.txt"));
     fs::permissions(folder.path(), fs::perms::owner_all);
     EXPECT_EQ(log(), kBom + kHeader);
     const std::vector<std::string> names = archiveNames();
@@ -257,7 +269,7 @@ TEST_F(AnswerLogFile, AFolderClosedButForTheJournalTakesNoLogUntilAWritableLogIs
 TEST_F(AnswerLogFile, ClearingMovesTheLogToTheArchiveBesideTheJournalAndANewLogTakesItsPlace) {
     appendGradedTest(folder.path(), kEntry, {answer("Ян", 1, "q01.png", 2, 2)});
     const std::string kept = log();
-    clearJournalFile(folder.path() / "Результаты.txt");
+    clearJournalFile(pathIn(folder.path(), "Результаты.txt"));
 
     EXPECT_EQ(log(), kBom + kHeader);  // a new log in its place at once
     const std::vector<std::string> names = archiveNames();
@@ -274,7 +286,7 @@ TEST_F(AnswerLogFile, ClearingMovesTheLogToTheArchiveBesideTheJournalAndANewLogT
 
     // A log without answers stays where it is.
     folder.write("Ответы.csv", kBom + kHeader);
-    clearJournalFile(folder.path() / "Результаты.txt");
+    clearJournalFile(pathIn(folder.path(), "Результаты.txt"));
     EXPECT_EQ(log(), kBom + kHeader);
     EXPECT_EQ(archiveNames().size(), 3u);  // the second journal only
 }
@@ -300,10 +312,16 @@ TEST(PictureHash, TellsVersionsOfAPictureApartAndNothingForWhatIsNoRegularFile) 
     EXPECT_EQ(first, contentHash("версия 1"));
     folder.write("q01.png", "версия 2");
     EXPECT_NE(pictureContentHash(picture), first);
-    EXPECT_EQ(pictureContentHash(folder.path() / "нет.png"), "");
-    fs::create_symlink(picture, folder.path() / "ссылка.png");
-    EXPECT_EQ(pictureContentHash(folder.path() / "ссылка.png"), "");
+    EXPECT_EQ(pictureContentHash(pathIn(folder.path(), "нет.png")), "");
     EXPECT_EQ(pictureContentHash(folder.path()), "");
+}
+
+TEST(PictureHash, IsNothingForALinkToAPicture) {
+    TempFolder folder;
+    const fs::path picture = folder.write("q01.png", "версия 1");
+    ASSERT_NE(pictureContentHash(picture), "");
+    fs::create_symlink(picture, pathIn(folder.path(), "ссылка.png"));
+    EXPECT_EQ(pictureContentHash(pathIn(folder.path(), "ссылка.png")), "");
 }
 
 }  // namespace

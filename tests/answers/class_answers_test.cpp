@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "quiz/error.h"
+#include "quiz/file_path.h"
 #include "quiz/journal.h"
 #include "quiz/pupil_name.h"
 #include "temp_folder.h"
@@ -74,7 +75,7 @@ TEST(ClassAnswers, APupilsWrongAnswersUnderAnySpellingComeMostRecentFirst) {
 TEST(ClassAnswers, ArchivedLogsAreReadOldestFirstThenTheCurrentOne) {
     TempFolder folder;
     const std::string bom = "\xEF\xBB\xBF";
-    fs::create_directory(folder.path() / kJournalArchiveFolderName);
+    fs::create_directory(pathIn(folder.path(), kJournalArchiveFolderName));
     folder.write(kJournalArchiveFolderName + "/Ответы до 05.01.2027 08-00-00.csv",
                  bom + answerLogHeader() + answerLogLine(kAnswers[1]));
     folder.write(kJournalArchiveFolderName + "/Ответы до 20.12.2026 08-00-00.csv",
@@ -93,7 +94,7 @@ TEST(ClassAnswers, ArchivedLogsAreReadOldestFirstThenTheCurrentOne) {
     EXPECT_EQ(read.skipped[0].source, "Архив журнала/Ответы до 20.12.2026 08-00-00.csv");
     EXPECT_EQ(read.skipped[0].line.line, 3u);
     EXPECT_TRUE(read.failures.empty());
-    EXPECT_THROW(readClassAnswers(folder.path() / "нет"), QuizError);
+    EXPECT_THROW(readClassAnswers(pathIn(folder.path(), "нет")), QuizError);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "quiz/error.h"
+#include "quiz/file_path.h"
 #include "quiz/question_file_writer.h"
 #include "quiz/quiz.h"
 #include "scripted_dialogs.h"
@@ -23,11 +24,11 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& item : fs::recursive_directory_iterator(folder)) {
         if (item.is_directory()) {
-            files[item.path().string()] = "<folder>";
+            files[textOf(item.path())] = "<folder>";
             continue;
         }
         std::ifstream in(item.path(), std::ios::binary);
-        files[item.path().string()] = {std::istreambuf_iterator<char>(in), {}};
+        files[textOf(item.path())] = {std::istreambuf_iterator<char>(in), {}};
     }
     return files;
 }
@@ -37,7 +38,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
 class PracticeSet : public ::testing::Test {
   protected:
     PracticeSet() {
-        fs::create_directory(source.path() / "рис");
+        fs::create_directory(pathIn(source.path(), "рис"));
         source.write(
             "Коды.txt",
             formatQuestionFile(
@@ -76,7 +77,7 @@ TEST_F(PracticeSet, TheHardestQuestionsMakeASetTheTrainerLoadsWithTheirRightKeys
     EXPECT_EQ(hardestQuestions(source.path(), statistics, 10).size(), 4u);
 
     const auto before = snapshot(source.path());
-    const fs::path target = elsewhere.path() / "Тренировка";
+    const fs::path target = pathIn(elsewhere.path(), "Тренировка");
     writePracticeSet(source.path(), target, "Тренировка: трудные вопросы", hardest);
 
     ScriptedDialogs dialogs;
@@ -90,13 +91,13 @@ TEST_F(PracticeSet, TheHardestQuestionsMakeASetTheTrainerLoadsWithTheirRightKeys
     EXPECT_EQ(elsewhere.read("Тренировка/рис/q3.png"), "рисунок рис/q3.png");
     EXPECT_EQ(elsewhere.read("Тренировка/q1.png"), "рисунок q1.png");
     EXPECT_EQ(elsewhere.read("Тренировка/рис/q3.txt"), "Описание третьего рисунка");
-    EXPECT_FALSE(fs::exists(target / "q2.png"));
+    EXPECT_FALSE(fs::exists(pathIn(target, "q2.png")));
     EXPECT_EQ(snapshot(source.path()), before);
 }
 
 TEST_F(PracticeSet, ATargetThatIsTheSetOrHoldsFilesIsRefusedAndNothingIsWritten) {
     const std::vector<Question> hardest = hardestQuestions(source.path(), statistics, 2);
-    fs::create_directory(elsewhere.path() / "занята");
+    fs::create_directory(pathIn(elsewhere.path(), "занята"));
     elsewhere.write("занята/старое.txt", "x");
     elsewhere.write("файл", "x");
     const auto before = snapshot(source.path());
@@ -106,18 +107,20 @@ TEST_F(PracticeSet, ATargetThatIsTheSetOrHoldsFilesIsRefusedAndNothingIsWritten)
         std::string reason;
     } cases[] = {
         {source.path(), hardest, "сама папка набора"},
-        {source.path() / "рис", hardest, "сама папка набора"},
+        {pathIn(source.path(), "рис"), hardest, "сама папка набора"},
         {source.path().parent_path(), hardest, "сама папка набора"},
-        {elsewhere.path() / "занята", hardest, "не пуста"},
-        {elsewhere.path() / "файл", hardest, "не папка"},
-        {elsewhere.path() / "новая", {}, "не выбрано ни одного вопроса"},
-        {elsewhere.path() / "новая", {{"../../x.png", 1, 0}}, "ведёт за пределы папки набора"},
-        {elsewhere.path() / "новая", {{"нет.png", 1, 0}}, "картинки «нет.png» нет"},
+        {pathIn(elsewhere.path(), "занята"), hardest, "не пуста"},
+        {pathIn(elsewhere.path(), "файл"), hardest, "не папка"},
+        {pathIn(elsewhere.path(), "новая"), {}, "не выбрано ни одного вопроса"},
+        {pathIn(elsewhere.path(), "новая"),
+         {{"../../x.png", 1, 0}},
+         "ведёт за пределы папки набора"},
+        {pathIn(elsewhere.path(), "новая"), {{"нет.png", 1, 0}}, "картинки «нет.png» нет"},
     };
     for (const auto& c : cases) {
         try {
             writePracticeSet(source.path(), c.target, "Т", c.questions);
-            ADD_FAILURE() << "no error for " << c.target;
+            ADD_FAILURE() << "no error for " << textOf(c.target);
         } catch (const QuizError& error) {
             EXPECT_EQ(error.kind(), ErrorKind::FileNotWritable);
             EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
@@ -125,7 +128,7 @@ TEST_F(PracticeSet, ATargetThatIsTheSetOrHoldsFilesIsRefusedAndNothingIsWritten)
     }
     EXPECT_EQ(snapshot(source.path()), before);
     EXPECT_EQ(elsewhere.read("занята/старое.txt"), "x");
-    EXPECT_FALSE(fs::exists(elsewhere.path() / "новая" / "Коды.txt"));
+    EXPECT_FALSE(fs::exists(pathIn(elsewhere.path(), "новая/Коды.txt")));
 }
 
 }  // namespace

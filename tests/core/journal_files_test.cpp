@@ -84,6 +84,20 @@ TEST(JournalFiles, CopiesAndNotesInTheArchiveFolderAddNoTest) {
     }
 }
 
+// A hard link is all that Windows lets a pupil make; symbolic links are tested below.
+TEST(JournalFiles, AJournalHardLinkedIntoTheArchiveIsReadOnce) {
+    TempFolder folder;
+    writeYear(folder);
+    fs::create_hard_link(pathIn(folder.path(), kJournalFileName),
+                         pathIn(folder.path(), kJournalArchiveFolderName +
+                                                   "/Результаты до 21.12.2026 10-00-00.txt"));
+    const ClassJournal journal = readClassJournal(folder.path());
+    EXPECT_EQ(journal.records.size(), 6u);
+    EXPECT_EQ(repeats(journal), 0u);
+    EXPECT_EQ(journal.sources.size(), 3u);
+    EXPECT_TRUE(journal.failures.empty());
+}
+
 TEST(JournalFiles, EachFileIsReadOnceWhateverLinksLeadToIt) {
     TempFolder folder;
     writeYear(folder);
