@@ -16,26 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The parts between slashes and backslashes (Windows takes both), empty ones and "." left out.
-std::vector<std::string> partsOf(std::string_view name) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (const char c : name) {
-        if (c == '/' || c == '\\') {
-            if (!part.empty() && part != ".") {
-                parts.push_back(part);
-            }
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    if (!part.empty() && part != ".") {
-        parts.push_back(part);
-    }
-    return parts;
-}
-
 bool absolute(std::string_view name) {
     const bool drive = name.size() >= 2 && name[1] == ':' &&
                        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
@@ -126,7 +106,7 @@ std::optional<std::string> leadsElsewhere(const fs::path& folder,
         return "ссылка " + inQuotes(firstLink(root, parts)) + " на этом пути ведёт из папки " +
                "набора в " + inQuotes(textOf(target));
     }
-    const std::vector<std::string> resolved = partsOf(textOf(target.lexically_relative(root)));
+    const std::vector<std::string> resolved = namePartsOf(textOf(target.lexically_relative(root)));
     if (resolved != parts && !resolved.empty()) {
         if (auto reserved = reservedName(resolved)) {
             return "ссылка " + inQuotes(firstLink(root, parts)) +
@@ -146,7 +126,7 @@ std::optional<std::string> nameOutsideFolder(const fs::path& folder, std::string
     if (absolute(name)) {
         return "это полный путь от корня диска, а нужно имя файла внутри папки набора";
     }
-    const std::vector<std::string> parts = partsOf(name);
+    const std::vector<std::string> parts = namePartsOf(name);
     if (parts.empty()) {
         return "это имя самой папки набора, а не файла в ней";
     }
@@ -159,6 +139,25 @@ std::optional<std::string> nameOutsideFolder(const fs::path& folder, std::string
         return reserved;
     }
     return leadsElsewhere(folder, parts, use);
+}
+
+std::vector<std::string> namePartsOf(std::string_view name) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char c : name) {
+        if (c == '/' || c == '\\') {
+            if (!part.empty() && part != ".") {
+                parts.push_back(part);
+            }
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.empty() && part != ".") {
+        parts.push_back(part);
+    }
+    return parts;
 }
 
 }  // namespace quiz

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "quiz/file_path.h"
+#include "quiz/folder_name.h"
 #include "quiz/text_codec.h"
 
 namespace quiz {
@@ -28,25 +29,6 @@ char32_t smallLetter(char32_t c) {
         return 0x0491;
     }
     return c;
-}
-
-std::vector<std::string> components(const std::string& name) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (const char c : name) {
-        if (c == '/' || c == '\\') {
-            if (!part.empty() && part != ".") {
-                parts.push_back(part);
-            }
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    if (!part.empty() && part != ".") {
-        parts.push_back(part);
-    }
-    return parts;
 }
 
 // The entry of folder whose name equals part when case is ignored; the first by name when
@@ -156,7 +138,7 @@ PictureLookup lookUpPicture(const fs::path& folder, const std::string& name) {
     }
     fs::path base = name.starts_with('/') ? fs::path("/") : folder;
     std::string onDisk = name.starts_with('/') ? "/" : "";
-    const std::vector<std::string> parts = components(name);
+    const std::vector<std::string> parts = namePartsOf(name);
     if (parts.empty()) {
         return result;
     }

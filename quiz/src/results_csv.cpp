@@ -1,7 +1,8 @@
 #include "quiz/results_csv.h"
 
+#include "csv_text.h"
+
 #include <cmath>
-#include <cstdio>
 
 #include "quiz/export_file.h"
 #include "quiz/text_codec.h"
@@ -9,18 +10,6 @@
 
 namespace quiz {
 namespace {
-
-std::string decimalComma(double value, int decimals) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string text = buffer;
-    for (char& c : text) {
-        if (c == '.') {
-            c = ',';
-        }
-    }
-    return text;
-}
 
 std::string dateOrText(const std::optional<CalendarDate>& date, const std::string& text) {
     return date ? russianDateText(*date) : text;
@@ -87,8 +76,8 @@ std::string pupilsCsv(const std::vector<PupilSummary>& pupils) {
         csv +=
             row({textField(pupil.name), csvField(pupil.className), textField(variantsText(pupil)),
                  std::to_string(pupil.tests.size()), std::to_string(pupil.questions),
-                 std::to_string(pupil.right), decimalComma(pupil.shareRight * 100, 1),
-                 pupil.averageGrade > 0 ? decimalComma(pupil.averageGrade, 2) : "",
+                 std::to_string(pupil.right), csvDecimal(pupil.shareRight * 100, 1),
+                 pupil.averageGrade > 0 ? csvDecimal(pupil.averageGrade, 2) : "",
                  pupil.lastGrade ? std::to_string(*pupil.lastGrade) : "",
                  optionalDate(pupil.firstDate), optionalDate(pupil.lastDate)});
     }
@@ -107,7 +96,7 @@ std::string testsCsv(const std::vector<TestRecord>& records,
             csv += row({textField(pupil.name), textField(pieces.name), csvField(pupil.className),
                         textField(dateOrText(record.date, pieces.date)), textField(pieces.time),
                         std::to_string(pieces.given), std::to_string(pieces.right),
-                        decimalComma(100.0 * pieces.right / pieces.given, 1),
+                        csvDecimal(100.0 * pieces.right / pieces.given, 1),
                         pieces.grade ? std::to_string(*pieces.grade) : "", csvField(record.source),
                         std::to_string(record.line)});
         }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quiz {
 
@@ -22,6 +23,10 @@ inline const std::string kPreviousVersionsFolderName = "Прежние верс�
 // its own name: it is replaced by a new file, never written through, so only the links on its
 // way count. A file that is read counts its own link as well.
 enum class NameUse { Read, Write };
+// The parts of a name between its slashes and backslashes (Windows takes both), empty ones and
+// "." left out: «рис//./q1.png» gives «рис», «q1.png».
+std::vector<std::string> namePartsOf(std::string_view name);
+
 std::optional<std::string> nameOutsideFolder(const std::filesystem::path& folder,
                                              std::string_view name, NameUse use = NameUse::Read);
 
