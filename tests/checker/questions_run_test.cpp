@@ -1,12 +1,11 @@
 // Runs testolet-check --questions on a set folder with an answer log and an archived one: the
 // table, the flags, the lines not read, the spreadsheet file and the refusals.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "checker_process.h"
 #include "quiz/answer_log.h"
 #include "quiz/journal.h"
 #include "temp_folder.h"
@@ -14,30 +13,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testolet::testing::ProgramRun;
+using testolet::testing::quoted;
+using testolet::testing::runChecker;
 using testolet::testing::TempFolder;
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-ProgramRun runChecker(const std::string& args) {
-    const std::string command = "'" + std::string(TESTOLET_CHECK_PROGRAM) + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ProgramRun run;
-    char buffer[4096];
-    std::size_t got = 0;
-    while (pipe != nullptr && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, got);
-    }
-    const int status = pipe != nullptr ? pclose(pipe) : -1;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
 
 // Twelve pupils: all of them choose 2 on «q1.png», whose key is 3; half get «q2.png» right.
 std::string logBytes(int from, int to) {

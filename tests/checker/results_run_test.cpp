@@ -1,13 +1,12 @@
 // Runs testolet-check --results on a set folder with a journal and archives: the per-pupil
 // summary, the spreadsheet files, the refusals, and that the journal is left as it was.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "checker_process.h"
 #include "quiz/class_journal.h"
 #include "quiz/text_codec.h"
 #include "temp_folder.h"
@@ -15,30 +14,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testolet::testing::ProgramRun;
+using testolet::testing::quoted;
+using testolet::testing::runChecker;
 using testolet::testing::TempFolder;
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-ProgramRun runChecker(const std::string& args) {
-    const std::string command = "'" + std::string(TESTOLET_CHECK_PROGRAM) + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ProgramRun run;
-    char buffer[4096];
-    std::size_t got = 0;
-    while (pipe != nullptr && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, got);
-    }
-    const int status = pipe != nullptr ? pclose(pipe) : -1;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
 
 const std::string kJournal = quiz::encodeWindows1251(
                                  "\"\"\r\n"
