@@ -9,7 +9,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "quiz/file_path.h"
+#include "quiz/text/file_path.h"
 
 namespace testolet::check {
 namespace {

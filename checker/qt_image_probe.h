@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quiz/set_check.h"
+#include "quiz/questions/set_check.h"
 
 namespace testolet::check {
 

@@ -6,13 +6,13 @@
 #include <system_error>
 
 #include "questions_report.h"
-#include "quiz/answer_log.h"
-#include "quiz/class_answers.h"
-#include "quiz/error.h"
-#include "quiz/file_path.h"
-#include "quiz/question_statistics.h"
-#include "quiz/results_csv.h"
-#include "quiz/text_file.h"
+#include "quiz/class_results/class_answers.h"
+#include "quiz/class_results/question_statistics.h"
+#include "quiz/class_results/results_csv.h"
+#include "quiz/journal/answer_log.h"
+#include "quiz/storage/text_file.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
 
 namespace testolet::check {
 namespace {

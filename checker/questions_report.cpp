@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <unordered_set>
 
-#include "quiz/text_codec.h"
-#include "quiz/text_file.h"
+#include "quiz/storage/text_file.h"
+#include "quiz/text/text_codec.h"
 #include "text_table.h"
 
 namespace testolet::check {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "quiz/class_answers.h"
-#include "quiz/question_statistics.h"
+#include "quiz/class_results/class_answers.h"
+#include "quiz/class_results/question_statistics.h"
 
 namespace testolet::check {
 

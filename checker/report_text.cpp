@@ -1,11 +1,11 @@
 #include "report_text.h"
 
-#include "quiz/file_fault_text.h"
-#include "quiz/file_path.h"
-#include "quiz/picture_description.h"
-#include "quiz/question_file.h"
-#include "quiz/text_codec.h"
-#include "quiz/text_file.h"
+#include "quiz/questions/file_fault_text.h"
+#include "quiz/questions/picture_description.h"
+#include "quiz/questions/question_file.h"
+#include "quiz/storage/text_file.h"
+#include "quiz/text/file_path.h"
+#include "quiz/text/text_codec.h"
 
 namespace testolet::check {
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "quiz/set_check.h"
+#include "quiz/questions/set_check.h"
 
 namespace testolet::check {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "quiz/text_codec.h"
-#include "quiz/text_file.h"
+#include "quiz/storage/text_file.h"
+#include "quiz/text/text_codec.h"
 #include "report_text.h"
 #include "text_table.h"
 

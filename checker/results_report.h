@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "quiz/class_journal.h"
-#include "quiz/pupil_suggestions.h"
-#include "quiz/pupil_summary.h"
+#include "quiz/class_results/class_journal.h"
+#include "quiz/class_results/pupil_suggestions.h"
+#include "quiz/class_results/pupil_summary.h"
 
 namespace testolet::check {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "quiz/text_codec.h"
+#include "quiz/text/text_codec.h"
 
 namespace testolet::check {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "quiz/text_codec.h"
+#include "quiz/text/text_codec.h"
 
 namespace testolet::check {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "quiz/answer_log.h"
-#include "quiz/question_statistics.h"
-#include "quiz/text_codec.h"
+#include "quiz/class_results/question_statistics.h"
+#include "quiz/journal/answer_log.h"
+#include "quiz/text/text_codec.h"
 
 using quiz::fuzz::require;
 

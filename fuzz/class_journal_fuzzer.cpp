@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "quiz/class_journal.h"
-#include "quiz/pupil_name.h"
-#include "quiz/pupil_summary.h"
-#include "quiz/results_csv.h"
-#include "quiz/text_codec.h"
+#include "quiz/class_results/class_journal.h"
+#include "quiz/class_results/pupil_name.h"
+#include "quiz/class_results/pupil_summary.h"
+#include "quiz/class_results/results_csv.h"
+#include "quiz/text/text_codec.h"
 
 using quiz::fuzz::require;
 

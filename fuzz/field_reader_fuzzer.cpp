@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "quiz/error.h"
-#include "quiz/field_reader.h"
-#include "quiz/text_codec.h"
+#include "quiz/text/error.h"
+#include "quiz/text/field_reader.h"
+#include "quiz/text/text_codec.h"
 
 using quiz::fuzz::require;
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "file_lock.h"
 #include "fuzz_support.h"
+#include "quiz/storage/file_lock.h"
 
 using quiz::fuzz::require;
 namespace fs = std::filesystem;

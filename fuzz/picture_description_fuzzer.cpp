@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "quiz/picture_description.h"
-#include "quiz/text_codec.h"
+#include "quiz/questions/picture_description.h"
+#include "quiz/text/text_codec.h"
 
 using quiz::fuzz::require;
 using Status = quiz::PictureDescription::Status;

@@ -13,12 +13,12 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "quiz/dialogs.h"
-#include "quiz/error.h"
-#include "quiz/question_file.h"
-#include "quiz/question_file_writer.h"
-#include "quiz/quiz.h"
-#include "quiz/text_codec.h"
+#include "quiz/questions/question_file.h"
+#include "quiz/questions/question_file_writer.h"
+#include "quiz/session/dialogs.h"
+#include "quiz/session/quiz.h"
+#include "quiz/text/error.h"
+#include "quiz/text/text_codec.h"
 
 using quiz::fuzz::require;
 

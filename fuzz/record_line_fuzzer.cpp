@@ -6,10 +6,10 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "quiz/file_limits.h"
-#include "quiz/grading.h"
-#include "quiz/journal.h"
-#include "quiz/text_codec.h"
+#include "quiz/journal/journal.h"
+#include "quiz/session/grading.h"
+#include "quiz/storage/file_limits.h"
+#include "quiz/text/text_codec.h"
 
 using quiz::fuzz::require;
 

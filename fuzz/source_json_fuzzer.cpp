@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "quiz/error.h"
-#include "quiz/text_codec.h"
+#include "quiz/text/error.h"
+#include "quiz/text/text_codec.h"
 #include "source_file.h"
 
 using quiz::fuzz::require;

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "quiz/typed_count.h"
+#include "quiz/session/typed_count.h"
 
 using quiz::fuzz::require;
 

@@ -9,9 +9,9 @@
 
 #include "journal_lines.h"
 #include "questions_tab.h"
-#include "quiz/answer_log.h"
-#include "quiz/class_answers.h"
-#include "quiz/question_statistics.h"
+#include "quiz/class_results/class_answers.h"
+#include "quiz/class_results/question_statistics.h"
+#include "quiz/journal/answer_log.h"
 #include "results_window.h"
 #include "temp_folder.h"
 

@@ -4,7 +4,7 @@
 
 #include "journal_lines.h"
 #include "question_set.h"
-#include "quiz/quiz.h"
+#include "quiz/session/quiz.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
 

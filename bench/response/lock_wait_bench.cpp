@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "file_lock.h"
 #include "question_folder.h"
-#include "quiz/file_path.h"
-#include "quiz/journal.h"
+#include "quiz/journal/journal.h"
+#include "quiz/storage/file_lock.h"
+#include "quiz/text/file_path.h"
 #include "trainer_session.h"
 
 namespace {

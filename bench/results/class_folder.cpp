@@ -5,9 +5,9 @@
 #include <random>
 #include <string>
 
-#include "quiz/class_journal.h"
-#include "quiz/grading.h"
-#include "quiz/text_codec.h"
+#include "quiz/class_results/class_journal.h"
+#include "quiz/session/grading.h"
+#include "quiz/text/text_codec.h"
 
 namespace bench {
 namespace {

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "class_folder.h"
-#include "quiz/class_journal.h"
-#include "quiz/pupil_summary.h"
+#include "quiz/class_results/class_journal.h"
+#include "quiz/class_results/pupil_summary.h"
 #include "results_window.h"
 #include "temp_folder.h"
 

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "quiz/grading.h"
-#include "quiz/journal.h"
-#include "quiz/text_codec.h"
+#include "quiz/journal/journal.h"
+#include "quiz/session/grading.h"
+#include "quiz/text/text_codec.h"
 
 #include <algorithm>
 #include <fstream>

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "quiz/question_file.h"
-#include "quiz/text_codec.h"
+#include "quiz/questions/question_file.h"
+#include "quiz/text/text_codec.h"
 
 namespace bench {
 

@@ -13,7 +13,7 @@
 
 #include "editor_window.h"
 #include "live_check.h"
-#include "quiz/error.h"
+#include "quiz/text/error.h"
 #include "set_folder.h"
 #include "window/russian_qt_texts.h"
 

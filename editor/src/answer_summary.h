@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "question.h"
-#include "quiz/set_check.h"
+#include "quiz/questions/set_check.h"
 
 namespace editor {
 

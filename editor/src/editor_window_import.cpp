@@ -12,7 +12,7 @@
 #include "editor_window.h"
 #include "gift_format.h"
 #include "picture_import.h"
-#include "quiz/error.h"
+#include "quiz/text/error.h"
 #include "table_import.h"
 
 namespace editor {

@@ -6,8 +6,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 
-#include "quiz/error.h"
-#include "quiz/folder_files.h"
+#include "quiz/storage/folder_files.h"
+#include "quiz/text/error.h"
 
 namespace editor {
 namespace {

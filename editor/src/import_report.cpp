@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "quiz/error.h"
-#include "quiz/text_codec.h"
+#include "quiz/text/error.h"
+#include "quiz/text/text_codec.h"
 #include "source_file.h"
 
 namespace editor {

@@ -12,8 +12,8 @@
 
 #include "answer_summary.h"
 #include "image_file.h"
-#include "quiz/error.h"
-#include "quiz/question_file_utf8.h"
+#include "quiz/questions/question_file_utf8.h"
+#include "quiz/text/error.h"
 #include "renderer.h"
 #include "report_text.h"
 #include "source_file.h"

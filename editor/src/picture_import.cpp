@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "image_file.h"
-#include "quiz/error.h"
+#include "quiz/text/error.h"
 
 namespace editor {
 

@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "quiz/file_path.h"
-#include "quiz/picture_description.h"
+#include "quiz/questions/picture_description.h"
+#include "quiz/text/file_path.h"
 
 namespace editor {
 

@@ -16,7 +16,7 @@
 #include "formula_painter.h"
 #include "image_file.h"
 #include "markup.h"
-#include "quiz/error.h"
+#include "quiz/text/error.h"
 
 namespace editor {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "question.h"
-#include "quiz/set_check.h"
+#include "quiz/questions/set_check.h"
 
 namespace editor {
 

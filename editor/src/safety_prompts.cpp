@@ -6,9 +6,9 @@
 #include <QPushButton>
 
 #include "image_file.h"
-#include "quiz/error.h"
-#include "quiz/question_file.h"
-#include "quiz/question_reading.h"
+#include "quiz/questions/question_file.h"
+#include "quiz/questions/question_reading.h"
+#include "quiz/text/error.h"
 #include "source_file.h"
 
 namespace editor {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "question.h"
-#include "quiz/error.h"
+#include "quiz/text/error.h"
 
 namespace editor {
 
@@ -37,7 +37,7 @@ class NameOutsideFolder : public quiz::QuizError {
 // Opens the set in folder: from its source file (with the images it names), or, without one,
 // imports a hand-made set from «Коды.txt»: its title, and each picture used as it stands. A
 // folder with neither holds a new, empty set. Every name of a file must stay inside the folder
-// (quiz/folder_name.h); a source that names one outside is refused. An image or figure that
+// (quiz/storage/folder_name.h); a source that names one outside is refused. An image or figure that
 // cannot be read leaves its question without it, and problems (when given) gets why.
 // Throws quiz::QuizError with a Russian message naming the file and the place: BadSource for a
 // source that cannot be read, NameOutsideFolder, TitleWithComma, or what the core says of

@@ -5,8 +5,8 @@
 #include <QJsonObject>
 #include <cmath>
 
-#include "quiz/error.h"
-#include "quiz/shown_value.h"
+#include "quiz/text/error.h"
+#include "quiz/text/shown_value.h"
 
 namespace editor {
 namespace {

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "quiz/class_periods.h"
+#include "quiz/class_results/class_periods.h"
 
 class QChartView;
 class QComboBox;

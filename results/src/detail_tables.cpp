@@ -7,7 +7,7 @@
 #include <QTableWidget>
 
 #include "pupil_table_model.h"
-#include "quiz/text_codec.h"
+#include "quiz/text/text_codec.h"
 #include "utf8_text.h"
 
 namespace testolet::results {

@@ -3,8 +3,8 @@
 #include <QString>
 #include <vector>
 
-#include "quiz/class_journal.h"
-#include "quiz/pupil_summary.h"
+#include "quiz/class_results/class_journal.h"
+#include "quiz/class_results/pupil_summary.h"
 
 class QTableView;
 class QTableWidget;

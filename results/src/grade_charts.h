@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "quiz/pupil_summary.h"
+#include "quiz/class_results/pupil_summary.h"
 
 class QChartView;
 

@@ -3,8 +3,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "quiz/pupil_suggestions.h"
-#include "quiz/pupil_summary.h"
+#include "quiz/class_results/pupil_suggestions.h"
+#include "quiz/class_results/pupil_summary.h"
 
 class QLabel;
 class QPushButton;

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QTextDocument>
 
-#include "quiz/pupil_name.h"
+#include "quiz/class_results/pupil_name.h"
 
 namespace testolet::results {
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "quiz/pupil_summary.h"
+#include "quiz/class_results/pupil_summary.h"
 
 namespace testolet::results {
 

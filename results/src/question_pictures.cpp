@@ -4,8 +4,8 @@
 #include <QImageReader>
 #include <system_error>
 
-#include "quiz/answer_log.h"
-#include "quiz/file_path.h"
+#include "quiz/journal/answer_log.h"
+#include "quiz/text/file_path.h"
 #include "utf8_text.h"
 
 namespace testolet::results {

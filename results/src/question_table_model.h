@@ -4,7 +4,7 @@
 #include <QImage>
 #include <vector>
 
-#include "quiz/question_statistics.h"
+#include "quiz/class_results/question_statistics.h"
 
 namespace testolet::results {
 

@@ -21,12 +21,12 @@
 
 #include "question_pictures.h"
 #include "question_table_model.h"
-#include "quiz/error.h"
-#include "quiz/file_path.h"
-#include "quiz/practice_set.h"
-#include "quiz/question_statistics.h"
-#include "quiz/results_csv.h"
-#include "quiz/text_file.h"
+#include "quiz/class_results/practice_set.h"
+#include "quiz/class_results/question_statistics.h"
+#include "quiz/class_results/results_csv.h"
+#include "quiz/storage/text_file.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
 #include "utf8_text.h"
 
 namespace testolet::results {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "quiz/class_answers.h"
-#include "quiz/pupil_summary.h"
-#include "quiz/question_statistics.h"
+#include "quiz/class_results/class_answers.h"
+#include "quiz/class_results/pupil_summary.h"
+#include "quiz/class_results/question_statistics.h"
 
 class QLabel;
 class QPushButton;

@@ -18,11 +18,11 @@
 #include <QPrinter>
 
 #include "grade_charts.h"
-#include "quiz/error.h"
-#include "quiz/file_path.h"
-#include "quiz/results_csv.h"
-#include "quiz/set_files.h"
-#include "quiz/text_codec.h"
+#include "quiz/class_results/results_csv.h"
+#include "quiz/questions/set_files.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
+#include "quiz/text/text_codec.h"
 #include "results_window.h"
 #include "table_printing.h"
 #include "utf8_text.h"

@@ -23,9 +23,9 @@
 #include "pupil_decisions_panel.h"
 #include "pupil_table_model.h"
 #include "questions_tab.h"
-#include "quiz/error.h"
-#include "quiz/file_path.h"
-#include "quiz/pupil_suggestions.h"
+#include "quiz/class_results/pupil_suggestions.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
 #include "utf8_text.h"
 #include "wrong_answers_table.h"
 

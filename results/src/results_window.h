@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
-#include "quiz/class_journal.h"
-#include "quiz/export_file.h"
-#include "quiz/pupil_decisions.h"
-#include "quiz/pupil_summary.h"
+#include "quiz/class_results/class_journal.h"
+#include "quiz/class_results/export_file.h"
+#include "quiz/class_results/pupil_decisions.h"
+#include "quiz/class_results/pupil_summary.h"
 
 class QCheckBox;
 class QDateEdit;

@@ -12,10 +12,10 @@
 
 #include "pupil_decisions_panel.h"
 #include "pupil_table_model.h"
-#include "quiz/class_list.h"
-#include "quiz/error.h"
-#include "quiz/file_path.h"
-#include "quiz/pupil_suggestions.h"
+#include "quiz/class_results/class_list.h"
+#include "quiz/class_results/pupil_suggestions.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
 #include "results_window.h"
 #include "utf8_text.h"
 

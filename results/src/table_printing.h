@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "quiz/pupil_summary.h"
+#include "quiz/class_results/pupil_summary.h"
 
 class QPagedPaintDevice;
 

@@ -6,8 +6,8 @@
 
 #include "detail_tables.h"
 #include "pupil_table_model.h"
-#include "quiz/class_answers.h"
-#include "quiz/question_statistics.h"
+#include "quiz/class_results/class_answers.h"
+#include "quiz/class_results/question_statistics.h"
 #include "utf8_text.h"
 
 namespace testolet::results {

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "quiz/answer_log.h"
-#include "quiz/class_answers.h"
-#include "quiz/pupil_summary.h"
+#include "quiz/class_results/class_answers.h"
+#include "quiz/class_results/pupil_summary.h"
+#include "quiz/journal/answer_log.h"
 
 class QTableWidget;
 

@@ -1,4 +1,4 @@
-#include "quiz/answer_log.h"
+#include "quiz/journal/answer_log.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "quiz/error.h"
-#include "quiz/file_path.h"
-#include "quiz/journal.h"
+#include "quiz/journal/journal.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
 #include "temp_folder.h"
 
 namespace quiz {

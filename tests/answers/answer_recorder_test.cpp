@@ -1,4 +1,4 @@
-#include "quiz/answer_recorder.h"
+#include "quiz/session/answer_recorder.h"
 
 #include <gtest/gtest.h>
 

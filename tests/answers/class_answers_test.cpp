@@ -1,11 +1,11 @@
-#include "quiz/class_answers.h"
+#include "quiz/class_results/class_answers.h"
 
 #include <gtest/gtest.h>
 
-#include "quiz/error.h"
-#include "quiz/file_path.h"
-#include "quiz/journal.h"
-#include "quiz/pupil_name.h"
+#include "quiz/class_results/pupil_name.h"
+#include "quiz/journal/journal.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
 #include "temp_folder.h"
 
 namespace quiz {

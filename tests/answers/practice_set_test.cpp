@@ -1,4 +1,4 @@
-#include "quiz/practice_set.h"
+#include "quiz/class_results/practice_set.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "quiz/error.h"
-#include "quiz/file_path.h"
-#include "quiz/question_file_writer.h"
-#include "quiz/quiz.h"
+#include "quiz/questions/question_file_writer.h"
+#include "quiz/session/quiz.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
 

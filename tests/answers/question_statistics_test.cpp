@@ -1,4 +1,4 @@
-#include "quiz/question_statistics.h"
+#include "quiz/class_results/question_statistics.h"
 
 #include <array>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "quiz/text_codec.h"
+#include "quiz/text/text_codec.h"
 #include "temp_folder.h"
 
 namespace {

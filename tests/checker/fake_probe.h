@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "quiz/set_check.h"
+#include "quiz/questions/set_check.h"
 
 namespace quiz::testing {
 

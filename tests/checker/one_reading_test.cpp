@@ -10,9 +10,9 @@
 
 #include "fake_probe.h"
 #include "fixed_clock.h"
-#include "quiz/question_file.h"
-#include "quiz/quiz.h"
-#include "quiz/set_check.h"
+#include "quiz/questions/question_file.h"
+#include "quiz/questions/set_check.h"
+#include "quiz/session/quiz.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
 

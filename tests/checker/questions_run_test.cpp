@@ -6,8 +6,8 @@
 #include <string>
 
 #include "checker_process.h"
-#include "quiz/answer_log.h"
-#include "quiz/journal.h"
+#include "quiz/journal/answer_log.h"
+#include "quiz/journal/journal.h"
 #include "temp_folder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "quiz/text_codec.h"
+#include "quiz/text/text_codec.h"
 
 namespace testolet::check {
 namespace {

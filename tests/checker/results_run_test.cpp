@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "checker_process.h"
-#include "quiz/class_journal.h"
-#include "quiz/text_codec.h"
+#include "quiz/class_results/class_journal.h"
+#include "quiz/text/text_codec.h"
 #include "temp_folder.h"
 
 namespace {

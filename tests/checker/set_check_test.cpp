@@ -1,4 +1,4 @@
-#include "quiz/set_check.h"
+#include "quiz/questions/set_check.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fake_probe.h"
-#include "quiz/file_path.h"
-#include "quiz/picture_description.h"
+#include "quiz/questions/picture_description.h"
+#include "quiz/text/file_path.h"
 #include "temp_folder.h"
 
 namespace quiz {

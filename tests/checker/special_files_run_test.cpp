@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "quiz/journal.h"
+#include "quiz/journal/journal.h"
 #include "special_files.h"
 #include "temp_folder.h"
 
@@ -111,8 +111,7 @@ const std::array<Row, 11> kRows = {{
      {"находится папка", "", "это папка", "находится папка", "находится папка"}},
     {SpecialFile::DanglingLink, {"", "", kOut, "", kOut}},
     {SpecialFile::LinkOut, {kOut, "", kOut, kOut, kOut}},
-    {SpecialFile::LinkLoop,
-     {"ведут по кругу", "", "ведут по кругу", "", "ведут по кругу"}},
+    {SpecialFile::LinkLoop, {"ведут по кругу", "", "ведут по кругу", "", "ведут по кругу"}},
     {SpecialFile::HardLink, {"", "", "", "", ""}},
     {SpecialFile::Sparse, {"больше 1 МиБ", "", "", "больше 256 МиБ", "больше 256 МиБ"}},
 }};

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "quiz/class_journal.h"
-#include "quiz/error.h"
-#include "quiz/file_path.h"
-#include "quiz/text_codec.h"
+#include "quiz/class_results/class_journal.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
+#include "quiz/text/text_codec.h"
 #include "temp_folder.h"
 
 namespace quiz {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "quiz/class_list.h"
-#include "quiz/pupil_summary.h"
+#include "quiz/class_results/class_list.h"
+#include "quiz/class_results/pupil_summary.h"
 
 namespace quiz {
 namespace {

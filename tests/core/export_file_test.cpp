@@ -2,7 +2,7 @@
 // on one of the set's files, whether named directly, through a symbolic link, a hard link or a
 // linked parent folder; two exports of one run never share a file; a link at the target's name
 // is replaced, never written through.
-#include "quiz/export_file.h"
+#include "quiz/class_results/export_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,8 +13,8 @@
 #include <map>
 #include <string>
 
-#include "quiz/error.h"
-#include "quiz/set_files.h"
+#include "quiz/questions/set_files.h"
+#include "quiz/text/error.h"
 #include "temp_folder.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "quiz/field_reader.h"
+#include "quiz/text/field_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "quiz/error.h"
+#include "quiz/text/error.h"
 
 namespace quiz {
 namespace {

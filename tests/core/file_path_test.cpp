@@ -1,6 +1,6 @@
 // UTF-8 names on their way to the system and back: a Cyrillic name the core writes is the name
 // the system lists, and the core reads back what it wrote under it.
-#include "quiz/file_path.h"
+#include "quiz/text/file_path.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "quiz/error.h"
-#include "quiz/text_file.h"
+#include "quiz/storage/text_file.h"
+#include "quiz/text/error.h"
 #include "temp_folder.h"
 
 namespace quiz {

@@ -5,12 +5,12 @@
 #include <chrono>
 #include <fstream>
 
-#include "quiz/error.h"
-#include "quiz/file_path.h"
-#include "quiz/folder_files.h"
-#include "quiz/folder_name.h"
-#include "quiz/question_file_utf8.h"
-#include "quiz/question_reading.h"
+#include "quiz/questions/question_file_utf8.h"
+#include "quiz/questions/question_reading.h"
+#include "quiz/storage/folder_files.h"
+#include "quiz/storage/folder_name.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
 #include "temp_folder.h"
 
 #ifndef _WIN32

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "quiz/class_journal.h"
-#include "quiz/file_path.h"
-#include "quiz/grading.h"
-#include "quiz/journal.h"
-#include "quiz/pupil_decisions.h"
-#include "quiz/pupil_suggestions.h"
-#include "quiz/pupil_summary.h"
-#include "quiz/text_codec.h"
-#include "quiz/utf16_text.h"
+#include "quiz/class_results/class_journal.h"
+#include "quiz/class_results/pupil_decisions.h"
+#include "quiz/class_results/pupil_suggestions.h"
+#include "quiz/class_results/pupil_summary.h"
+#include "quiz/journal/journal.h"
+#include "quiz/session/grading.h"
+#include "quiz/text/file_path.h"
+#include "quiz/text/text_codec.h"
+#include "quiz/text/utf16_text.h"
 #include "temp_folder.h"
 
 namespace quiz {

@@ -1,11 +1,11 @@
-#include "quiz/grading.h"
+#include "quiz/session/grading.h"
 
 #include <algorithm>
 
 #include <gtest/gtest.h>
 
 #include "fixed_clock.h"
-#include "quiz/quiz.h"
+#include "quiz/session/quiz.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
 

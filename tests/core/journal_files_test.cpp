@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "quiz/class_journal.h"
-#include "quiz/file_path.h"
-#include "quiz/journal.h"
-#include "quiz/text_codec.h"
-#include "quiz/utf16_text.h"
+#include "quiz/class_results/class_journal.h"
+#include "quiz/journal/journal.h"
+#include "quiz/text/file_path.h"
+#include "quiz/text/text_codec.h"
+#include "quiz/text/utf16_text.h"
 #include "temp_folder.h"
 
 namespace quiz {

@@ -1,4 +1,4 @@
-#include "quiz/journal.h"
+#include "quiz/journal/journal.h"
 
 #include <algorithm>
 #include <functional>
@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "fixed_clock.h"
-#include "quiz/error.h"
-#include "quiz/file_path.h"
-#include "quiz/quiz.h"
+#include "quiz/session/quiz.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
 

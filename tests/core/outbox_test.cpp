@@ -1,6 +1,6 @@
 // The outbox of a set: entries kept on the pupil's computer come back whole and in order, and a
 // delivery writes each to the journal exactly once.
-#include "quiz/outbox.h"
+#include "quiz/journal/outbox.h"
 
 #include <filesystem>
 #include <string>
@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "quiz/answer_log.h"
-#include "quiz/error.h"
-#include "quiz/file_path.h"
-#include "quiz/journal.h"
-#include "quiz/text_codec.h"
+#include "quiz/journal/answer_log.h"
+#include "quiz/journal/journal.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
+#include "quiz/text/text_codec.h"
 #include "temp_folder.h"
 
 namespace quiz {

@@ -1,9 +1,9 @@
 // The text that describes a question's picture: where it lies and how it is read.
-#include "quiz/picture_description.h"
+#include "quiz/questions/picture_description.h"
 
 #include <gtest/gtest.h>
 
-#include "quiz/text_codec.h"
+#include "quiz/text/text_codec.h"
 #include "temp_folder.h"
 
 namespace quiz {

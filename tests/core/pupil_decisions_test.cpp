@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "quiz/file_path.h"
-#include "quiz/journal.h"
-#include "quiz/pupil_decisions.h"
-#include "quiz/pupil_suggestions.h"
-#include "quiz/pupil_summary.h"
+#include "quiz/class_results/pupil_decisions.h"
+#include "quiz/class_results/pupil_suggestions.h"
+#include "quiz/class_results/pupil_summary.h"
+#include "quiz/journal/journal.h"
+#include "quiz/text/file_path.h"
 #include "temp_folder.h"
 
 namespace quiz {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "quiz/pupil_name.h"
-#include "quiz/pupil_summary.h"
+#include "quiz/class_results/pupil_name.h"
+#include "quiz/class_results/pupil_summary.h"
 
 namespace quiz {
 namespace {

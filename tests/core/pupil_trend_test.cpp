@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "quiz/pupil_summary.h"
-#include "quiz/pupil_trend.h"
+#include "quiz/class_results/pupil_summary.h"
+#include "quiz/class_results/pupil_trend.h"
 
 namespace quiz {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "quiz/pupil_name.h"
+#include "quiz/class_results/pupil_name.h"
 
 namespace quiz {
 namespace {

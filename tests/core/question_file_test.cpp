@@ -1,11 +1,11 @@
-#include "quiz/question_file.h"
+#include "quiz/questions/question_file.h"
 
 #include <gtest/gtest.h>
 
 #include "fixed_clock.h"
-#include "quiz/error.h"
-#include "quiz/file_path.h"
-#include "quiz/quiz.h"
+#include "quiz/session/quiz.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
 

@@ -1,9 +1,9 @@
-#include "quiz/question_file_writer.h"
+#include "quiz/questions/question_file_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "quiz/error.h"
-#include "quiz/text_codec.h"
+#include "quiz/text/error.h"
+#include "quiz/text/text_codec.h"
 
 namespace quiz {
 namespace {

@@ -1,4 +1,4 @@
-#include "quiz/random_source.h"
+#include "quiz/session/random_source.h"
 
 #include <array>
 #include <set>

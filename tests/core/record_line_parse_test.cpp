@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "quiz/grading.h"
+#include "quiz/session/grading.h"
 
 namespace quiz {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "quiz/class_journal.h"
-#include "quiz/clock.h"
-#include "quiz/record_moment.h"
+#include "quiz/class_results/class_journal.h"
+#include "quiz/session/clock.h"
+#include "quiz/text/record_moment.h"
 
 namespace quiz {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fixed_clock.h"
-#include "quiz/quiz.h"
+#include "quiz/session/quiz.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
 

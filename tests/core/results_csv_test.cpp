@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "quiz/error.h"
-#include "quiz/file_path.h"
-#include "quiz/results_csv.h"
+#include "quiz/class_results/results_csv.h"
+#include "quiz/text/csv_text.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
 #include "temp_folder.h"
 
 namespace quiz {

@@ -1,6 +1,6 @@
 // Every system error a file operation meets reads as Russian words, never as the system's
 // English text; a read and a write tell a missing permission apart.
-#include "quiz/system_error_text.h"
+#include "quiz/storage/system_error_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "quiz/text_codec.h"
+#include "quiz/text/text_codec.h"
 
 #include <gtest/gtest.h>
 

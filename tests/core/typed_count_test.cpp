@@ -1,4 +1,4 @@
-#include "quiz/typed_count.h"
+#include "quiz/session/typed_count.h"
 
 #include <cmath>
 

@@ -20,10 +20,10 @@
 
 #include <gtest/gtest.h>
 
-#include "quiz/dialogs.h"
-#include "quiz/picture_description.h"
-#include "quiz/quiz.h"
-#include "quiz/text_codec.h"
+#include "quiz/questions/picture_description.h"
+#include "quiz/session/dialogs.h"
+#include "quiz/session/quiz.h"
+#include "quiz/text/text_codec.h"
 
 namespace {
 

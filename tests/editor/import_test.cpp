@@ -9,7 +9,7 @@
 #include "import_report.h"
 #include "markup.h"
 #include "picture_import.h"
-#include "quiz/error.h"
+#include "quiz/text/error.h"
 #include "table_import.h"
 
 using namespace editor;

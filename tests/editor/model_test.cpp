@@ -9,9 +9,9 @@
 
 #include "editor_fixtures.h"
 #include "markup.h"
-#include "quiz/error.h"
-#include "quiz/question_file.h"
-#include "quiz/text_codec.h"
+#include "quiz/questions/question_file.h"
+#include "quiz/text/error.h"
+#include "quiz/text/text_codec.h"
 #include "renderer.h"
 #include "rich_line_edit.h"
 #include "set_folder.h"

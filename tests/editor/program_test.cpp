@@ -13,7 +13,7 @@
 #include "editor_fixtures.h"
 #include "editor_window.h"
 #include "modal_waiter.h"
-#include "quiz/error.h"
+#include "quiz/text/error.h"
 #include "set_folder.h"
 #include "source_file.h"
 

@@ -18,7 +18,7 @@
 
 #include "editor_fixtures.h"
 #include "editor_window.h"
-#include "quiz/picture_description.h"
+#include "quiz/questions/picture_description.h"
 #include "rich_line_edit.h"
 
 using namespace editor;

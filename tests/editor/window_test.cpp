@@ -18,9 +18,9 @@
 #include "editor_fixtures.h"
 #include "editor_window.h"
 #include "qt_image_probe.h"
-#include "quiz/dialogs.h"
-#include "quiz/quiz.h"
-#include "quiz/set_check.h"
+#include "quiz/questions/set_check.h"
+#include "quiz/session/dialogs.h"
+#include "quiz/session/quiz.h"
 #include "rich_line_edit.h"
 #include "window/russian_qt_texts.h"
 

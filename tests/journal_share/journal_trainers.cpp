@@ -24,13 +24,13 @@
 #include <thread>
 #include <vector>
 
-#include "quiz/answer_log.h"
-#include "quiz/error.h"
-#include "quiz/journal.h"
-#include "quiz/outbox.h"
-#include "quiz/quiz.h"
-#include "quiz/text_codec.h"
-#include "quiz/text_file.h"
+#include "quiz/journal/answer_log.h"
+#include "quiz/journal/journal.h"
+#include "quiz/journal/outbox.h"
+#include "quiz/session/quiz.h"
+#include "quiz/storage/text_file.h"
+#include "quiz/text/error.h"
+#include "quiz/text/text_codec.h"
 
 namespace fs = std::filesystem;
 

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "quiz/journal.h"
-#include "quiz/text_codec.h"
+#include "quiz/journal/journal.h"
+#include "quiz/text/text_codec.h"
 #include "results_window.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "quiz/journal.h"
+#include "quiz/journal/journal.h"
 #include "results_window.h"
 
 namespace fs = std::filesystem;

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "quiz/journal.h"
-#include "quiz/pupil_decisions.h"
-#include "quiz/text_codec.h"
+#include "quiz/class_results/pupil_decisions.h"
+#include "quiz/journal/journal.h"
+#include "quiz/text/text_codec.h"
 #include "results_window.h"
 
 namespace fs = std::filesystem;

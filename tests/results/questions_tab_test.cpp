@@ -19,9 +19,9 @@
 
 #include "question_table_model.h"
 #include "questions_tab.h"
-#include "quiz/answer_log.h"
-#include "quiz/question_file_writer.h"
-#include "quiz/quiz.h"
+#include "quiz/journal/answer_log.h"
+#include "quiz/questions/question_file_writer.h"
+#include "quiz/session/quiz.h"
 #include "results_window.h"
 
 namespace fs = std::filesystem;

@@ -24,7 +24,7 @@
 #include <fstream>
 #include <functional>
 
-#include "quiz/class_journal.h"
+#include "quiz/class_results/class_journal.h"
 #include "results_window.h"
 #include "window/russian_qt_texts.h"
 

@@ -23,8 +23,8 @@
 #include <map>
 
 #include "pupil_table_model.h"
-#include "quiz/class_journal.h"
-#include "quiz/text_codec.h"
+#include "quiz/class_results/class_journal.h"
+#include "quiz/text/text_codec.h"
 #include "results_window.h"
 
 namespace fs = std::filesystem;

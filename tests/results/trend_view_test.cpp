@@ -13,8 +13,8 @@
 #include <fstream>
 
 #include "pupil_table_model.h"
-#include "quiz/journal.h"
-#include "quiz/text_codec.h"
+#include "quiz/journal/journal.h"
+#include "quiz/text/text_codec.h"
 #include "results_window.h"
 
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "fixed_clock.h"
-#include "quiz/quiz.h"
-#include "quiz/typed_count.h"
+#include "quiz/session/quiz.h"
+#include "quiz/session/typed_count.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
 

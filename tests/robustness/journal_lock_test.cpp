@@ -15,10 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include "file_lock.h"
-#include "quiz/error.h"
-#include "quiz/file_path.h"
-#include "quiz/journal.h"
+#include "quiz/journal/journal.h"
+#include "quiz/storage/file_lock.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
 #include "temp_folder.h"
 
 namespace quiz {

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "file_lock.h"
-#include "quiz/file_path.h"
-#include "quiz/journal.h"
-#include "quiz/outbox.h"
-#include "quiz/text_codec.h"
+#include "quiz/journal/journal.h"
+#include "quiz/journal/outbox.h"
+#include "quiz/storage/file_lock.h"
+#include "quiz/text/file_path.h"
+#include "quiz/text/text_codec.h"
 #include "temp_folder.h"
 
 namespace quiz {

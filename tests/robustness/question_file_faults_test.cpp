@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "fixed_clock.h"
-#include "quiz/error.h"
-#include "quiz/file_limits.h"
-#include "quiz/question_file.h"
-#include "quiz/quiz.h"
+#include "quiz/questions/question_file.h"
+#include "quiz/session/quiz.h"
+#include "quiz/storage/file_limits.h"
+#include "quiz/text/error.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
 

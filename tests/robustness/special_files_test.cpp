@@ -17,12 +17,12 @@
 #include <gtest/gtest.h>
 
 #include "fixed_clock.h"
-#include "quiz/class_journal.h"
-#include "quiz/error.h"
-#include "quiz/file_path.h"
-#include "quiz/journal.h"
-#include "quiz/picture_description.h"
-#include "quiz/quiz.h"
+#include "quiz/class_results/class_journal.h"
+#include "quiz/journal/journal.h"
+#include "quiz/questions/picture_description.h"
+#include "quiz/session/quiz.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
 #include "scripted_dialogs.h"
 #include "special_files.h"
 #include "temp_folder.h"

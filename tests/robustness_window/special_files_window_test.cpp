@@ -13,8 +13,8 @@
 
 #include "fixed_clock.h"
 #include "question_folder.h"
-#include "quiz/error.h"
-#include "quiz/file_path.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
 #include "scripted_dialogs.h"
 #include "special_files.h"
 #include "window/trainer_window.h"

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "file_lock.h"
-#include "quiz/file_path.h"
-#include "quiz/outbox.h"
-#include "quiz/text_codec.h"
+#include "quiz/journal/outbox.h"
+#include "quiz/storage/file_lock.h"
+#include "quiz/text/file_path.h"
+#include "quiz/text/text_codec.h"
 #include "temp_folder.h"
 #include "three_questions.h"
 #include "window/trainer_window.h"

@@ -14,7 +14,7 @@
 
 #include "fixed_clock.h"
 #include "question_folder.h"
-#include "quiz/file_limits.h"
+#include "quiz/storage/file_limits.h"
 #include "scripted_dialogs.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "quiz/clock.h"
+#include "quiz/session/clock.h"
 
 namespace testolet::testing {
 

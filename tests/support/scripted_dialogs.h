@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "quiz/dialogs.h"
+#include "quiz/session/dialogs.h"
 
 namespace testolet::testing {
 

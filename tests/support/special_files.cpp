@@ -12,7 +12,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "quiz/file_path.h"
+#include "quiz/text/file_path.h"
 
 namespace testolet::testing {
 namespace {

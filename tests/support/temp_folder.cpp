@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "quiz/file_path.h"
+#include "quiz/text/file_path.h"
 
 namespace testolet::testing {
 

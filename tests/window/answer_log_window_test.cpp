@@ -6,8 +6,8 @@
 
 #include "fixed_clock.h"
 #include "question_folder.h"
-#include "quiz/answer_log.h"
-#include "quiz/journal.h"
+#include "quiz/journal/answer_log.h"
+#include "quiz/journal/journal.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
 #include "window/trainer_window.h"

@@ -8,8 +8,8 @@
 #include <iterator>
 
 #include "question_folder.h"
-#include "quiz/journal.h"
-#include "quiz/text_codec.h"
+#include "quiz/journal/journal.h"
+#include "quiz/text/text_codec.h"
 #include "window/locale_clock.h"
 
 using testolet::LocaleClock;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "quiz/class_journal.h"
-#include "quiz/text_codec.h"
+#include "quiz/class_results/class_journal.h"
+#include "quiz/text/text_codec.h"
 #include "window/locale_clock.h"
 
 using testolet::LocaleClock;

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QImage>
 
-#include "quiz/text_codec.h"
+#include "quiz/text/text_codec.h"
 
 namespace testolet::testing {
 namespace {

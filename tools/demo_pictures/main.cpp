@@ -28,7 +28,7 @@
 
 #include "drawing.h"
 #include "figures.h"
-#include "quiz/question_file.h"
+#include "quiz/questions/question_file.h"
 #include "source_file.h"
 
 namespace demo {

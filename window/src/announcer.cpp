@@ -4,7 +4,7 @@
 
 #include "announcement.h"
 #include "answer_button.h"
-#include "quiz/picture_description.h"
+#include "quiz/questions/picture_description.h"
 
 namespace testolet {
 namespace {

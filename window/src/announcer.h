@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "quiz/results.h"
+#include "quiz/session/outcomes.h"
 
 class QWidget;
 

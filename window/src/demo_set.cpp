@@ -7,9 +7,9 @@
 #include <system_error>
 #include <utility>
 
-#include "quiz/error.h"
-#include "quiz/quiz.h"
-#include "quiz/system_error_text.h"
+#include "quiz/session/quiz.h"
+#include "quiz/storage/system_error_text.h"
+#include "quiz/text/error.h"
 #include "start_texts.h"
 
 namespace testolet {
@@ -24,8 +24,8 @@ std::string reasonOf(const std::error_code& error) {
         return "нет права на запись.";
     }
     const std::error_condition meaning = error.default_error_condition();
-    return quiz::systemErrorText(
-               meaning.category() == std::generic_category() ? meaning.value() : EIO) +
+    return quiz::systemErrorText(meaning.category() == std::generic_category() ? meaning.value()
+                                                                               : EIO) +
            ".";
 }
 

@@ -4,9 +4,9 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <system_error>
 
-#include "quiz/error.h"
-#include "quiz/file_path.h"
-#include "quiz/journal.h"
+#include "quiz/journal/journal.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
 #include "window/texts.h"
 
 namespace testolet {

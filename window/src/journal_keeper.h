@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "quiz/outbox.h"
+#include "quiz/journal/outbox.h"
 
 namespace testolet {
 

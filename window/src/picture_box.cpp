@@ -8,8 +8,8 @@
 #include <QThreadPool>
 #include <utility>
 
-#include "quiz/file_path.h"
-#include "quiz/text_file.h"
+#include "quiz/storage/text_file.h"
+#include "quiz/text/file_path.h"
 
 namespace testolet {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <system_error>
 
-#include "quiz/quiz.h"
-#include "quiz/system_error_text.h"
+#include "quiz/session/quiz.h"
+#include "quiz/storage/system_error_text.h"
 #include "start_texts.h"
 
 namespace testolet {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "quiz/text_codec.h"
+#include "quiz/text/text_codec.h"
 
 namespace testolet::texts {
 namespace {

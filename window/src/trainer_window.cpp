@@ -18,7 +18,7 @@
 #include "picture_box.h"
 #include "picture_prefetch.h"
 #include "placement.h"
-#include "quiz/system_error_text.h"
+#include "quiz/storage/system_error_text.h"
 #include "window/texts.h"
 #include "window/window_dialogs.h"
 

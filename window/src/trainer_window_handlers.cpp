@@ -13,8 +13,8 @@
 #include "picture_box.h"
 #include "picture_prefetch.h"
 #include "qt_conversions.h"
-#include "quiz/answer_log.h"
-#include "quiz/file_path.h"
+#include "quiz/journal/answer_log.h"
+#include "quiz/text/file_path.h"
 #include "window/texts.h"
 #include "window/trainer_window.h"
 

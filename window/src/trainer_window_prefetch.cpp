@@ -4,7 +4,7 @@
 
 #include "picture_prefetch.h"
 #include "qt_conversions.h"
-#include "quiz/file_path.h"
+#include "quiz/text/file_path.h"
 #include "window/trainer_window.h"
 
 namespace testolet {

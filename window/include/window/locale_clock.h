@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "quiz/clock.h"
+#include "quiz/session/clock.h"
 
 namespace testolet {
 

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "quiz/answer_recorder.h"
-#include "quiz/clock.h"
-#include "quiz/dialogs.h"
-#include "quiz/quiz.h"
+#include "quiz/session/answer_recorder.h"
+#include "quiz/session/clock.h"
+#include "quiz/session/dialogs.h"
+#include "quiz/session/quiz.h"
 #include "window/locale_clock.h"
 
 class QGroupBox;

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <string>
 
-#include "quiz/dialogs.h"
+#include "quiz/session/dialogs.h"
 
 namespace testolet {
 

@@ -1,0 +1,400 @@
+#include "quiz/class_results/class_journal.h"
+
+#include "journal_sources.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <system_error>
+#include <unordered_map>
+
+#include "quiz/journal/journal.h"
+#include "quiz/questions/question.h"
+#include "quiz/storage/file_limits.h"
+#include "quiz/storage/text_file.h"
+#include "quiz/text/error.h"
+#include "quiz/text/field_reader.h"
+#include "quiz/text/file_path.h"
+#include "quiz/text/record_moment.h"
+#include "quiz/text/text_codec.h"
+#include "quiz/text/utf16_text.h"
+
+namespace quiz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A record read and not yet dated: its dates are read together, once every file is in.
+struct Unsettled {
+    std::deque<std::string> lineTexts;  // of journal.records from firstRecord on
+    std::size_t firstRecord = 0;
+    // Where each record line was first read: a line read again from another file is a repeat.
+    std::unordered_map<std::string_view, std::pair<std::size_t, int>> firstRead;
+    bool findRepeats = false;
+    bool remember = true;  // false for the last file, which no later one repeats
+};
+
+void readText(const std::string& text, const std::string& source, ClassJournal& journal,
+              Unsettled& unsettled);
+
+// Why bytes are no text at all: a zero byte, or control characters beyond the few a text has.
+std::optional<std::string> binaryContent(std::string_view bytes) {
+    std::size_t controls = 0;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0) {
+            return "в нём нулевые байты: это не текст, а двоичные данные";
+        }
+        controls += byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f' &&
+                            byte != '\v' && byte != 0x1A
+                        ? 1
+                        : 0;
+    }
+    if (controls > 8 && controls * 100 > bytes.size()) {
+        return "в нём управляющие символы: это не текст, а двоичные данные";
+    }
+    return std::nullopt;
+}
+
+// The text of a journal file in UTF-8, or why it is none.
+std::optional<std::string> journalText(const JournalSource& source, ClassJournal& journal) {
+    std::string bytes;
+    try {
+        bytes = readFileBytes(source.path, source.name);
+    } catch (const QuizError& error) {
+        journal.failures.push_back({source.name, error.what()});
+        return std::nullopt;
+    }
+    if (utf16Order(bytes)) {
+        return decodeUtf16(bytes);
+    }
+    if (const auto binary = binaryContent(bytes)) {
+        journal.failures.push_back(
+            {source.name, inQuotes(source.name) + " не прочитан: " + *binary + "."});
+        return std::nullopt;
+    }
+    return decodeText(bytes);
+}
+
+// So many lines and not one record: a file that is no journal, named instead of listed.
+constexpr std::size_t kLinesOfNoJournal = 20;
+
+void readSource(const JournalSource& source, ClassJournal& journal, Unsettled& unsettled) {
+    const std::optional<std::string> text = journalText(source, journal);
+    if (!text) {
+        return;
+    }
+    journal.sources.push_back(source.name);
+    const std::size_t firstRecord = journal.records.size();
+    const std::size_t firstOther = journal.others.size();
+    readText(*text, source.name, journal, unsettled);
+    const std::size_t lines = journal.others.size() - firstOther;
+    if (journal.records.size() == firstRecord && lines > kLinesOfNoJournal) {
+        journal.others.resize(firstOther);
+        journal.failures.push_back(
+            {source.name, inQuotes(source.name) + " не прочитан: это не журнал — в нём " +
+                              std::to_string(lines) + " строк и ни одной записи о тесте."});
+    }
+}
+
+// A text file of the archive folder whose name is no archive's: a copy counts none of its
+// records again, any other file is only named.
+void readStray(const JournalSource& source, ClassJournal& journal, Unsettled& unsettled) {
+    const std::optional<std::string> text = journalText(source, journal);
+    if (!text) {
+        return;
+    }
+    ClassJournal alone;
+    Unsettled aloneUnsettled;
+    readText(*text, source.name, alone, aloneUnsettled);
+    const bool copy =
+        !alone.records.empty() &&
+        std::all_of(aloneUnsettled.lineTexts.begin(), aloneUnsettled.lineTexts.end(),
+                    [&](const std::string& line) { return unsettled.firstRead.contains(line); });
+    if (!copy) {
+        journal.failures.push_back(
+            {source.name, inQuotes(source.name) +
+                              " не прочитан: это не архив журнала — так называются только "
+                              "файлы «Результаты до ДД.ММ.ГГГГ ЧЧ-ММ-СС.txt», которые пишет "
+                              "«Очистить»."});
+        return;
+    }
+    for (std::size_t i = 0; i < alone.records.size(); ++i) {
+        const auto& [file, line] = unsettled.firstRead.at(aloneUnsettled.lineTexts[i]);
+        journal.others.push_back(
+            {source.name, alone.records[i].line, aloneUnsettled.lineTexts[i], false,
+             "повтор: та же запись уже прочитана в " + inQuotes(journal.sources[file]) +
+                 ", строка " + std::to_string(line)});
+    }
+    journal.failures.push_back(
+        {source.name, inQuotes(source.name) + " — копия: все " +
+                          std::to_string(alone.records.size()) +
+                          " записей в нём уже прочитаны из других файлов и второй раз не "
+                          "считаются."});
+}
+
+// The lines of text without their ends, split as the field reader counts them.
+std::vector<std::string_view> rawLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        if (text[pos] == '\r' || text[pos] == '\n') {
+            lines.push_back(text.substr(start, pos - start));
+            if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') {
+                ++pos;
+            }
+            start = pos + 1;
+        }
+    }
+    if (start < text.size()) {
+        lines.push_back(text.substr(start));
+    }
+    return lines;
+}
+
+std::string_view withoutBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Why pieces read from a record line cannot be those of a graded test; empty when they can.
+std::string implausibility(const RecordPieces& pieces) {
+    if (pieces.given < 1 || pieces.given > kMaxQuestions) {
+        return "вопросов " + std::to_string(pieces.given) + ": бывает от 1 до " +
+               std::to_string(kMaxQuestions);
+    }
+    if (pieces.right < 0 || pieces.right > pieces.given) {
+        return "верных ответов " + std::to_string(pieces.right) + " из " +
+               std::to_string(pieces.given) + " вопросов";
+    }
+    if (pieces.grade && (*pieces.grade < 2 || *pieces.grade > 5)) {
+        return "оценка " + std::to_string(*pieces.grade) + ": бывает от 2 до 5";
+    }
+    return {};
+}
+
+void addRecord(RecordPieces pieces, const std::string& source, int line, std::string_view text,
+               ClassJournal& journal, Unsettled& unsettled) {
+    if (unsettled.findRepeats) {
+        const std::size_t file = journal.sources.size() - 1;
+        if (const auto first = unsettled.firstRead.find(text);
+            first != unsettled.firstRead.end() && first->second.first != file) {
+            journal.others.push_back({source, line, std::string(text), false,
+                                      "повтор: та же запись уже прочитана в " +
+                                          inQuotes(journal.sources[first->second.first]) +
+                                          ", строка " + std::to_string(first->second.second)});
+            return;
+        }
+        unsettled.lineTexts.emplace_back(text);
+        if (unsettled.remember) {
+            unsettled.firstRead.emplace(unsettled.lineTexts.back(), std::pair(file, line));
+        }
+    } else {
+        unsettled.lineTexts.emplace_back(text);
+    }
+    TestRecord record;
+    record.pieces = std::move(pieces);
+    record.source = source;
+    record.line = line;
+    journal.records.push_back(std::move(record));
+}
+
+constexpr std::string_view kNotARecord =
+    "не запись о тесте: нет вида «имя : вопросов - N(верно -N) - оценка N  (дата  время)»";
+
+// A line the field reader did not give as one record: an entry whose name holds a double quote
+// written undoubled, as the trainer once wrote them, is still one quoted record line.
+void readRawLine(const std::vector<std::string_view>& lines, int line, const std::string& source,
+                 ClassJournal& journal, Unsettled& unsettled) {
+    if (line < 1 || static_cast<std::size_t>(line) > lines.size()) {
+        return;
+    }
+    std::string_view text = lines[static_cast<std::size_t>(line) - 1];
+    if (text.size() > kMaxJournalLineBytes) {
+        // No record is this long: the line is kept apart, as its start.
+        std::size_t cut = kMaxJournalLineBytes;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        journal.others.push_back({source, line, std::string(text.substr(0, cut)), false,
+                                  "строка длиннее " + std::to_string(kMaxJournalLineBytes) +
+                                      " байт: записи о тесте такими не бывают",
+                                  text.size()});
+        return;
+    }
+    const std::string_view inner = withoutBlanks(text);
+    std::string reason(kNotARecord);
+    if (inner.size() >= 2 && inner.front() == '"' && inner.back() == '"') {
+        if (auto pieces = parseRecordLine(inner.substr(1, inner.size() - 2))) {
+            reason = implausibility(*pieces);
+            if (reason.empty()) {
+                addRecord(std::move(*pieces), source, line, text, journal, unsettled);
+                return;
+            }
+        }
+    } else if (const std::size_t close = inner.rfind('"');
+               inner.starts_with('"') && close != std::string_view::npos && close > 0) {
+        // A whole record in quotes with something after its closing quote.
+        if (parseRecordLine(inner.substr(1, close - 1))) {
+            reason = "после записи стоит лишний текст " +
+                     inQuotes(std::string(withoutBlanks(inner.substr(close + 1))));
+        }
+    }
+    if (inner.empty()) {
+        reason = "пустая строка";
+    } else if (inner == "\"\"") {
+        reason = "пустая запись: так журнал начинается после очистки";
+    }
+    journal.others.push_back({source, line, std::string(text), inner == "\"\"", reason});
+}
+
+void readText(const std::string& text, const std::string& source, ClassJournal& journal,
+              Unsettled& unsettled) {
+    const std::vector<std::string_view> lines = rawLines(text);
+    if (unsettled.findRepeats && unsettled.remember) {
+        unsettled.firstRead.reserve(unsettled.firstRead.size() + lines.size());
+    }
+    FieldReader reader(text, source);
+    while (!reader.atEnd()) {
+        // The fields of one line, or of several when a quote runs over a line end.
+        const int firstLine = reader.line();
+        std::vector<Field> fields;
+        do {
+            fields.push_back(reader.readField());
+        } while (!reader.atEnd() && reader.line() == firstLine);
+        const int endLine = std::max(reader.line(), firstLine + 1);
+        if (fields.size() == 1 && endLine == firstLine + 1 &&
+            fields[0].text.size() <= kMaxJournalLineBytes &&
+            static_cast<std::size_t>(firstLine) <= lines.size()) {
+            const std::string_view line = lines[static_cast<std::size_t>(firstLine) - 1];
+            // A quoted field ends the line: nothing may stand after its closing quote.
+            const bool whole = !fields[0].quoted || withoutBlanks(line).ends_with('"');
+            auto pieces = parseRecordLine(fields[0].text);
+            if (whole && pieces && isPlausibleRecord(*pieces)) {
+                addRecord(std::move(*pieces), source, firstLine, line, journal, unsettled);
+                continue;
+            }
+        }
+        for (int line = firstLine; line < endLine; ++line) {
+            readRawLine(lines, line, source, journal, unsettled);
+        }
+    }
+}
+
+// «дата «31.02.2026» невозможна», «время «вчера» не читается»
+std::string momentFault(bool date, const std::string& text, bool impossible) {
+    return (date ? "дата " : "время ") + inQuotes(text) +
+           (impossible ? (date ? " невозможна" : " невозможно") : " не читается");
+}
+
+// Dates every record read since unsettled.firstRecord, learning the order of their dates from
+// every record of the journal; a record whose date or time cannot be read or cannot be moves
+// to the other lines, with the reason.
+void settle(ClassJournal& journal, Unsettled& unsettled) {
+    std::map<std::string, int> fileOf;
+    for (const std::string& source : journal.sources) {
+        fileOf.emplace(source, static_cast<int>(fileOf.size()));
+    }
+    std::vector<TimeReading> times;
+    std::vector<DateQuery> queries;
+    times.reserve(journal.records.size());
+    queries.reserve(journal.records.size());
+    for (const TestRecord& record : journal.records) {
+        times.push_back(readTimeText(record.pieces.time));
+        const auto file = fileOf.find(record.source);
+        queries.push_back({record.pieces.date, times.back().twelveHour,
+                           file == fileOf.end() ? -1 : file->second});
+    }
+    const std::vector<DateReading> dates = readDateTexts(queries);
+    std::vector<TestRecord> kept;
+    kept.reserve(journal.records.size());
+    for (std::size_t i = 0; i < journal.records.size(); ++i) {
+        TestRecord& record = journal.records[i];
+        if (i < unsettled.firstRecord) {
+            kept.push_back(std::move(record));
+            continue;
+        }
+        std::string fault;
+        if (dates[i].kind != DateReading::Kind::Read) {
+            fault = momentFault(true, record.pieces.date,
+                                dates[i].kind == DateReading::Kind::Impossible);
+        } else if (times[i].kind != TimeReading::Kind::Read) {
+            fault = momentFault(false, record.pieces.time,
+                                times[i].kind == TimeReading::Kind::Impossible);
+        }
+        if (fault.empty()) {
+            record.date = dates[i].date;
+            record.seconds = times[i].seconds;
+            kept.push_back(std::move(record));
+        } else {
+            journal.others.push_back({record.source, record.line,
+                                      std::move(unsettled.lineTexts[i - unsettled.firstRecord]),
+                                      false, fault});
+        }
+    }
+    journal.records = std::move(kept);
+}
+
+// The other lines in the order of their files and lines, from first on.
+void orderOthers(ClassJournal& journal, std::size_t first) {
+    std::map<std::string, std::size_t> fileOf;
+    for (const std::string& source : journal.sources) {
+        fileOf.emplace(source, fileOf.size());
+    }
+    const auto place = [&](const OtherLine& other) {
+        const auto file = fileOf.find(other.source);
+        return std::pair(file == fileOf.end() ? fileOf.size() : file->second, other.line);
+    };
+    std::stable_sort(journal.others.begin() + static_cast<std::ptrdiff_t>(first),
+                     journal.others.end(),
+                     [&](const OtherLine& a, const OtherLine& b) { return place(a) < place(b); });
+}
+
+}  // namespace
+
+bool isPlausibleRecord(const RecordPieces& pieces) {
+    return pieces.given >= 1 && pieces.given <= kMaxQuestions && pieces.right >= 0 &&
+           pieces.right <= pieces.given &&
+           (!pieces.grade || (*pieces.grade >= 2 && *pieces.grade <= 5));
+}
+
+void readJournalText(const std::string& text, const std::string& source, ClassJournal& journal) {
+    const std::size_t firstOther = journal.others.size();
+    Unsettled unsettled;
+    unsettled.firstRecord = journal.records.size();
+    readText(text, source, journal, unsettled);
+    settle(journal, unsettled);
+    orderOthers(journal, firstOther);
+}
+
+ClassJournal readClassJournal(const fs::path& folder) {
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        throw QuizError(ErrorKind::FileNotFound,
+                        "Не найдена папка набора " + inQuotes(textOf(folder)) + ".");
+    }
+    ClassJournal journal;
+    const JournalSources files = journalSources(folder, journal.failures);
+    Unsettled unsettled;
+    unsettled.findRepeats = true;
+    std::size_t left = files.archives.size() + files.journal.size();
+    for (const auto* group : {&files.archives, &files.journal}) {
+        for (const JournalSource& source : *group) {
+            unsettled.remember = --left > 0 || !files.strays.empty();
+            readSource(source, journal, unsettled);
+        }
+    }
+    for (const JournalSource& source : files.strays) {
+        readStray(source, journal, unsettled);
+    }
+    settle(journal, unsettled);
+    orderOthers(journal, 0);
+    return journal;
+}
+
+}  // namespace quiz

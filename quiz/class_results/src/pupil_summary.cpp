@@ -1,0 +1,237 @@
+#include "quiz/class_results/pupil_summary.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "quiz/class_results/pupil_name.h"
+
+namespace quiz {
+namespace {
+
+struct PupilName {
+    std::string key;  // the words of the name, for the filter
+    std::string row;  // the row it is counted in
+    std::string className;
+};
+
+// The row of each name: its words, or the name itself where the teacher set it apart, and the
+// rows the teacher merged counted as one.
+class PupilRows {
+  public:
+    explicit PupilRows(const PupilDecisions& decisions)
+        : apart_(decisions.apart.begin(), decisions.apart.end()) {
+        for (const auto& [a, b] : decisions.same) {
+            const std::string first = rowOf(keyOf(a));
+            const std::string second = rowOf(keyOf(b));
+            if (first != second) {
+                parent_[std::max(first, second)] = std::min(first, second);
+            }
+        }
+    }
+    std::string keyOf(const std::string& name) const {
+        return apart_.contains(name) ? std::string(kApartMark) + name : pupilWordsKey(name);
+    }
+    std::string rowOf(std::string key) const {
+        for (auto up = parent_.find(key); up != parent_.end(); up = parent_.find(key)) {
+            key = up->second;
+        }
+        return key;
+    }
+
+  private:
+    static constexpr std::string_view kApartMark = "\x01";
+    std::unordered_set<std::string> apart_;
+    std::unordered_map<std::string, std::string> parent_;
+};
+
+// pupilKey is worth computing once per name typed, not once per test.
+class NameCache {
+  public:
+    explicit NameCache(const PupilRows& rows) : rows_(rows) {}
+    const PupilName& of(const std::string& name) {
+        auto found = names_.find(name);
+        if (found == names_.end()) {
+            found = names_
+                        .emplace(name, PupilName{pupilWordsKey(name),
+                                                 rows_.rowOf(rows_.keyOf(name)), classOf(name)})
+                        .first;
+        }
+        return found->second;
+    }
+
+  private:
+    const PupilRows& rows_;
+    std::unordered_map<std::string, PupilName> names_;
+};
+
+// Tests of one day by their time; a test without a date or time keeps its place as read.
+bool earlier(const TestRecord& a, std::size_t ia, const TestRecord& b, std::size_t ib) {
+    if (a.date && b.date && *a.date != *b.date) {
+        return *a.date < *b.date;
+    }
+    if (a.date && b.date && a.seconds && b.seconds && *a.seconds != *b.seconds) {
+        return *a.seconds < *b.seconds;
+    }
+    return ia < ib;
+}
+
+void complete(PupilSummary& pupil, const std::vector<TestRecord>& records, NameCache& names) {
+    std::stable_sort(pupil.tests.begin(), pupil.tests.end(), [&](std::size_t a, std::size_t b) {
+        return earlier(records[a], a, records[b], b);
+    });
+    std::map<std::string, int> counts;
+    std::map<std::string, std::size_t> latest;
+    std::size_t seen = 0;
+    int graded = 0;
+    int gradeSum = 0;
+    for (const std::size_t index : pupil.tests) {
+        const TestRecord& record = records[index];
+        pupil.questions += record.pieces.given;
+        pupil.right += record.pieces.right;
+        if (record.pieces.grade) {
+            ++graded;
+            gradeSum += *record.pieces.grade;
+            pupil.lastGrade = *record.pieces.grade;
+        }
+        if (record.date) {
+            if (!pupil.firstDate || *record.date < *pupil.firstDate) {
+                pupil.firstDate = record.date;
+            }
+            if (!pupil.lastDate || *pupil.lastDate < *record.date) {
+                pupil.lastDate = record.date;
+            }
+        }
+        ++counts[record.pieces.name];
+        latest[record.pieces.name] = seen++;
+    }
+    pupil.shareRight = pupil.questions > 0 ? double(pupil.right) / pupil.questions : 0;
+    pupil.trend = shareTrend(pupil.tests, records);
+    pupil.averageGrade = graded > 0 ? double(gradeSum) / graded : 0;
+    for (const auto& [name, tests] : counts) {
+        pupil.variants.push_back({name, tests});
+    }
+    std::stable_sort(pupil.variants.begin(), pupil.variants.end(),
+                     [](const NameVariant& a, const NameVariant& b) { return a.tests > b.tests; });
+    pupil.name = pupil.variants.front().name;
+    for (const NameVariant& variant : pupil.variants) {
+        if (variant.tests == pupil.variants.front().tests &&
+            latest[variant.name] > latest[pupil.name]) {
+            pupil.name = variant.name;
+        }
+    }
+    // The class of the name typed most often with one: a merged row without a class takes it.
+    pupil.className = names.of(pupil.name).className;
+    for (auto variant = pupil.variants.begin();
+         pupil.className.empty() && variant != pupil.variants.end(); ++variant) {
+        pupil.className = names.of(variant->name).className;
+    }
+}
+
+// «иванов 11а» finds «иванов петр 11а»: each word of the wanted text somewhere in the key.
+bool holdsEveryWord(const std::string& key, const std::string& wanted) {
+    std::size_t start = 0;
+    while (start < wanted.size()) {
+        const std::size_t end = std::min(wanted.find(' ', start), wanted.size());
+        if (key.find(wanted.substr(start, end - start)) == std::string::npos) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+bool withinDates(const TestRecord& record, const RecordFilter& filter) {
+    if (!filter.from && !filter.to) {
+        return true;
+    }
+    return record.date && (!filter.from || !(*record.date < *filter.from)) &&
+           (!filter.to || !(*filter.to < *record.date));
+}
+
+}  // namespace
+
+std::vector<PupilSummary> summarisePupils(const std::vector<TestRecord>& records,
+                                          const RecordFilter& filter,
+                                          const PupilDecisions& decisions) {
+    const PupilRows rows(decisions);
+    NameCache names(rows);
+    const std::string wanted = pupilKey(filter.text);
+    std::unordered_map<std::string, std::size_t> pupilOfKey;
+    std::vector<PupilSummary> pupils;
+    std::vector<bool> wantedPupil;
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        const PupilName& name = names.of(records[index].pieces.name);
+        if (!withinDates(records[index], filter)) {
+            continue;
+        }
+        auto [found, added] = pupilOfKey.emplace(name.row, pupils.size());
+        if (added) {
+            pupils.push_back({});
+            pupils.back().key = name.row;
+            wantedPupil.push_back(false);
+        }
+        pupils[found->second].tests.push_back(index);
+        // A row is shown whole when any of its names is wanted.
+        if (!wantedPupil[found->second] && holdsEveryWord(name.key, wanted)) {
+            wantedPupil[found->second] = true;
+        }
+    }
+    // A listed pupil's row shows the list's spelling; one without a test in the dates is shown
+    // with none.
+    std::vector<std::string> listedName(pupils.size());
+    for (const std::string& listed : decisions.listed) {
+        const std::string row = rows.rowOf(rows.keyOf(listed));
+        auto [found, added] = pupilOfKey.emplace(row, pupils.size());
+        if (added) {
+            pupils.push_back({});
+            pupils.back().key = row;
+            pupils.back().name = listed;
+            pupils.back().className = classOf(listed);
+            wantedPupil.push_back(holdsEveryWord(pupilWordsKey(listed), wanted));
+            listedName.emplace_back();
+        } else if (found->second < listedName.size()) {
+            listedName[found->second] = listed;
+        }
+    }
+    std::vector<PupilSummary> shown;
+    for (std::size_t i = 0; i < pupils.size(); ++i) {
+        if (wantedPupil[i] && pupils[i].tests.size() >= filter.minTests) {
+            if (!pupils[i].tests.empty()) {
+                complete(pupils[i], records, names);
+            }
+            if (!listedName[i].empty()) {
+                pupils[i].name = listedName[i];
+                if (const std::string listedClass = classOf(listedName[i]); !listedClass.empty()) {
+                    pupils[i].className = listedClass;
+                }
+            }
+            shown.push_back(std::move(pupils[i]));
+        }
+    }
+    return shown;
+}
+
+std::vector<PupilSummary> pickPupils(const std::vector<PupilSummary>& all,
+                                     const RecordFilter& filter) {
+    const std::string wanted = pupilKey(filter.text);
+    std::vector<PupilSummary> picked;
+    for (const PupilSummary& pupil : all) {
+        if (pupil.tests.size() < filter.minTests) {
+            continue;
+        }
+        bool shown = wanted.empty() ||
+                     (pupil.variants.empty() && holdsEveryWord(pupilWordsKey(pupil.name), wanted));
+        for (auto variant = pupil.variants.begin(); !shown && variant != pupil.variants.end();
+             ++variant) {
+            shown = holdsEveryWord(pupilWordsKey(variant->name), wanted);
+        }
+        if (shown) {
+            picked.push_back(pupil);
+        }
+    }
+    return picked;
+}
+
+}  // namespace quiz

@@ -1,0 +1,229 @@
+// The answer log's writes: a graded test's lines after its journal entry, and the log's turn
+// in a clearing. Both run while the journal's lock is held.
+//
+// Trainers on several computers share the folder, and a network share may answer a question
+// about a file (does it exist, how long is it) from its cache, seconds old. So no write is
+// decided by such an answer: the log is made with its header by an exclusive create, which
+// the server decides, and a clearing puts a new log with its header in the old one's place at
+// once, so that the name never goes missing for another computer's append.
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include "answer_log_archive.h"
+#include "journal_append.h"
+#include "quiz/journal/answer_log.h"
+#include "quiz/journal/journal.h"
+#include "quiz/storage/file_lock.h"
+#include "quiz/storage/file_system.h"
+#include "quiz/storage/text_file.h"
+#include "quiz/text/error.h"
+#include "quiz/text/file_path.h"
+#include "quiz/text/text_codec.h"
+
+namespace quiz {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void failLog(const fs::path& log, const std::string& reason) {
+    throw QuizError(ErrorKind::AnswerLogNotWritable,
+                    "Результат записан в журнал, но ответы теста не записаны в " +
+                        inQuotes(textOf(log)) + ": " + reason + ".");
+}
+
+[[noreturn]] void failArchive(const std::string& reason) {
+    throw QuizError(ErrorKind::JournalNotCleared, "Журнал результатов не очищен: " + reason + ".");
+}
+
+std::string newLogBytes() {
+    return std::string(kUtf8Bom) + answerLogHeader();
+}
+
+// The first bytes of a file, at most limit of them; empty when it cannot be read.
+std::string firstBytes(const fs::path& file, std::size_t limit) {
+    std::string bytes(limit, '\0');
+    File in = openFile(file, OpenMode::Read);
+    const std::size_t got = in ? std::fread(bytes.data(), 1, limit, in.get()) : 0;
+    bytes.resize(got);
+    return bytes;
+}
+
+// Whether the last byte of the file ends no line: a teacher's edit may end so.
+bool endsInsideALine(const fs::path& file) {
+    File in = openFile(file, OpenMode::Read);
+    if (!in || std::fseek(in.get(), -1, SEEK_END) != 0) {
+        return false;
+    }
+    const int last = std::fgetc(in.get());
+    return last != '\n' && last != '\r' && last != EOF;
+}
+
+void refuseOddFile(const fs::path& log) {
+    std::error_code error;
+    const fs::file_type type = fs::symlink_status(log, error).type();
+    if (type == fs::file_type::symlink) {
+        failLog(log, "на месте файла ссылка");
+    }
+    if (type != fs::file_type::not_found && type != fs::file_type::regular &&
+        type != fs::file_type::none) {
+        failLog(log, "это не обычный файл");
+    }
+}
+
+// A folder that a teacher keeps closed but for the journal takes no log; an empty log made
+// there, open for writing, turns logging on.
+bool folderTakesNoNewFile(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// The answers after the log's end; the journal's lock is held.
+void appendAnswersHoldingLock(const fs::path& folder,
+                              const std::vector<AnsweredQuestion>& answers) {
+    if (answers.empty()) {
+        return;
+    }
+    const fs::path log = pathIn(folder, kAnswerLogFileName);
+    refuseOddFile(log);
+    std::string lines;
+    for (const AnsweredQuestion& answer : answers) {
+        const std::string line = answerLogLine(answer);
+        if (!isValidUtf8(line)) {
+            failLog(log, "ответ на вопрос " + std::to_string(answer.place) +
+                             " не является текстом UTF-8");
+        }
+        lines += line;
+    }
+    int error = writeNewFile(log, newLogBytes() + lines);
+    if (error == EEXIST) {
+        // Empty (made by a teacher to turn logging on): it gets the header first.
+        const std::string start = firstBytes(log, 1);
+        std::string bytes = start.empty()          ? newLogBytes() + lines
+                            : endsInsideALine(log) ? "\r\n" + lines
+                                                   : lines;
+        error = appendDurably(log, bytes);
+    } else if (folderTakesNoNewFile(error)) {
+        error = 0;
+    }
+    if (error != 0) {
+        failLog(log, reasonOf(error));
+    }
+}
+
+std::unique_ptr<FileLock> takeJournalLock(const fs::path& folder, const LockTiming& timing) {
+    const fs::path journal = pathIn(folder, kJournalFileName);
+    std::string reason;
+    auto lock = FileLock::take(journal, timing, reason);
+    if (!lock) {
+        throw QuizError(ErrorKind::JournalNotWritable, "Не удаётся записать журнал результатов " +
+                                                           inQuotes(textOf(journal)) + ": " +
+                                                           reason + ".");
+    }
+    return lock;
+}
+
+}  // namespace
+
+void appendGradedTest(const fs::path& folder, const std::string& journalEntry,
+                      const std::vector<AnsweredQuestion>& answers, const LockTiming& timing) {
+    const auto lock = takeJournalLock(folder, timing);
+    appendJournalEntryHoldingLock(pathIn(folder, kJournalFileName), journalEntry);
+    appendAnswersHoldingLock(folder, answers);
+}
+
+void appendAnswerLog(const fs::path& folder, const std::vector<AnsweredQuestion>& answers,
+                     const LockTiming& timing) {
+    const auto lock = takeJournalLock(folder, timing);
+    appendAnswersHoldingLock(folder, answers);
+}
+
+std::string answerLogArchiveFileName(const std::tm& localTime, int copy) {
+    std::string name = journalArchiveFileName(localTime, copy);
+    const std::string journalWord = "Результаты";
+    name.replace(0, journalWord.size(), "Ответы");
+    name.replace(name.size() - 4, 4, ".csv");
+    return name;
+}
+
+void archiveAnswerLog(const fs::path& folder) {
+    const fs::path log = pathIn(folder, kAnswerLogFileName);
+    std::error_code error;
+    const fs::file_type type = fs::symlink_status(log, error).type();
+    if (type == fs::file_type::not_found) {
+        return;
+    }
+    if (type != fs::file_type::regular) {
+        failArchive("журнал ответов " + inQuotes(textOf(log)) + " не обычный файл");
+    }
+    const std::string fresh = newLogBytes();
+    const std::string start = firstBytes(log, fresh.size() + 1);
+    if (start.size() <= fresh.size()) {
+        return;  // no answer in it yet
+    }
+    const fs::path archive = pathIn(folder, kJournalArchiveFolderName);
+    const int made = makeFolder(archive);
+    if (made != 0 && made != EEXIST) {
+        failArchive("не удаётся создать папку " + inQuotes(textOf(archive)) +
+                    " для архива: " + reasonOf(made));
+    }
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    const std::tm time = local ? *local : std::tm{};
+    fs::path target;
+    for (int copy = 1; target.empty() || fs::exists(fs::symlink_status(target, error)); ++copy) {
+        target = pathIn(archive, answerLogArchiveFileName(time, copy));
+    }
+    const auto failed = [&](int code) {
+        failArchive("не удаётся перенести журнал ответов " + inQuotes(textOf(log)) + " в архив: " +
+                    (code == ENOTDIR ? "на месте папки архива находится файл" : reasonOf(code)));
+    };
+
+    // The new log is made beside the old one, which then gets its archive name and gives its
+    // place to the new one at once. Only the lock's owner makes such files, so one left by a
+    // trainer that died in a clearing is removed by the next.
+    const std::string prefix = ".answers.";
+    for (const auto& item : fs::directory_iterator(folder.empty() ? "." : folder, error)) {
+        const std::string name = textOf(item.path().filename());
+        if (name.starts_with(prefix) && name.ends_with(".tmp")) {
+            removeFile(item.path());
+        }
+    }
+    const fs::path temporary = pathIn(folder, prefix + uniqueWord() + ".tmp");
+    int code = writeNewFile(temporary, fresh);
+    if (folderTakesNoNewFile(code)) {
+        // Only the log may be written: its answers are copied to the archive first.
+        std::string bytes;
+        code = readRegularFile(log, bytes, kAnswerLogReadCap);
+        code = code != 0 ? code : writeNewFile(target, bytes);
+        code = code != 0 ? code : rewriteInPlace(log, fresh);
+        if (code != 0) {
+            failed(code);
+        }
+        flushFolder(archive);
+        return;
+    }
+    if (code != 0) {
+        failed(code);
+    }
+    code = makeHardLink(log, target);
+    const bool linked = code == 0;
+    if (!linked) {
+        code = renameOver(log, target);  // a file system without hard links
+    }
+    if (code == 0) {
+        code = renameOver(temporary, log);
+        if (code != 0 && !linked) {
+            renameOver(target, log);
+        } else if (code != 0) {
+            removeFile(target);
+        }
+    }
+    if (code != 0) {
+        removeFile(temporary);
+        failed(code);
+    }
+    flushFolder(folder);
+    flushFolder(archive);
+}
+
+}  // namespace quiz

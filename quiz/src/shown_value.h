@@ -1,3 +1,0 @@
-#pragma once
-
-#include "quiz/shown_value.h"
