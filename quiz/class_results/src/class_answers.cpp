@@ -173,6 +173,7 @@ std::vector<AnsweredQuestion> wrongAnswersOf(const std::vector<AnsweredQuestion>
         return a.date != b.date ? b.date < a.date : b.seconds < a.seconds;
     });
     std::vector<AnsweredQuestion> result;
+    result.reserve(wrong.size());
     for (const Dated& item : wrong) {
         result.push_back(*item.answer);
     }

@@ -25,7 +25,7 @@ constexpr std::uintmax_t kPictureCap = 64ull * 1024 * 1024;
 
 // A picture name of the set as a relative path that stays inside its folder.
 fs::path insideName(const std::string& name) {
-    const fs::path relative = pathOf(name);
+    fs::path relative = pathOf(name);
     if (relative.empty() || relative.has_root_path()) {
         fail("имя картинки " + inQuotes(name) + " ведёт за пределы папки набора");
     }
@@ -85,6 +85,7 @@ std::vector<Question> hardestQuestions(const fs::path& folder,
     const QuestionSet set = parseQuestionFile(
         readFileBytes(pathIn(folder, kQuestionFileName), kQuestionFileName), kQuestionFileName);
     std::vector<const QuestionStatistics*> ranked;
+    ranked.reserve(questions.size());
     for (const QuestionStatistics& q : questions) {
         ranked.push_back(&q);
     }

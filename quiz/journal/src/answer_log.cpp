@@ -268,7 +268,7 @@ std::string shownLine(std::string_view raw) {
 }
 
 // Logs past this size are read in parts side by side.
-constexpr std::size_t kPartBytes = 8 * 1024 * 1024;
+constexpr std::size_t kPartBytes = std::size_t{8} * 1024 * 1024;
 
 // The records of bytes from `from` (a line's start) to `to` (a line's end or the end), lines
 // counted from 1 at `from`.

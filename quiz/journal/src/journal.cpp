@@ -37,7 +37,7 @@ const std::string kEmptyEntry = "\"\"\r\n";
 
 // How much of each end of the journal an append reads: its cost stays the same however long
 // the journal grows.
-constexpr std::size_t kJournalEndBytes = 64 * 1024;
+constexpr std::size_t kJournalEndBytes = std::size_t{64} * 1024;
 
 bool hasHighBytes(std::string_view bytes) {
     for (const char c : bytes) {

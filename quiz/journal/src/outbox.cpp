@@ -234,7 +234,7 @@ OutboxEntry outboxEntryForAnswers(const std::vector<AnsweredQuestion>& answers) 
     return entry;
 }
 
-Outbox::Outbox(fs::path outboxFolder, const fs::path& setFolder) : setFolder_(setFolder) {
+Outbox::Outbox(const fs::path& outboxFolder, const fs::path& setFolder) : setFolder_(setFolder) {
     const std::string identity = identityOf(setFolder);
     const std::string name = hexHash(identity);
     // Two sets whose identities share a hash take the next free name.

@@ -44,9 +44,7 @@ std::string tidied(const std::string& text) {
             if (i + 1 < text.size() && text[i + 1] == '\n') {
                 ++i;
             }
-        } else if (c == '\n' || c == '\t') {
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+        } else if ((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
             out += ' ';
         } else {
             out += c;

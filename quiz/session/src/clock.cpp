@@ -50,7 +50,7 @@ class SystemClock final : public Clock {
     static std::string format(const char* pattern) {
         const std::time_t whole = std::time(nullptr);
         const std::tm local = localTime(whole);
-        const std::string digits =
+        std::string digits =
             pattern[1] == 'x' ? digitsOnlyDate(local) : digitsOnlyTime(local);
         const std::locale user = userLocale();
         if (user.name() == "C" || user.name() == "POSIX") {

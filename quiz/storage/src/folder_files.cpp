@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 }
 
 std::string sizeText(std::uintmax_t bytes) {
-    constexpr std::uintmax_t kMiB = 1024 * 1024;
+    constexpr std::uintmax_t kMiB = std::uintmax_t{1024} * 1024;
     return bytes >= kMiB ? std::to_string(bytes / kMiB) + " МиБ"
                          : std::to_string(bytes / 1024) + " КиБ";
 }

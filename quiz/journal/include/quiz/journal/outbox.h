@@ -55,7 +55,7 @@ OutboxEntry outboxEntryForAnswers(const std::vector<AnsweredQuestion>& answers);
 class Outbox {
   public:
     // The outbox of the set in folder, kept in outboxFolder (created when first needed).
-    Outbox(std::filesystem::path outboxFolder, const std::filesystem::path& setFolder);
+    Outbox(const std::filesystem::path& outboxFolder, const std::filesystem::path& setFolder);
 
     const std::filesystem::path& setFolder() const { return setFolder_; }
     const std::filesystem::path& file() const { return file_; }
