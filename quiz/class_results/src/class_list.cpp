@@ -122,14 +122,66 @@ std::string field(const std::vector<std::string>& fields, int at) {
     return at >= 0 && static_cast<std::size_t>(at) < fields.size() ? fields[at] : std::string();
 }
 
+// A header row of a register's table, with the separator its fields are split at.
+struct Header {
+    Columns columns;
+    char separator = 0;
+};
+
+std::optional<Header> headerIn(const std::string& line) {
+    for (const char candidate : {';', ',', '\t'}) {
+        if (line.find(candidate) != std::string::npos) {
+            if (const std::optional<Columns> columns = headerOf(fieldsOf(line, candidate))) {
+                return Header{*columns, candidate};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// A pupil of the list as a line gives it: the words of the name, the class where one is given.
+struct ListedPupil {
+    std::vector<std::string> words;
+    std::string className;
+};
+
+ListedPupil pupilOf(const std::string& line, const std::optional<Header>& header) {
+    ListedPupil pupil;
+    std::string name = line;
+    if (header) {
+        const Columns& columns = header->columns;
+        const std::vector<std::string> fields = fieldsOf(line, header->separator);
+        name = columns.full >= 0
+                   ? field(fields, columns.full)
+                   : field(fields, columns.surname) + " " + field(fields, columns.name);
+        pupil.className = field(fields, columns.className);
+    }
+    pupil.words = wordsOf(name);
+    if (const std::string typedClass = classOf(name);
+        pupil.className.empty() && !typedClass.empty()) {
+        pupil.className = typedClass;  // «Петров Илья 11 А», «11б Новиков Фёдор»
+        std::vector<std::string>& words = pupil.words;
+        if (words.size() > 1 && !classOf(words.front()).empty()) {
+            words.erase(words.begin());
+        } else {
+            while (!words.empty() && !classOf(joined(words)).empty()) {
+                words.pop_back();
+            }
+        }
+    }
+    if (pupil.words.size() >= 3 && isPatronymic(pupil.words.back())) {
+        pupil.words.pop_back();
+    }
+    return pupil;
+}
+
 }  // namespace
 
 ClassListReading parseClassList(const std::string& text, const std::string& source,
                                 const std::string& className) {
     ClassListReading reading;
     const std::vector<std::string> lines = linesOf(text);
-    std::optional<Columns> columns;
-    char separator = 0;
+    std::optional<Header> header;
     for (std::size_t number = 1; number <= lines.size(); ++number) {
         std::string line = lines[number - 1];
         if (number == 1 && line.starts_with(kUtf8Bom)) {
@@ -138,57 +190,26 @@ ClassListReading parseClassList(const std::string& text, const std::string& sour
         if (wordsOf(line).empty()) {
             continue;
         }
-        if (number == 1 || (!columns && reading.names.empty())) {
-            for (const char candidate : {';', ',', '\t'}) {
-                if (line.find(candidate) != std::string::npos) {
-                    if ((columns = headerOf(fieldsOf(line, candidate)))) {
-                        separator = candidate;
-                        break;
-                    }
-                }
-            }
-            if (columns) {
+        // The header is the first line, or the first that is no name before any name.
+        if (number == 1 || (!header && reading.names.empty())) {
+            if ((header = headerIn(line))) {
                 continue;
             }
         }
-        std::string name;
-        std::string listedClass;
-        if (columns) {
-            const std::vector<std::string> fields = fieldsOf(line, separator);
-            name = columns->full >= 0
-                       ? field(fields, columns->full)
-                       : field(fields, columns->surname) + " " + field(fields, columns->name);
-            listedClass = field(fields, columns->className);
-        } else {
-            name = line;
-        }
-        std::vector<std::string> words = wordsOf(name);
-        if (const std::string typedClass = classOf(name);
-            listedClass.empty() && !typedClass.empty()) {
-            listedClass = typedClass;  // «Петров Илья 11 А», «11б Новиков Фёдор»
-            if (words.size() > 1 && !classOf(words.front()).empty()) {
-                words.erase(words.begin());
-            } else {
-                while (!words.empty() && !classOf(joined(words)).empty()) {
-                    words.pop_back();
-                }
-            }
-        }
-        if (words.size() >= 3 && isPatronymic(words.back())) {
-            words.pop_back();
-        }
-        if (words.empty() || words.size() > 4) {
+        ListedPupil pupil = pupilOf(line, header);
+        if (pupil.words.empty() || pupil.words.size() > 4) {
             reading.problems.push_back(inQuotes(source) + ", строка " + std::to_string(number) +
                                        ": " + inQuotes(shortened(line, 80)) +
                                        " — не имя ученика; строка пропущена.");
             continue;
         }
-        const std::string listed = joined(words);
-        if (classOf(listedClass).empty()) {
+        const std::string listed = joined(pupil.words);
+        if (classOf(pupil.className).empty()) {
             ++reading.withoutClass;
-            listedClass = className;
+            pupil.className = className;
         }
-        reading.names.push_back(listedClass.empty() ? listed : listed + " " + classOf(listedClass));
+        reading.names.push_back(pupil.className.empty() ? listed
+                                                        : listed + " " + classOf(pupil.className));
     }
     return reading;
 }

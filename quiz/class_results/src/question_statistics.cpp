@@ -152,9 +152,10 @@ struct Pointed {
     const AnsweredQuestion& operator[](std::size_t i) const { return *answers[i]; }
 };
 
+// The test of every answer, numbered from 0. A test's answers stand together in the log, so
+// most answers are of the test before.
 template <class Answers>
-std::vector<QuestionStatistics> figuresOf(const Answers& answers) {
-    // A test's answers stand together in the log, so most answers are of the test before.
+std::vector<std::size_t> testsOf(const Answers& answers, std::size_t& testCount) {
     std::unordered_map<std::string, std::size_t> tests;
     std::vector<std::size_t> testOf(answers.size());
     for (std::size_t i = 0; i < answers.size(); ++i) {
@@ -162,78 +163,98 @@ std::vector<QuestionStatistics> figuresOf(const Answers& answers) {
                         ? testOf[i - 1]
                         : tests.try_emplace(testKey(answers[i]), tests.size()).first->second;
     }
-    const std::vector<int> group = testGroups(testOf, tests.size(), answers);
+    testCount = tests.size();
+    return testOf;
+}
 
-    // Per picture name (a view into answers, which outlive this call), its versions met so far.
-    std::unordered_map<std::string_view, std::vector<std::size_t>> versions;
-    std::vector<Tally> tallies;
-    for (std::size_t i = 0; i < answers.size(); ++i) {
-        const AnsweredQuestion& answer = answers[i];
-        std::vector<std::size_t>& ofPicture = versions[answer.picture];
-        std::size_t which = tallies.size();
+// The tally of every version of a question met so far: a version is a picture with one right
+// answer and one picture content.
+class Tallies {
+  public:
+    Tally& of(const AnsweredQuestion& answer) {
+        // Keyed by a view into the answers, which outlive the tallies.
+        std::vector<std::size_t>& ofPicture = versions_[answer.picture];
         for (const std::size_t known : ofPicture) {
-            const QuestionStatistics& figures = tallies[known].figures;
+            const QuestionStatistics& figures = tallies_[known].figures;
             if (figures.rightAnswer == answer.right && figures.pictureHash == answer.pictureHash) {
-                which = known;
-                break;
+                return tallies_[known];
             }
         }
-        if (which == tallies.size()) {
-            Tally tally;
-            tally.figures.picture = answer.picture;
-            tally.figures.pictureHash = answer.pictureHash;
-            tally.figures.rightAnswer = answer.right;
-            tally.figures.version = static_cast<int>(ofPicture.size()) + 1;
-            ofPicture.push_back(which);
-            tallies.push_back(std::move(tally));
-        }
-        Tally& tally = tallies[which];
-        QuestionStatistics& q = tally.figures;
-        q.asked += 1;
-        q.right += answer.isRight() ? 1 : 0;
-        q.chosen[static_cast<std::size_t>(std::clamp(answer.chosen, 1, 4) - 1)] += 1;
-        q.revealed += answer.revealed ? 1 : 0;
-        if (q.title != answer.title) {
-            q.title = answer.title;
-        }
-        if (q.lastDate != answer.date) {
-            q.lastDate = answer.date;
-        }
-        tally.seconds.push_back(answer.seconds);
-        const int g = group[testOf[i]];
-        if (g > 0) {
-            tally.strongAsked += 1;
-            tally.strongRight += answer.isRight() ? 1 : 0;
-        } else if (g < 0) {
-            tally.weakAsked += 1;
-            tally.weakRight += answer.isRight() ? 1 : 0;
+        Tally& tally = tallies_.emplace_back();
+        tally.figures.picture = answer.picture;
+        tally.figures.pictureHash = answer.pictureHash;
+        tally.figures.rightAnswer = answer.right;
+        tally.figures.version = static_cast<int>(ofPicture.size()) + 1;
+        ofPicture.push_back(tallies_.size() - 1);
+        return tally;
+    }
+    std::vector<Tally>& all() { return tallies_; }
+
+  private:
+    std::unordered_map<std::string_view, std::vector<std::size_t>> versions_;
+    std::vector<Tally> tallies_;
+};
+
+// Counts one answer; group is its test's: above 0 strong, below 0 weak, 0 neither.
+void count(Tally& tally, const AnsweredQuestion& answer, int group) {
+    QuestionStatistics& q = tally.figures;
+    q.asked += 1;
+    q.right += answer.isRight() ? 1 : 0;
+    q.chosen[static_cast<std::size_t>(std::clamp(answer.chosen, 1, 4) - 1)] += 1;
+    q.revealed += answer.revealed ? 1 : 0;
+    if (q.title != answer.title) {
+        q.title = answer.title;
+    }
+    if (q.lastDate != answer.date) {
+        q.lastDate = answer.date;
+    }
+    tally.seconds.push_back(answer.seconds);
+    if (group > 0) {
+        tally.strongAsked += 1;
+        tally.strongRight += answer.isRight() ? 1 : 0;
+    } else if (group < 0) {
+        tally.weakAsked += 1;
+        tally.weakRight += answer.isRight() ? 1 : 0;
+    }
+}
+
+// The shares, the discrimination, the median time and the flags of a tally counted whole.
+QuestionStatistics finished(Tally& tally) {
+    QuestionStatistics& q = tally.figures;
+    const double asked = static_cast<double>(q.asked);
+    q.shareRight = static_cast<double>(q.right) / asked;
+    std::size_t mostWrong = 0;
+    for (int option = 1; option <= 4; ++option) {
+        const std::size_t chosen = q.chosen[static_cast<std::size_t>(option - 1)];
+        q.optionShare[static_cast<std::size_t>(option - 1)] = static_cast<double>(chosen) / asked;
+        if (option != q.rightAnswer && chosen > mostWrong) {
+            mostWrong = chosen;
+            q.mostChosenWrong = option;
         }
     }
+    if (tally.strongAsked > 0 && tally.weakAsked > 0) {
+        q.discrimination =
+            static_cast<double>(tally.strongRight) / static_cast<double>(tally.strongAsked) -
+            static_cast<double>(tally.weakRight) / static_cast<double>(tally.weakAsked);
+    }
+    q.medianSeconds = median(tally.seconds);
+    addFlags(q);
+    return std::move(q);
+}
 
+template <class Answers>
+std::vector<QuestionStatistics> figuresOf(const Answers& answers) {
+    std::size_t testCount = 0;
+    const std::vector<std::size_t> testOf = testsOf(answers, testCount);
+    const std::vector<int> group = testGroups(testOf, testCount, answers);
+    Tallies tallies;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        count(tallies.of(answers[i]), answers[i], group[testOf[i]]);
+    }
     std::vector<QuestionStatistics> result;
-    result.reserve(tallies.size());
-    for (Tally& tally : tallies) {
-        QuestionStatistics& q = tally.figures;
-        const double asked = static_cast<double>(q.asked);
-        q.shareRight = static_cast<double>(q.right) / asked;
-        std::size_t mostWrong = 0;
-        for (int option = 1; option <= 4; ++option) {
-            const std::size_t count = q.chosen[static_cast<std::size_t>(option - 1)];
-            q.optionShare[static_cast<std::size_t>(option - 1)] =
-                static_cast<double>(count) / asked;
-            if (option != q.rightAnswer && count > mostWrong) {
-                mostWrong = count;
-                q.mostChosenWrong = option;
-            }
-        }
-        if (tally.strongAsked > 0 && tally.weakAsked > 0) {
-            q.discrimination =
-                static_cast<double>(tally.strongRight) / static_cast<double>(tally.strongAsked) -
-                static_cast<double>(tally.weakRight) / static_cast<double>(tally.weakAsked);
-        }
-        q.medianSeconds = median(tally.seconds);
-        addFlags(q);
-        result.push_back(std::move(q));
+    result.reserve(tallies.all().size());
+    for (Tally& tally : tallies.all()) {
+        result.push_back(finished(tally));
     }
     std::stable_sort(
         result.begin(), result.end(), [](const QuestionStatistics& a, const QuestionStatistics& b) {

@@ -208,8 +208,11 @@ std::string readCappedFile(const fs::path& path, const std::string& displayName,
 #endif
 }
 
-std::string replaceFolderFiles(const fs::path& folder, const std::vector<FolderFile>& files,
-                               const std::string& keptFolder) {
+namespace {
+
+// Each file written beside its place under a new name; the files that already hold their bytes
+// are left out. A failure takes back what was staged and throws.
+std::vector<Staged> stagedFiles(const fs::path& folder, const std::vector<FolderFile>& files) {
     std::vector<Staged> staged;
     std::set<fs::path> seen;
     for (const FolderFile& f : files) {
@@ -219,50 +222,61 @@ std::string replaceFolderFiles(const fs::path& folder, const std::vector<FolderF
             continue;
         }
         std::error_code ignored;
-        if (fs::is_directory(fs::symlink_status(place, ignored))) {
-            takeBack(staged);  // found now, before any file is renamed into place
-            notWritten(folder, f.name, EISDIR);
-        }
-        if (const int made = makeParents(folder, relative.parent_path()); made != 0) {
-            takeBack(staged);
-            notWritten(folder, f.name, made);
-        }
+        int error = fs::is_directory(fs::symlink_status(place, ignored))
+                        ? EISDIR  // found now, before any file is renamed into place
+                        : makeParents(folder, relative.parent_path());
         // O_CREAT | O_EXCL: a new file, never what a link of that name points to.
         const fs::path written =
             place.parent_path() / pathOf("." + textOf(relative.filename()) + "." + uniqueWord());
-        if (const int error = writeNewFile(written, f.bytes); error != 0) {
+        if (error == 0) {
+            error = writeNewFile(written, f.bytes);
+        }
+        if (error != 0) {
             takeBack(staged);
             notWritten(folder, f.name, error);
         }
-        std::error_code error;
-        const bool replaces = fs::is_regular_file(fs::symlink_status(place, error));
+        const bool replaces = fs::is_regular_file(fs::symlink_status(place, ignored));
         staged.push_back({f.name, place, written, replaces});
     }
+    return staged;
+}
+
+// A new folder of «Прежние версии» for this save, relative to folder: keptFolder, or with
+// " (2)", " (3)" after it when a save of the same second made one.
+std::string newKeptFolder(const fs::path& folder, const std::string& keptFolder,
+                          std::vector<Staged>& staged) {
+    const fs::path versions = pathIn(folder, kPreviousVersionsFolderName);
+    std::error_code ignored;
+    // A link planted in its place would take the set's files out of the folder.
+    int made = fs::is_symlink(fs::symlink_status(versions, ignored))
+                   ? ELOOP
+                   : makeParents(folder, pathOf(kPreviousVersionsFolderName));
+    std::string kept;
+    for (int n = 1; made == 0; ++n) {
+        kept = keptFolder + (n == 1 ? std::string() : " (" + std::to_string(n) + ")");
+        made = makeFolder(pathIn(versions, kept));
+        if (made != EEXIST) {
+            break;
+        }
+        made = 0;
+    }
+    if (made != 0) {
+        takeBack(staged);
+        notWritten(folder, kPreviousVersionsFolderName + "/" + kept, made);
+    }
+    return kPreviousVersionsFolderName + "/" + kept;
+}
+
+// Keeps every file that the staged ones replace; returns where, empty when none is replaced.
+std::string keepReplaced(const fs::path& folder, const std::string& keptFolder,
+                         std::vector<Staged>& staged) {
     std::string kept;
     for (Staged& s : staged) {
         if (!s.replaces) {
             continue;
         }
         if (kept.empty()) {
-            const fs::path versions = pathIn(folder, kPreviousVersionsFolderName);
-            std::error_code ignored;
-            // A link planted in its place would take the set's files out of the folder.
-            int made = fs::is_symlink(fs::symlink_status(versions, ignored))
-                           ? ELOOP
-                           : makeParents(folder, pathOf(kPreviousVersionsFolderName));
-            for (int n = 1; made == 0; ++n) {
-                kept = keptFolder + (n == 1 ? std::string() : " (" + std::to_string(n) + ")");
-                made = makeFolder(pathIn(versions, kept));
-                if (made != EEXIST) {
-                    break;
-                }
-                made = 0;
-            }
-            if (made != 0) {
-                takeBack(staged);
-                notWritten(folder, kPreviousVersionsFolderName + "/" + kept, made);
-            }
-            kept = kPreviousVersionsFolderName + "/" + kept;
+            kept = newKeptFolder(folder, keptFolder, staged);
         }
         const fs::path relative = pathOf(s.name).lexically_normal();
         int error = makeParents(pathIn(folder, kept), relative.parent_path());
@@ -274,6 +288,10 @@ std::string replaceFolderFiles(const fs::path& folder, const std::vector<FolderF
             notWritten(folder, kept + "/" + s.name, error);
         }
     }
+    return kept;
+}
+
+void renameIntoPlace(const fs::path& folder, std::vector<Staged>& staged) {
     for (std::size_t i = 0; i < staged.size(); ++i) {
         // A rename replaces a link of that name itself, never the file it points to.
         if (const int error = renameOver(staged[i].written, staged[i].place); error != 0) {
@@ -282,6 +300,15 @@ std::string replaceFolderFiles(const fs::path& folder, const std::vector<FolderF
         }
         flushFolder(staged[i].place.parent_path());
     }
+}
+
+}  // namespace
+
+std::string replaceFolderFiles(const fs::path& folder, const std::vector<FolderFile>& files,
+                               const std::string& keptFolder) {
+    std::vector<Staged> staged = stagedFiles(folder, files);
+    const std::string kept = keepReplaced(folder, keptFolder, staged);
+    renameIntoPlace(folder, staged);
     return kept;
 }
 
