@@ -145,67 +145,48 @@ std::string answerLogArchiveFileName(const std::tm& localTime, int copy) {
     return name;
 }
 
-void archiveAnswerLog(const fs::path& folder) {
-    const fs::path log = pathIn(folder, kAnswerLogFileName);
-    std::error_code error;
-    const fs::file_type type = fs::symlink_status(log, error).type();
-    if (type == fs::file_type::not_found) {
-        return;
-    }
-    if (type != fs::file_type::regular) {
-        failArchive("журнал ответов " + inQuotes(textOf(log)) + " не обычный файл");
-    }
-    const std::string fresh = newLogBytes();
-    const std::string start = firstBytes(log, fresh.size() + 1);
-    if (start.size() <= fresh.size()) {
-        return;  // no answer in it yet
-    }
-    const fs::path archive = pathIn(folder, kJournalArchiveFolderName);
-    const int made = makeFolder(archive);
-    if (made != 0 && made != EEXIST) {
-        failArchive("не удаётся создать папку " + inQuotes(textOf(archive)) +
-                    " для архива: " + reasonOf(made));
-    }
+namespace {
+
+// The archive's name for the log now: «Ответы до … .csv», with a copy number where taken.
+fs::path freeArchiveTarget(const fs::path& archive) {
     const std::time_t now = std::time(nullptr);
     const std::tm* local = std::localtime(&now);
     const std::tm time = local ? *local : std::tm{};
+    std::error_code error;
     fs::path target;
     for (int copy = 1; target.empty() || fs::exists(fs::symlink_status(target, error)); ++copy) {
         target = pathIn(archive, answerLogArchiveFileName(time, copy));
     }
-    const auto failed = [&](int code) {
-        failArchive("не удаётся перенести журнал ответов " + inQuotes(textOf(log)) + " в архив: " +
-                    (code == ENOTDIR ? "на месте папки архива находится файл" : reasonOf(code)));
-    };
+    return target;
+}
 
-    // The new log is made beside the old one, which then gets its archive name and gives its
-    // place to the new one at once. Only the lock's owner makes such files, so one left by a
-    // trainer that died in a clearing is removed by the next.
-    const std::string prefix = ".answers.";
+// Only the lock's owner makes the new log's temporary files, so one left by a trainer that died
+// in a clearing is removed by the next.
+constexpr std::string_view kTemporaryPrefix = ".answers.";
+
+void removeLeftTemporaries(const fs::path& folder) {
+    std::error_code error;
     for (const auto& item : fs::directory_iterator(folder.empty() ? "." : folder, error)) {
         const std::string name = textOf(item.path().filename());
-        if (name.starts_with(prefix) && name.ends_with(".tmp")) {
+        if (name.starts_with(kTemporaryPrefix) && name.ends_with(".tmp")) {
             removeFile(item.path());
         }
     }
-    const fs::path temporary = pathIn(folder, prefix + uniqueWord() + ".tmp");
-    int code = writeNewFile(temporary, fresh);
-    if (folderTakesNoNewFile(code)) {
-        // Only the log may be written: its answers are copied to the archive first.
-        std::string bytes;
-        code = readRegularFile(log, bytes, kAnswerLogReadCap);
-        code = code != 0 ? code : writeNewFile(target, bytes);
-        code = code != 0 ? code : rewriteInPlace(log, fresh);
-        if (code != 0) {
-            failed(code);
-        }
-        flushFolder(archive);
-        return;
-    }
-    if (code != 0) {
-        failed(code);
-    }
-    code = makeHardLink(log, target);
+}
+
+// A folder that takes no new file: the answers are copied to the archive and the log is
+// emptied in place. Returns 0 or the system's error.
+int copyThenEmpty(const fs::path& log, const fs::path& target, const std::string& fresh) {
+    std::string bytes;
+    int code = readRegularFile(log, bytes, kAnswerLogReadCap);
+    code = code != 0 ? code : writeNewFile(target, bytes);
+    return code != 0 ? code : rewriteInPlace(log, fresh);
+}
+
+// The old log gets its archive name and the new one, written beside it, takes its place at
+// once. Returns 0 or the system's error, with the old log back in its place.
+int swapInNewLog(const fs::path& log, const fs::path& target, const fs::path& temporary) {
+    int code = makeHardLink(log, target);
     const bool linked = code == 0;
     if (!linked) {
         code = renameOver(log, target);  // a file system without hard links
@@ -220,9 +201,49 @@ void archiveAnswerLog(const fs::path& folder) {
     }
     if (code != 0) {
         removeFile(temporary);
-        failed(code);
     }
-    flushFolder(folder);
+    return code;
+}
+
+}  // namespace
+
+void archiveAnswerLog(const fs::path& folder) {
+    const fs::path log = pathIn(folder, kAnswerLogFileName);
+    std::error_code error;
+    const fs::file_type type = fs::symlink_status(log, error).type();
+    if (type == fs::file_type::not_found) {
+        return;
+    }
+    if (type != fs::file_type::regular) {
+        failArchive("журнал ответов " + inQuotes(textOf(log)) + " не обычный файл");
+    }
+    const std::string fresh = newLogBytes();
+    if (firstBytes(log, fresh.size() + 1).size() <= fresh.size()) {
+        return;  // no answer in it yet
+    }
+    const fs::path archive = pathIn(folder, kJournalArchiveFolderName);
+    if (const int made = makeFolder(archive); made != 0 && made != EEXIST) {
+        failArchive("не удаётся создать папку " + inQuotes(textOf(archive)) +
+                    " для архива: " + reasonOf(made));
+    }
+    const fs::path target = freeArchiveTarget(archive);
+    removeLeftTemporaries(folder);
+    const fs::path temporary =
+        pathIn(folder, std::string(kTemporaryPrefix) + uniqueWord() + ".tmp");
+    int code = writeNewFile(temporary, fresh);
+    const bool inPlace = folderTakesNoNewFile(code);
+    if (inPlace) {
+        code = copyThenEmpty(log, target, fresh);
+    } else if (code == 0) {
+        code = swapInNewLog(log, target, temporary);
+    }
+    if (code != 0) {
+        failArchive("не удаётся перенести журнал ответов " + inQuotes(textOf(log)) + " в архив: " +
+                    (code == ENOTDIR ? "на месте папки архива находится файл" : reasonOf(code)));
+    }
+    if (!inPlace) {
+        flushFolder(folder);
+    }
     flushFolder(archive);
 }
 
