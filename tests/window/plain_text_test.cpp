@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fixed_clock.h"
+#include "plain_text_check.h"
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "window/start.h"
@@ -27,31 +28,6 @@ namespace {
 
 // Markup of every sort that rich text would swallow.
 const QString kMarkup = QStringLiteral("<p> и <b>сила</b> &amp; <img src=q1.png>");
-
-// A twin of label that shows text as plain text; label looks like it exactly when it renders
-// its own text as plain text.
-bool rendersAsPlainText(QLabel& label) {
-    QLabel twin;
-    twin.setAttribute(Qt::WA_DontShowOnScreen);
-    twin.setTextFormat(Qt::PlainText);
-    twin.setText(label.text());
-    twin.setFont(label.font());
-    twin.setPalette(label.palette());
-    twin.setAutoFillBackground(label.autoFillBackground());
-    twin.setBackgroundRole(label.backgroundRole());
-    twin.setFrameStyle(label.frameStyle());
-    twin.setAlignment(label.alignment());
-    twin.setWordWrap(label.wordWrap());
-    twin.setTextInteractionFlags(label.textInteractionFlags());
-    twin.setMargin(label.margin());
-    twin.setIndent(label.indent());
-    twin.setContentsMargins(label.contentsMargins());
-    twin.resize(label.size());
-    const auto image = [](QWidget& widget) {
-        return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    };
-    return image(twin) == image(label);
-}
 
 // What one modal box showed.
 struct SeenBox {
