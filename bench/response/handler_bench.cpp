@@ -8,6 +8,9 @@
 
 #include "question_folder.h"
 #include "trainer_session.h"
+#include "window/control_names.h"
+
+namespace controls = testolet::controls;
 
 namespace {
 
@@ -59,11 +62,11 @@ class HandlerTimer {
 // last one.
 void askNextQuestion(bench::TrainerSession& session) {
     if (session.gradeIsNext()) {
-        session.press("Command4");
-        session.press("Command5");
-        session.press("Command1");
+        session.press(controls::nextButton);
+        session.press(controls::newTestButton);
+        session.press(controls::registerButton);
     }
-    session.press("Command4");
+    session.press(controls::nextButton);
     session.settle();
 }
 
@@ -72,7 +75,7 @@ void registration(benchmark::State& state) {
     HandlerTimer timer(state, session);
     for (auto _ : state) {
         session.openWindow();
-        timer.time([&] { session.press("Command1"); });
+        timer.time([&] { session.press(controls::registerButton); });
     }
     timer.finish(kFrameMs);
 }
@@ -94,20 +97,20 @@ void nextQuestion(benchmark::State& state, QSize picture) {
         QString::fromStdString((folder->path() / bench::kPictureFile).string());
     bench::TrainerSession session(folder);
     session.openWindow();
-    session.press("Command1");
+    session.press(controls::registerButton);
     session.settle();
     HandlerTimer timer(state, session);
     double decoding = 0;
     for (auto _ : state) {
         if (session.gradeIsNext()) {
-            session.press("Command4");
-            session.press("Command5");
-            session.press("Command1");
+            session.press(controls::nextButton);
+            session.press(controls::newTestButton);
+            session.press(controls::registerButton);
             session.settle();
         }
         session.waitForPrefetch();
         decoding += decodeSeconds(picturePath);
-        timer.time([&] { session.press("Command4"); });
+        timer.time([&] { session.press(controls::nextButton); });
         session.clickAnswer(1);
         session.settle();
     }
@@ -144,7 +147,7 @@ void registrationByQuestions(benchmark::State& state) {
     HandlerTimer timer(state, session);
     for (auto _ : state) {
         session.openWindow();
-        timer.time([&] { session.press("Command1"); });
+        timer.time([&] { session.press(controls::registerButton); });
         session.waitForPrefetch();
     }
     state.counters["size"] = questions;
@@ -165,7 +168,7 @@ void openWindowByQuestions(benchmark::State& state) {
 void answerClick(benchmark::State& state) {
     bench::TrainerSession session(bench::questionFolder(kDemoPicture));
     session.openWindow();
-    session.press("Command1");
+    session.press(controls::registerButton);
     HandlerTimer timer(state, session);
     int k = 0;
     for (auto _ : state) {
@@ -179,7 +182,7 @@ void answerClick(benchmark::State& state) {
 void hover(benchmark::State& state) {
     bench::TrainerSession session(bench::questionFolder(kDemoPicture));
     session.openWindow();
-    session.press("Command1");
+    session.press(controls::registerButton);
     askNextQuestion(session);
     HandlerTimer timer(state, session);
     int k = 0;
@@ -198,16 +201,16 @@ void grading(benchmark::State& state, bool growth) {
     bench::TrainerSession session(bench::sharedQuestionFolder(kDemoPicture, lines));
     session.openWindow();
     session.dialogs().replies = {"1"};  // tests of one question
-    session.press("Command1");
+    session.press(controls::registerButton);
     HandlerTimer timer(state, session);
     for (auto _ : state) {
-        session.press("Command4");
+        session.press(controls::nextButton);
         session.clickAnswer(1);
         session.settle();
-        timer.time([&] { session.press("Command4"); });
-        session.press("Command5");
+        timer.time([&] { session.press(controls::nextButton); });
+        session.press(controls::newTestButton);
         session.dialogs().replies = {"1"};
-        session.press("Command1");
+        session.press(controls::registerButton);
     }
     timer.finish(kFrameMs);
     if (growth) {
@@ -221,8 +224,8 @@ void openResults(benchmark::State& state, bool growth) {
     session.openWindow();
     HandlerTimer timer(state, session);
     for (auto _ : state) {
-        timer.time([&] { session.press("Command2"); });
-        session.press("Command9");
+        timer.time([&] { session.press(controls::resultsButton); });
+        session.press(controls::closeResultsButton);
         session.settle();
     }
     timer.finish(lines > 1000 ? kLongJournalGoalMs : kFrameMs);

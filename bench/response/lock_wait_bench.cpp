@@ -13,6 +13,9 @@
 #include "quiz/storage/file_lock.h"
 #include "quiz/text/file_path.h"
 #include "trainer_session.h"
+#include "window/control_names.h"
+
+namespace controls = testolet::controls;
 
 namespace {
 
@@ -47,10 +50,10 @@ void gradingUnderAHeldLock(benchmark::State& state) {
     const auto journal = quiz::pathIn(folder->path(), quiz::kJournalFileName);
     session.openWindow();
     session.dialogs().replies = {"1"};  // tests of one question
-    session.press("Command1");
+    session.press(controls::registerButton);
     double waitSeconds = 0;
     for (auto _ : state) {
-        session.press("Command4");
+        session.press(controls::nextButton);
         session.clickAnswer(1);
         session.settle();
         std::string reason;
@@ -64,7 +67,7 @@ void gradingUnderAHeldLock(benchmark::State& state) {
         double stall = 0;
         {
             StallMeter meter;
-            session.press("Command4");  // returns once the wait has run out
+            session.press(controls::nextButton);  // returns once the wait has run out
             stall = meter.longestMs();
         }
         waitSeconds += std::chrono::duration<double>(Clock::now() - start).count();
@@ -74,9 +77,9 @@ void gradingUnderAHeldLock(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(stall / 1e3);
-        session.press("Command5");
+        session.press(controls::newTestButton);
         session.dialogs().replies = {"1"};
-        session.press("Command1");
+        session.press(controls::registerButton);
     }
     state.counters["goal_ms"] = kStallGoalMs;
     state.counters["wait_s"] = benchmark::Counter(waitSeconds, benchmark::Counter::kAvgIterations);

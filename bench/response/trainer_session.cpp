@@ -8,7 +8,10 @@
 #include <QThread>
 #include <stdexcept>
 
+#include "window/control_names.h"
 #include "window/trainer_window.h"
+
+namespace controls = testolet::controls;
 
 namespace bench {
 
@@ -44,7 +47,7 @@ void TrainerSession::openWindow() {
     window_ = std::make_unique<testolet::TrainerWindow>(folder_->path(), &dialogs_,
                                                         testolet::localeClock(), outboxFolder_);
     window_->showCentred();
-    static_cast<QLineEdit&>(named("R_0")).setText("Иванова Мария, 11 Б");
+    static_cast<QLineEdit&>(named(controls::nameField)).setText("Иванова Мария, 11 Б");
     settle();
 }
 
@@ -61,7 +64,7 @@ void TrainerSession::press(const char* button) {
 }
 
 void TrainerSession::clickAnswer(int k) {
-    QWidget& answer = named(("Label9_" + std::to_string(k)).c_str());
+    QWidget& answer = named(controls::answerButtons.at(k - 1));
     const QPointF inside(answer.width() / 2.0, answer.height() / 2.0);
     const QPointF global = answer.mapToGlobal(inside);
     QMouseEvent press(QEvent::MouseButtonPress, inside, global, Qt::LeftButton, Qt::LeftButton,
@@ -73,7 +76,7 @@ void TrainerSession::clickAnswer(int k) {
 }
 
 void TrainerSession::hoverAnswer(int k) {
-    QWidget& answer = named(("Label9_" + std::to_string(k)).c_str());
+    QWidget& answer = named(controls::answerButtons.at(k - 1));
     const QPointF inside(answer.width() / 3.0, answer.height() / 3.0);
     QMouseEvent move(QEvent::MouseMove, inside, answer.mapToGlobal(inside), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
@@ -81,7 +84,8 @@ void TrainerSession::hoverAnswer(int k) {
 }
 
 bool TrainerSession::gradeIsNext() const {
-    return static_cast<QPushButton&>(named("Command4")).text() == QString::fromUtf8("Оценка");
+    return static_cast<QPushButton&>(named(controls::nextButton)).text() ==
+           QString::fromUtf8("Оценка");
 }
 
 void TrainerSession::settle() {

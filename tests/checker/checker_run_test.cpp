@@ -1,58 +1,26 @@
 // Runs the testolet-check program on small question sets made in temporary folders, with real
 // pictures, and reads its report and exit code.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QColor>
 #include <QImage>
 #include <QString>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "checker_process.h"
 #include "quiz/text/text_codec.h"
 #include "temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testolet::testing::ProgramRun;
+using testolet::testing::quoted;
+using testolet::testing::runChecker;
+using testolet::testing::Streams;
 using testolet::testing::TempFolder;
-
-struct CheckerRun {
-    int exitCode = -1;
-    std::string output;  // standard output and standard error together
-};
-
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
-}
-
-enum class Streams { Both, ErrorOnly };
-
-// Runs the checker with args, in folder when one is given.
-CheckerRun runChecker(const std::string& args, const fs::path& folder = {},
-                      Streams streams = Streams::Both) {
-    std::string command = quoted(TESTOLET_CHECK_PROGRAM) + " " + args +
-                          (streams == Streams::Both ? " 2>&1" : " 2>&1 >/dev/null");
-    if (!folder.empty()) {
-        command = "cd " + quoted(folder.string()) + " && " + command;
-    }
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot start " << command;
-        return {};
-    }
-    CheckerRun run;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, got);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 void writePng(const TempFolder& folder, const std::string& name, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -71,7 +39,7 @@ TEST(CheckerProgram, PassesAGoodSetAndReadsTheCurrentFolderByDefault) {
     writePng(folder, "q2.png", 320, 120);
     writeQuestionFile(folder, "\"Оптика, часть 1\"\r\nq1.png,2\r\nq2.png,2\r\n");
 
-    const CheckerRun named = runChecker(quoted(folder.path().string()));
+    const ProgramRun named = runChecker(quoted(folder.path()));
     EXPECT_EQ(named.exitCode, 0) << named.output;
     EXPECT_NE(named.output.find("Ошибок не найдено."), std::string::npos) << named.output;
     EXPECT_NE(named.output.find("Замечания (2):"), std::string::npos) << named.output;
@@ -83,7 +51,7 @@ TEST(CheckerProgram, PassesAGoodSetAndReadsTheCurrentFolderByDefault) {
         named.output.ends_with("\nИтог: тест «Оптика, часть 1», 2 вопроса — набор годится.\n"))
         << named.output;
 
-    const CheckerRun here = runChecker("", folder.path());
+    const ProgramRun here = runChecker("", folder.path());
     EXPECT_EQ(here.exitCode, 0);
     EXPECT_EQ(here.output, named.output);
 }
@@ -98,7 +66,7 @@ TEST(CheckerProgram, ListsEveryProblemOfABrokenSetAndExitsWithOne) {
                       "Электричество\r\nq1.png,1\r\nq2.png,3\r\nbig.png,5\r\nbroken.png,2\r\n"
                       "lost.png,4\r\nq1.png,1\r\n");
 
-    const CheckerRun run = runChecker(quoted(folder.path().string()));
+    const ProgramRun run = runChecker(quoted(folder.path()));
     EXPECT_EQ(run.exitCode, 1) << run.output;
     const std::vector<std::string> lines = {
         "  строка 3, вопрос 2: картинка «q2.png» на диске называется «Q2.png»",
@@ -117,7 +85,7 @@ TEST(CheckerProgram, ListsEveryProblemOfABrokenSetAndExitsWithOne) {
     }
     EXPECT_NE(run.output.find("Ошибки (6):"), std::string::npos) << run.output;
     // The image library's own complaints about broken.png stay out of the report.
-    EXPECT_EQ(runChecker(quoted(folder.path().string()), {}, Streams::ErrorOnly).output, "");
+    EXPECT_EQ(runChecker(quoted(folder.path()), {}, Streams::ErrorOnly).output, "");
     EXPECT_TRUE(run.output.ends_with(
         "\nИтог: тест «Электричество», 6 вопросов — набор не годится: 6 ошибок.\n"))
         << run.output;
@@ -129,7 +97,7 @@ TEST(CheckerProgram, NamesAUtf16FileAsUtf16) {
     const std::u16string text = u"\uFEFFМеханика\r\nq1.png,2\r\n";  // as Notepad's «Юникод»
     folder.write("Коды.txt", std::string(reinterpret_cast<const char*>(text.data()),
                                          text.size() * sizeof(char16_t)));
-    const CheckerRun run = runChecker(quoted(folder.path().string()));
+    const ProgramRun run = runChecker(quoted(folder.path()));
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("  строка 1: файл сохранён в кодировке UTF-16"), std::string::npos)
         << run.output;
@@ -139,7 +107,7 @@ TEST(CheckerProgram, NamesAUtf16FileAsUtf16) {
 
 TEST(CheckerProgram, AFolderWithoutQuestionFileIsNotUsable) {
     TempFolder folder;
-    const CheckerRun run = runChecker(quoted(folder.path().string()));
+    const ProgramRun run = runChecker(quoted(folder.path()));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("в папке нет файла вопросов «Коды.txt»."), std::string::npos)
         << run.output;
@@ -147,21 +115,21 @@ TEST(CheckerProgram, AFolderWithoutQuestionFileIsNotUsable) {
 
 TEST(CheckerProgram, RefusesBadUsageWithExitTwo) {
     TempFolder folder;
-    const std::string here = quoted(folder.path().string());
+    const std::string here = quoted(folder.path());
     const std::vector<std::pair<std::string, int>> cases = {
         {here + " " + here, 2},
         {"--verbose", 2},
-        {quoted((folder.path() / "нет такой").string()), 2},
+        {quoted(folder.path() / "нет такой"), 2},
         {"--help", 0},
     };
     for (const auto& [args, exitCode] : cases) {
-        const CheckerRun run = runChecker(args);
+        const ProgramRun run = runChecker(args);
         EXPECT_EQ(run.exitCode, exitCode) << args << "\n" << run.output;
         EXPECT_NE(run.output.find("Использование: testolet-check [ПАПКА]"), std::string::npos)
             << args;
     }
     folder.write("file", "x");
-    EXPECT_EQ(runChecker(quoted((folder.path() / "file").string())).exitCode, 2);
+    EXPECT_EQ(runChecker(quoted(folder.path() / "file")).exitCode, 2);
 }
 
 TEST(CheckerProgram, PassesTheDemoSet) {
@@ -169,7 +137,7 @@ TEST(CheckerProgram, PassesTheDemoSet) {
     if (!fs::exists(demo / "Коды.txt")) {
         GTEST_SKIP() << "no demo set in this tree";
     }
-    const CheckerRun run = runChecker(quoted(demo.string()));
+    const ProgramRun run = runChecker(quoted(demo));
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("Замечания"), std::string::npos) << run.output;  // all described
 }

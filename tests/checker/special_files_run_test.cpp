@@ -2,17 +2,15 @@
 // returns, names on standard error what it cannot read, and changes nothing; escape sequences
 // from a file never reach the terminal.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QColor>
 #include <QImage>
 #include <QString>
 #include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "checker_process.h"
 #include "quiz/journal/journal.h"
 #include "special_files.h"
 #include "temp_folder.h"
@@ -23,40 +21,11 @@ namespace fs = std::filesystem;
 using testolet::testing::folderSnapshot;
 using testolet::testing::labelOf;
 using testolet::testing::makeSpecialFile;
+using testolet::testing::quoted;
+using testolet::testing::runCheckerApart;
+using testolet::testing::SeparateRun;
 using testolet::testing::SpecialFile;
 using testolet::testing::TempFolder;
-
-struct CheckRun {
-    int exitCode = -1;  // 124: killed by the guard
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
-}
-
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The checker with args under a guard of 60 s, far past the milliseconds it takes.
-CheckRun runChecker(const std::string& args, const TempFolder& scratch) {
-    const fs::path out = scratch.path() / "out";
-    const fs::path err = scratch.path() / "err";
-    const std::string command = "timeout -s KILL 60 " + quoted(TESTOLET_CHECK_PROGRAM) + " " +
-                                args + " >" + quoted(out.string()) + " 2>" + quoted(err.string());
-    const int status = std::system(command.c_str());
-    CheckRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 137) {
-        run.exitCode = 124;
-    }
-    run.out = readAll(out);
-    run.err = readAll(err);
-    return run;
-}
 
 void writePng(const fs::path& file) {
     QImage image(300, 100, QImage::Format_RGB32);
@@ -138,8 +107,8 @@ TEST(CheckerSpecialFiles, ReturnNameWhatCannotBeReadAndChangeNothing) {
             const auto victimBefore = folderSnapshot(victim.path());
 
             const bool results = surface == Journal || surface == Archive;
-            const CheckRun run =
-                runChecker((results ? "--results " : "") + quoted(set.path().string()), scratch);
+            const SeparateRun run =
+                runCheckerApart((results ? "--results " : "") + quoted(set.path()), scratch.path());
 
             ASSERT_NE(run.exitCode, 124) << "the check did not return";
             EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.exitCode << run.err;
@@ -168,9 +137,8 @@ TEST(CheckerSpecialFiles, EscapeSequencesFromFilesNeverReachTheTerminal) {
               "\"\x1B[2J\x9B"
               "31mКим : вопросов - 2(верно -2) - оценка 5  (03.12.2026  8:00:00)\"\r\n"
               "\x1B]0;чужая строка\x07\r\n");
-    for (const std::string& args :
-         {quoted(set.path().string()), "--results " + quoted(set.path().string())}) {
-        const CheckRun run = runChecker(args, scratch);
+    for (const std::string& args : {quoted(set.path()), "--results " + quoted(set.path())}) {
+        const SeparateRun run = runCheckerApart(args, scratch.path());
         SCOPED_TRACE(args);
         for (const std::string& stream : {run.out, run.err}) {
             for (const char c : stream) {
@@ -180,8 +148,9 @@ TEST(CheckerSpecialFiles, EscapeSequencesFromFilesNeverReachTheTerminal) {
         }
         EXPECT_NE(run.out.find("␛"), std::string::npos) << run.out;
     }
-    EXPECT_NE(runChecker(quoted(set.path().string()), scratch).out.find("«␛]0;Взлом␇␛[2JНабор…»"),
-              std::string::npos);
+    EXPECT_NE(
+        runCheckerApart(quoted(set.path()), scratch.path()).out.find("«␛]0;Взлом␇␛[2JНабор…»"),
+        std::string::npos);
 }
 
 }  // namespace

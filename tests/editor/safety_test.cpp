@@ -22,6 +22,7 @@
 #include "editor_window.h"
 #include "live_check.h"
 #include "modal_waiter.h"
+#include "plain_text_check.h"
 #include "qt_image_probe.h"
 #include "quiz/questions/set_check.h"
 #include "quiz/session/dialogs.h"
@@ -32,6 +33,7 @@
 
 using namespace editor;
 using namespace editor::testing;
+using testolet::testing::rendersAsPlainText;
 using testolet::testing::whenModalOpens;
 
 namespace {
@@ -125,27 +127,6 @@ QStringList listed(EditorWindow& window) {
         texts << p.text;
     }
     return texts;
-}
-
-// A twin of label that shows its text as plain text; label looks like it exactly when it
-// renders its own text as plain text.
-bool rendersAsPlainText(QLabel& label) {
-    QLabel twin;
-    twin.setAttribute(Qt::WA_DontShowOnScreen);
-    twin.setTextFormat(Qt::PlainText);
-    twin.setText(label.text());
-    twin.setFont(label.font());
-    twin.setPalette(label.palette());
-    twin.setAlignment(label.alignment());
-    twin.setWordWrap(label.wordWrap());
-    twin.setFrameStyle(label.frameStyle());
-    twin.setContentsMargins(label.contentsMargins());
-    twin.setStyleSheet(label.styleSheet());
-    twin.resize(label.size());
-    const auto image = [](QWidget& widget) {
-        return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    };
-    return image(twin) == image(label);
 }
 
 QPushButton* buttonWithText(QWidget& window, const QString& text) {

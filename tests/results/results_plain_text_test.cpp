@@ -24,12 +24,14 @@
 #include <fstream>
 #include <functional>
 
+#include "plain_text_check.h"
 #include "quiz/class_results/class_journal.h"
 #include "results_window.h"
 #include "window/russian_qt_texts.h"
 
 namespace fs = std::filesystem;
 using testolet::results::ResultsWindow;
+using testolet::testing::rendersAsPlainText;
 
 namespace {
 
@@ -49,24 +51,6 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Whether label looks exactly as a twin that shows its text as plain text.
-bool rendersAsPlainText(QLabel& label) {
-    QLabel twin;
-    twin.setAttribute(Qt::WA_DontShowOnScreen);
-    twin.setTextFormat(Qt::PlainText);
-    twin.setText(label.text());
-    twin.setFont(label.font());
-    twin.setStyleSheet(label.styleSheet());
-    twin.setWordWrap(label.wordWrap());
-    twin.setAlignment(label.alignment());
-    twin.setTextInteractionFlags(label.textInteractionFlags());
-    twin.resize(label.size());
-    const auto image = [](QWidget& widget) {
-        return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    };
-    return image(twin) == image(label);
 }
 
 // The texts a chart draws: its title, legend, axis titles and labels.

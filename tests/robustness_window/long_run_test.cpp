@@ -16,6 +16,7 @@
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
+#include "window/control_names.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"
 
@@ -135,14 +136,14 @@ void LongRunTest::registration(const std::string& name, int count) {
     count_ = count;
     right_ = 0;
     asked_.clear();
-    control<QLineEdit>(form, "R_0").setText(QString::fromStdString(name));
+    control<QLineEdit>(form, controls::nameField).setText(QString::fromStdString(name));
     // Now and then the count is typed with blanks inside and around the digits.
     std::string typed = std::to_string(count);
     if (chance(random_, 0.2)) {
         typed = " " + typed.substr(0, 1) + " " + typed.substr(1) + "\t";
     }
     dialogs_.replies = {typed};
-    click(form, "Command1");
+    click(form, controls::registerButton);
     QCOMPARE(dialogs_.messages.size(), std::size_t{0});
     QCOMPARE(stageDifferences(form, Stage::Registered), QString());
     QCOMPARE(counters(form), QStringList({"0", "0", "0", QString::number(count)}));
@@ -150,7 +151,7 @@ void LongRunTest::registration(const std::string& name, int count) {
 
 void LongRunTest::answerQuestion(int position, int count) {
     TrainerWindow& form = *form_;
-    click(form, "Command4");
+    click(form, controls::nextButton);
     QCOMPARE(stageDifferences(form, Stage::Asking), QString());
     expectColours({neutral, neutral, neutral, neutral}, "a new question");
     const int question = questionOnScreen(form);
@@ -163,7 +164,7 @@ void LongRunTest::answerQuestion(int position, int count) {
     }
     if (chance(random_, 0.03)) {
         digits_ = !digits_;
-        click(form, digits_ ? "Option2" : "Option1");
+        click(form, digits_ ? controls::digitOption : controls::letterOption);
     }
 
     const int k = std::uniform_int_distribution(1, 4)(random_);
@@ -185,10 +186,10 @@ void LongRunTest::answerQuestion(int position, int count) {
     }
     if (chance(random_, 0.25)) {
         ++reveals_;
-        click(form, "Command6");
+        click(form, controls::revealButton);
         colours[rightAnswerOf(question) - 1] = green;
         expectColours(colours, "after the reveal");
-        QCOMPARE(control<QLineEdit>(form, "Text2").text(), QString::number(right_));
+        QCOMPARE(control<QLineEdit>(form, controls::rightCount).text(), QString::number(right_));
     }
     if (chance(random_, 0.01)) {
         resultsPanel();  // the panel in the middle of a test changes nothing of the test
@@ -197,12 +198,12 @@ void LongRunTest::answerQuestion(int position, int count) {
 
 void LongRunTest::grading() {
     TrainerWindow& form = *form_;
-    click(form, "Command4");
+    click(form, controls::nextButton);
     QCOMPARE(stageDifferences(form, Stage::Finished), QString());
     QCOMPARE(dialogs_.messages.size(), std::size_t{0});
     const QString expected =
         QStringLiteral("Тест закончен, оценка - %1").arg(gradeOf(right_, count_));
-    QCOMPARE(control<QLineEdit>(form, "R_1").text(), expected);
+    QCOMPARE(control<QLineEdit>(form, controls::resultLine).text(), expected);
     QCOMPARE(pictureWidth(form), 0);
     expectColours({neutral, neutral, neutral, neutral}, "after grading");
     journal_.push_back(recordLine(name_, count_, right_));
@@ -212,37 +213,37 @@ void LongRunTest::grading() {
 void LongRunTest::resultsPanel() {
     TrainerWindow& form = *form_;
     ++openings_;
-    click(form, "Command2");
+    click(form, controls::resultsButton);
     for (const std::string& entry : journal_) {
         panelText_ += QString::fromStdString(entry) + '\n';
     }
     panelOpen_ = true;
-    QVERIFY(control(form, "Picture3").isVisibleTo(&form));
-    QVERIFY(!control(form, "R_1").isVisibleTo(&form));
-    QCOMPARE(control<QPlainTextEdit>(form, "Text6").toPlainText(), panelText_);
+    QVERIFY(control(form, controls::resultsPanel).isVisibleTo(&form));
+    QVERIFY(!control(form, controls::resultLine).isVisibleTo(&form));
+    QCOMPARE(control<QPlainTextEdit>(form, controls::resultsText).toPlainText(), panelText_);
     if (chance(random_, 0.3)) {
         ++clearings_;
-        click(form, "Command10");
+        click(form, controls::clearJournalButton);
         journal_ = {""};
         panelText_.clear();
-        QCOMPARE(control<QPlainTextEdit>(form, "Text6").toPlainText(), QString());
+        QCOMPARE(control<QPlainTextEdit>(form, controls::resultsText).toPlainText(), QString());
         QCOMPARE(folder_.journalText(), journalFileText(journal_));
     }
     if (chance(random_, 0.7)) {
-        click(form, "Command9");
+        click(form, controls::closeResultsButton);
         panelText_.clear();
         panelOpen_ = false;
-        QVERIFY(!control(form, "Picture3").isVisibleTo(&form));
+        QVERIFY(!control(form, controls::resultsPanel).isVisibleTo(&form));
     }
-    QCOMPARE(control<QPlainTextEdit>(form, "Text6").toPlainText(), panelText_);
+    QCOMPARE(control<QPlainTextEdit>(form, controls::resultsText).toPlainText(), panelText_);
 }
 
 void LongRunTest::newTest() {
     TrainerWindow& form = *form_;
-    click(form, "Command5");
+    click(form, controls::newTestButton);
     QCOMPARE(stageDifferences(form, Stage::NotRegistered), QString());
     QCOMPARE(counters(form), QStringList({"0", "0", "0", QString::number(kQuestions)}));
-    QCOMPARE(control<QLineEdit>(form, "R_0").text(), QString::fromStdString(name_));
+    QCOMPARE(control<QLineEdit>(form, controls::nameField).text(), QString::fromStdString(name_));
 }
 
 void LongRunTest::manyCompleteTestsAgreeWithAnIndependentCount() {

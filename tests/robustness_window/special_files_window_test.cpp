@@ -17,6 +17,7 @@
 #include "quiz/text/file_path.h"
 #include "scripted_dialogs.h"
 #include "special_files.h"
+#include "window/control_names.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"
 
@@ -104,15 +105,15 @@ TrainerWindow& SpecialFilesWindowTest::openWindow() {
 // Registers, answers both questions with button 1 and grades.
 void SpecialFilesWindowTest::answerAndGrade() {
     TrainerWindow& form = *form_;
-    control<QLineEdit>(form, "R_0").setText("Ученик");
+    control<QLineEdit>(form, controls::nameField).setText("Ученик");
     dialogs_->replies = {"2"};
-    click(form, "Command1");
+    click(form, controls::registerButton);
     for (int position = 1; position <= 2; ++position) {
-        click(form, "Command4");
+        click(form, controls::nextButton);
         QCOMPARE(stageDifferences(form, Stage::Asking), QString());
-        click(form, "Label9_1");
+        click(form, controls::answer1);
     }
-    click(form, "Command4");
+    click(form, controls::nextButton);
     QCOMPARE(stageDifferences(form, Stage::Finished), QString());
 }
 
@@ -140,7 +141,7 @@ void SpecialFilesWindowTest::aSpecialQuestionFileIsRefusedWithItsReason() {
     try {
         openWindow();
         QVERIFY2(reason.isEmpty(), "the window opened");
-        QCOMPARE(control<QLabel>(*form_, "Label1").text(), QStringLiteral("Чужой"));
+        QCOMPARE(control<QLabel>(*form_, controls::titleLabel).text(), QStringLiteral("Чужой"));
     } catch (const quiz::QuizError& error) {
         QVERIFY2(!reason.isEmpty(), error.what());
         QVERIFY2(contains(error.what(), "Коды.txt"), error.what());
@@ -166,7 +167,7 @@ void SpecialFilesWindowTest::aSpecialPictureIsToldAndTheTestGoesOn() {
     answerAndGrade();
     QCOMPARE(dialogs_->messages.size(), std::size_t{1});
     QVERIFY2(contains(dialogs_->messages[0].prompt, "a.png"), dialogs_->messages[0].prompt.c_str());
-    QCOMPARE(control<QLineEdit>(*form_, "Text2").text(), QStringLiteral("2"));
+    QCOMPARE(control<QLineEdit>(*form_, controls::rightCount).text(), QStringLiteral("2"));
     QVERIFY(folder_->journalText().starts_with("\"" + kEarlier[0] + "\"\r\n\"Ученик : "));
 }
 

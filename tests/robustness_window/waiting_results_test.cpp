@@ -22,6 +22,7 @@
 #include "quiz/text/text_codec.h"
 #include "temp_folder.h"
 #include "three_questions.h"
+#include "window/control_names.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"
 
@@ -92,7 +93,9 @@ class WaitingResultsTest : public QObject {
     std::filesystem::path outboxFolder() const {
         return quiz::pathIn(home_->path(), "Ожидают записи");
     }
-    QString panelText() { return control<QPlainTextEdit>(*form_, "Text6").toPlainText(); }
+    QString panelText() {
+        return control<QPlainTextEdit>(*form_, controls::resultsText).toPlainText();
+    }
 
     std::unique_ptr<Setting> setting_;
     std::unique_ptr<TempFolder> home_;
@@ -122,13 +125,13 @@ TrainerWindow& WaitingResultsTest::openWindow(const std::filesystem::path& outbo
 
 void WaitingResultsTest::gradeOne(const QString& name) {
     TrainerWindow& form = *form_;
-    click(form, "Command5");
-    control<QLineEdit>(form, "R_0").setText(name);
+    click(form, controls::newTestButton);
+    control<QLineEdit>(form, controls::nameField).setText(name);
     setting_->dialogs.replies = {"1"};
-    click(form, "Command1");
-    click(form, "Command4");
-    click(form, "Label9_1");
-    click(form, "Command4");
+    click(form, controls::registerButton);
+    click(form, controls::nextButton);
+    click(form, controls::answer1);
+    click(form, controls::nextButton);
 }
 
 std::unique_ptr<quiz::FileLock> WaitingResultsTest::holdLock() {
@@ -157,13 +160,13 @@ void WaitingResultsTest::aLockHeldByAnotherTrainerKeepsTheResultAndTheWindowAnsw
     QCOMPARE(setting_->folder.journalText(), journalOf({recordLine("Раньше")}));
 
     // The panel lists the journal's lines, then, apart, the result that waits.
-    click(form, "Command2");
+    click(form, controls::resultsButton);
     QCOMPARE(panelText(),
              QString::fromStdString(recordLine("Раньше") +
                                     "\nЕщё не в журнале, сохранены на этом компьютере и будут "
                                     "записаны:\n[ожидает записи] " +
                                     recordLine("Первый") + "\n"));
-    click(form, "Command9");
+    click(form, controls::closeResultsButton);
 
     // Once the lock is free, the next grading writes the waiting result first.
     lock.reset();
@@ -172,7 +175,7 @@ void WaitingResultsTest::aLockHeldByAnotherTrainerKeepsTheResultAndTheWindowAnsw
     QCOMPARE(setting_->folder.journalText(),
              journalOf({recordLine("Раньше"), recordLine("Первый"), recordLine("Второй")}));
     QVERIFY(outbox().waiting().empty());
-    click(form, "Command2");
+    click(form, controls::resultsButton);
     QCOMPARE(panelText(),
              QString::fromStdString(recordLine("Раньше") + "\n" + recordLine("Первый") + "\n" +
                                     recordLine("Второй") + "\n"));
@@ -185,11 +188,11 @@ void WaitingResultsTest::newTestResultsAndClearingDuringTheWriteLoseNothing() {
     QString stageDuringWrite;
     QString panelDuringWrite;
     QTimer::singleShot(300, this, [&] {
-        click(form, "Command5");
+        click(form, controls::newTestButton);
         stageDuringWrite = stageDifferences(form, Stage::NotRegistered);
-        click(form, "Command2");
+        click(form, controls::resultsButton);
         panelDuringWrite = panelText();
-        click(form, "Command10");  // waits behind the result, for the same lock
+        click(form, controls::clearJournalButton);  // waits behind the result, for the same lock
     });
     QTimer::singleShot(1500, this, [&] { lock.reset(); });
     gradeOne("Первый");
@@ -293,12 +296,12 @@ int runKilledTrainer() {
     if (!showWindow(form)) {
         return 2;
     }
-    control<QLineEdit>(form, "R_0").setText(QStringLiteral("Убитый"));
+    control<QLineEdit>(form, controls::nameField).setText(QStringLiteral("Убитый"));
     dialogs.replies = {"1"};
-    click(form, "Command1");
-    click(form, "Command4");
-    click(form, "Label9_1");
-    click(form, "Command4");  // waits out the lock unless killed first
+    click(form, controls::registerButton);
+    click(form, controls::nextButton);
+    click(form, controls::answer1);
+    click(form, controls::nextButton);  // waits out the lock unless killed first
     return 3;
 }
 

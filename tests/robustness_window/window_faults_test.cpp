@@ -16,6 +16,7 @@
 #include "question_folder.h"
 #include "quiz/storage/file_limits.h"
 #include "scripted_dialogs.h"
+#include "window/control_names.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"
 
@@ -138,19 +139,21 @@ TrainerWindow& WindowFaultsTest::openWindow() {
 
 void WindowFaultsTest::answerAll(const QString& name, const std::string& typed, int count) {
     TrainerWindow& form = *form_;
-    control<QLineEdit>(form, "R_0").setText(name);
+    control<QLineEdit>(form, controls::nameField).setText(name);
     dialogs_->replies = {typed};
-    click(form, "Command1");
+    click(form, controls::registerButton);
     for (int position = 1; position <= count; ++position) {
-        click(form, "Command4");
-        click(form, "Label9_1");
+        click(form, controls::nextButton);
+        click(form, controls::answer1);
     }
 }
 
 void WindowFaultsTest::grade() {
-    click(*form_, "Command4");
+    click(*form_, controls::nextButton);
     QCOMPARE(stageDifferences(*form_, Stage::Finished), QString());
-    QVERIFY(control<QLineEdit>(*form_, "R_1").text().startsWith("Тест закончен, оценка - "));
+    QVERIFY(control<QLineEdit>(*form_, controls::resultLine)
+                .text()
+                .startsWith("Тест закончен, оценка - "));
 }
 
 void WindowFaultsTest::expectJournal(const std::vector<std::string>& entries) {
@@ -204,17 +207,17 @@ void WindowFaultsTest::brokenPicturesLeaveTheTestGoingOn() {
     int right = 0;
     for (int position = 1; position <= 2; ++position) {
         const std::size_t messagesBefore = dialogs_->messages.size();
-        click(form, "Command4");
+        click(form, controls::nextButton);
         QCOMPARE(stageDifferences(form, Stage::Asking), QString());
         const bool good = pictureWidth(form) == 61;
         if (good) {
             QCOMPARE(dialogs_->messages.size(), messagesBefore);
-            click(form, "Label9_1");
+            click(form, controls::answer1);
             ++right;
         } else if (shown) {
             QCOMPARE(dialogs_->messages.size(), messagesBefore);
             QCOMPARE(pictureWidth(form), 200);
-            click(form, "Label9_2");
+            click(form, controls::answer2);
             ++right;
         } else {
             QCOMPARE(dialogs_->messages.size(), messagesBefore + 1);
@@ -226,10 +229,10 @@ void WindowFaultsTest::brokenPicturesLeaveTheTestGoingOn() {
                      qPrintable(QStringLiteral("a message of %1 bytes")
                                     .arg(static_cast<qsizetype>(message.prompt.size()))));
             QCOMPARE(pictureWidth(form), 0);
-            click(form, "Label9_2");
+            click(form, controls::answer2);
             ++right;
         }
-        QCOMPARE(control<QLineEdit>(form, "Text2").text(), QString::number(right));
+        QCOMPARE(control<QLineEdit>(form, controls::rightCount).text(), QString::number(right));
     }
     grade();
     std::vector<std::string> expected = kEarlier;
@@ -275,7 +278,7 @@ void WindowFaultsTest::aJournalThatCannotBeWrittenLosesNoEarlierLine() {
 
     // The earlier lines stay readable, the result that waits on this computer is listed apart,
     // and once the journal can be written it goes in first, then the next test.
-    click(form, "Command2");
+    click(form, controls::resultsButton);
     std::string shown;
     for (const std::string& entry : expected) {
         shown += entry + "\n";
@@ -286,11 +289,12 @@ void WindowFaultsTest::aJournalThatCannotBeWrittenLosesNoEarlierLine() {
             "[ожидает записи] " +
             recordLine("Первый", 3, 3, 5) + "\n";
     }
-    QCOMPARE(control<QPlainTextEdit>(form, "Text6").toPlainText(), QString::fromStdString(shown));
-    click(form, "Command9");
+    QCOMPARE(control<QPlainTextEdit>(form, controls::resultsText).toPlainText(),
+             QString::fromStdString(shown));
+    click(form, controls::closeResultsButton);
     makeReadOnly(folder_->journalPath(), false);
     makeReadOnly(folder_->file(""), false);
-    click(form, "Command5");
+    click(form, controls::newTestButton);
     QCOMPARE(stageDifferences(form, Stage::NotRegistered), QString());
     answerAll("Второй", "1", 1);
     grade();
@@ -309,14 +313,14 @@ void WindowFaultsTest::aFolderWithoutWriteAccessStillOpensAndClearsNothing() {
     QVERIFY(QFile::remove(folder_->journalPath()));
     makeReadOnly(folder_->file(""), true);
     TrainerWindow& form = openWindow();
-    click(form, "Command2");
-    QVERIFY(control(form, "Picture3").isVisibleTo(&form));
-    QCOMPARE(control<QPlainTextEdit>(form, "Text6").toPlainText(), QString());
-    click(form, "Command10");
+    click(form, controls::resultsButton);
+    QVERIFY(control(form, controls::resultsPanel).isVisibleTo(&form));
+    QCOMPARE(control<QPlainTextEdit>(form, controls::resultsText).toPlainText(), QString());
+    click(form, controls::clearJournalButton);
     QCOMPARE(dialogs_->messages.size(), std::size_t{1});
     QVERIFY2(contains(dialogs_->messages[0].prompt, "Результаты.txt"),
              dialogs_->messages[0].prompt.c_str());
-    QVERIFY(control(form, "Picture3").isVisibleTo(&form));
+    QVERIFY(control(form, controls::resultsPanel).isVisibleTo(&form));
     answerAll("Ученик", "1", 1);
     grade();
     QCOMPARE(dialogs_->messages.size(), std::size_t{2});
@@ -342,27 +346,28 @@ void WindowFaultsTest::oddNamesReachTheJournalWhole() {
     writeQuestionSet();
     TrainerWindow& form = openWindow();
     if (typed) {
-        typeInto(form, "R_0", name);
-        QCOMPARE(control<QLineEdit>(form, "R_0").text(), name);
+        typeInto(form, controls::nameField, name);
+        QCOMPARE(control<QLineEdit>(form, controls::nameField).text(), name);
         dialogs_->replies = {"2"};
-        click(form, "Command1");
+        click(form, controls::registerButton);
         for (int position = 1; position <= 2; ++position) {
-            click(form, "Command4");
-            click(form, "Label9_1");
+            click(form, controls::nextButton);
+            click(form, controls::answer1);
         }
     } else {
         answerAll(name, "2", 2);
     }
-    QCOMPARE(control<QLineEdit>(form, "R_0").text(), name);
+    QCOMPARE(control<QLineEdit>(form, controls::nameField).text(), name);
     grade();
     QCOMPARE(dialogs_->messages.size(), std::size_t{0});
     std::vector<std::string> expected = kEarlier;
     expected.push_back(recordLine(name.toStdString(), 2, 2, 5));
     expectJournal(expected);
 
-    click(form, "Command2");
-    const QStringList lines =
-        control<QPlainTextEdit>(form, "Text6").toPlainText().split('\n', Qt::SkipEmptyParts);
+    click(form, controls::resultsButton);
+    const QStringList lines = control<QPlainTextEdit>(form, controls::resultsText)
+                                  .toPlainText()
+                                  .split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
     const QByteArray shown = lines[2].toUtf8();
     if (expected.back().size() <= quiz::kMaxJournalLineBytes) {
@@ -391,8 +396,8 @@ void WindowFaultsTest::namesTheJournalCannotHoldAreRefusedBeforeTheTest() {
     QFETCH(QString, character);
     writeQuestionSet();
     TrainerWindow& form = openWindow();
-    control<QLineEdit>(form, "R_0").setText(name);
-    click(form, "Command1");
+    control<QLineEdit>(form, controls::nameField).setText(name);
+    click(form, controls::registerButton);
     QCOMPARE(dialogs_->asked.size(), std::size_t{0});
     QCOMPARE(dialogs_->messages.size(), std::size_t{1});
     const ShownMessage& message = dialogs_->messages[0];
@@ -436,9 +441,9 @@ void WindowFaultsTest::oddCountsGetTheirMessageOrTheirValue() {
     }
     writeQuestionSet(questions);
     TrainerWindow& form = openWindow();
-    control<QLineEdit>(form, "R_0").setText("Считающий");
+    control<QLineEdit>(form, controls::nameField).setText("Считающий");
     dialogs_->replies = {typed.toStdString(), "2"};
-    click(form, "Command1");
+    click(form, controls::registerButton);
     if (message.isEmpty()) {
         QCOMPARE(dialogs_->messages.size(), std::size_t{0});
         QCOMPARE(dialogs_->asked.size(), std::size_t{1});
@@ -449,11 +454,11 @@ void WindowFaultsTest::oddCountsGetTheirMessageOrTheirValue() {
         QCOMPARE(dialogs_->asked.size(), std::size_t{2});
     }
     QCOMPARE(stageDifferences(form, Stage::Registered), QString());
-    QCOMPARE(control<QLineEdit>(form, "Text4").text(), QString::number(count));
+    QCOMPARE(control<QLineEdit>(form, controls::totalCount).text(), QString::number(count));
     expectJournal(kEarlier);
     for (int position = 1; position <= count; ++position) {
-        click(form, "Command4");
-        click(form, "Label9_1");
+        click(form, controls::nextButton);
+        click(form, controls::answer1);
     }
     grade();
     std::vector<std::string> expected = kEarlier;
@@ -473,8 +478,8 @@ void WindowFaultsTest::aQuestionFileNearItsCapOpensAsItsQuestions() {
     file.close();
     TrainerWindow& form = openWindow();
     QCOMPARE(dialogs_->messages.size(), std::size_t{0});
-    QCOMPARE(control<QLabel>(form, "Label1").text(), QStringLiteral("Неполадки"));
-    QCOMPARE(control<QLineEdit>(form, "Text4").text(), QStringLiteral("4"));
+    QCOMPARE(control<QLabel>(form, controls::titleLabel).text(), QStringLiteral("Неполадки"));
+    QCOMPARE(control<QLineEdit>(form, controls::totalCount).text(), QStringLiteral("4"));
     answerAll("Ученик", "4", 4);
     grade();
     std::vector<std::string> expected = kEarlier;

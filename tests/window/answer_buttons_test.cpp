@@ -7,6 +7,7 @@
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
+#include "window/control_names.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"
 
@@ -27,8 +28,8 @@ struct RegisteredWindow {
         dialogs.replies = {"3"};
         form = std::make_unique<TrainerWindow>(folder.path(), &dialogs, clock);
         form->showCentred();
-        typeInto(*form, "R_0", "Кузнецов");
-        click(*form, "Command1");
+        typeInto(*form, controls::nameField, "Кузнецов");
+        click(*form, controls::registerButton);
     }
 };
 
@@ -59,14 +60,14 @@ void AnswerButtonsTest::hoverHighlightsTheLastButtonPassedOver() {
     RegisteredWindow window;
     TrainerWindow& form = *window.form;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    click(form, "Command4");
-    moveOver(form, "Label9_2");
+    click(form, controls::nextButton);
+    moveOver(form, controls::answer2);
     QCOMPARE(answerColours(form), coloursWith(2, hovered));
-    moveOver(form, "Label9_4");
+    moveOver(form, controls::answer4);
     QCOMPARE(answerColours(form), coloursWith(4, hovered));
-    moveOver(form, "Label3");  // off the frame: nothing restores the colour
+    moveOver(form, controls::statisticsLabel);  // off the frame: nothing restores the colour
     QCOMPARE(answerColours(form), coloursWith(4, hovered));
-    click(form, "Label9_1");  // the answer paints over the hover
+    click(form, controls::answer1);  // the answer paints over the hover
     QCOMPARE(answerColours(form).at(0), rightAnswerOnScreen(form) == 1 ? green : red);
 }
 
@@ -82,16 +83,16 @@ void AnswerButtonsTest::disabledFramePassesNeitherClickNorMovement() {
     TrainerWindow& form = *window.form;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     if (answerFirst) {
-        click(form, "Command4");
-        click(form, "Label9_1");
+        click(form, controls::nextButton);
+        click(form, controls::answer1);
     }
-    QVERIFY(!control(form, "Frame1").isEnabled());
+    QVERIFY(!control(form, controls::answerFrame).isEnabled());
     const QStringList colours = answerColours(form);
     const QStringList counted = counters(form);
 
-    moveOver(form, "Label9_3");
-    click(form, "Label9_3");
-    moveOver(form, "Label9_2");
+    moveOver(form, controls::answer3);
+    click(form, controls::answer3);
+    moveOver(form, controls::answer2);
 
     QCOMPARE(answerColours(form), colours);
     QCOMPARE(counters(form), counted);
@@ -102,10 +103,10 @@ void AnswerButtonsTest::disabledButtonsLookLikeEnabledOnes() {
     RegisteredWindow window;
     TrainerWindow& form = *window.form;
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QWidget& button = control(form, "Label9_1");
+    QWidget& button = control(form, controls::answer1);
     QVERIFY(!button.isEnabled());
     const QImage disabled = button.grab().toImage();
-    click(form, "Command4");
+    click(form, controls::nextButton);
     QVERIFY(button.isEnabled());
     const QImage enabled = button.grab().toImage();
 
@@ -118,10 +119,10 @@ void AnswerButtonsTest::answerButtonsNeverTakeTheFocus() {
     RegisteredWindow window;
     TrainerWindow& form = *window.form;
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    click(form, "Command4");  // the click puts the focus on «Вопрос», which it disables
-    click(form, "Label9_2");
+    click(form, controls::nextButton);  // the click puts the focus on «Вопрос», which it disables
+    click(form, controls::answer2);
     // The answer button did not take the focus; it went back to the re-enabled «Вопрос».
-    QTRY_COMPARE(QApplication::focusWidget(), &control(form, "Command4"));
+    QTRY_COMPARE(QApplication::focusWidget(), &control(form, controls::nextButton));
     for (int k = 1; k <= 4; ++k) {
         QCOMPARE(control(form, answerButtonName(k)).focusPolicy(), Qt::NoFocus);
     }

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "three_questions.h"
+#include "window/control_names.h"
 #include "window/trainer_window.h"
 #include "window/window_dialogs.h"
 
@@ -61,24 +62,24 @@ struct StagedWindow {
             std::make_unique<TrainerWindow>(setting.folder.path(), &setting.dialogs, setting.clock);
         form->showCentred();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        click(*form, digits ? "Option2" : "Option1");
-        control(*form, "R_0").setFocus();
+        click(*form, digits ? controls::digitOption : controls::letterOption);
+        control(*form, controls::nameField).setFocus();
         if (stage == KeyStage::BeforeRegistration) {
             return;
         }
-        typeInto(*form, "R_0", "Кузнецов");
-        click(*form, "Command1");
-        click(*form, "Command4");
+        typeInto(*form, controls::nameField, "Кузнецов");
+        click(*form, controls::registerButton);
+        click(*form, controls::nextButton);
         if (stage == KeyStage::Answered || stage == KeyStage::AfterGrading ||
             stage == KeyStage::PanelAnswered) {
-            click(*form, "Label9_4");  // wrong: no question has right answer 4
+            click(*form, controls::answer4);  // wrong: no question has right answer 4
         }
         if (stage == KeyStage::AfterGrading) {
-            click(*form, "Command4");
+            click(*form, controls::nextButton);
         }
         if (stage == KeyStage::PanelWaiting || stage == KeyStage::PanelAnswered) {
-            click(*form, "Command2");
-            click(*form, "Text6");
+            click(*form, controls::resultsButton);
+            click(*form, controls::resultsText);
         }
         QCoreApplication::processEvents();
     }
@@ -123,9 +124,9 @@ const char* stageName(KeyStage stage) {
 const char* typedInto(KeyStage stage) {
     switch (stage) {
         case KeyStage::BeforeRegistration:
-            return "R_0";
+            return controls::nameField;
         case KeyStage::PanelAnswered:
-            return "Text6";
+            return controls::resultsText;
         case KeyStage::Waiting:
         case KeyStage::Answered:
         case KeyStage::AfterGrading:
@@ -136,7 +137,7 @@ const char* typedInto(KeyStage stage) {
 }
 
 QString textOf(QWidget& form, const QString& name) {
-    if (name == "Text6") {
+    if (name == controls::resultsText) {
         return control<QPlainTextEdit>(form, name).toPlainText();
     }
     return control<QLineEdit>(form, name).text();
@@ -198,8 +199,8 @@ void AnswerKeysTest::keyAnswersOnlyWhileAQuestionWaits() {
     if (answers > 0) {
         QCOMPARE(counters(form).at(0), QStringLiteral("1"));
         QCOMPARE(answerColours(form), coloursWith(answers, answers == right ? green : red));
-        QVERIFY(!control(form, "Frame1").isEnabled());
-        QCOMPARE(control<QLineEdit>(form, "R_0").text(), QStringLiteral("Кузнецов"));
+        QVERIFY(!control(form, controls::answerFrame).isEnabled());
+        QCOMPARE(control<QLineEdit>(form, controls::nameField).text(), QStringLiteral("Кузнецов"));
     } else {
         QCOMPARE(answerColours(form), colours);
         QCOMPARE(counters(form), counted);
@@ -207,7 +208,7 @@ void AnswerKeysTest::keyAnswersOnlyWhileAQuestionWaits() {
     if (!where.isEmpty()) {
         QCOMPARE(textOf(form, where), before + pressed.text);
     } else if (stage != KeyStage::BeforeRegistration) {
-        QCOMPARE(control<QLineEdit>(form, "R_0").text(), QStringLiteral("Кузнецов"));
+        QCOMPARE(control<QLineEdit>(form, controls::nameField).text(), QStringLiteral("Кузнецов"));
     }
     QCOMPARE(answerCaptions(form).at(0), digits ? QStringLiteral("1") : QStringLiteral("А"));
 }
@@ -233,7 +234,7 @@ void AnswerKeysTest::otherKeysNeverAnswer() {
     QWidget& form = *window.form;
     press({"other", code, Qt::KeyboardModifiers(modifiers), text});
     QCOMPARE(counters(form).at(0), QStringLiteral("0"));
-    QVERIFY(control(form, "Frame1").isEnabled());
+    QVERIFY(control(form, controls::answerFrame).isEnabled());
 }
 
 // With the focus on «Вопрос» the pupil takes the whole test without moving it.
@@ -243,24 +244,26 @@ void AnswerKeysTest::aWholeTestRunsOnSpaceAndTheAnswerKeys() {
     TrainerWindow form(setting.folder.path(), &setting.dialogs, setting.clock);
     form.showCentred();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    typeInto(form, "R_0", "Кузнецов");
+    typeInto(form, controls::nameField, "Кузнецов");
     press({"Tab", Qt::Key_Tab, Qt::NoModifier, QString()});
-    QCOMPARE(QApplication::focusWidget(), &control(form, "Command1"));
+    QCOMPARE(QApplication::focusWidget(), &control(form, controls::registerButton));
     pressSpace();  // registration; the count prompt answers "3"
-    QTRY_COMPARE(QApplication::focusWidget(), &control(form, "Command4"));
+    QTRY_COMPARE(QApplication::focusWidget(), &control(form, controls::nextButton));
     const QStringList letters{"а", "б", "в"};
     for (int question = 1; question <= 3; ++question) {
         pressSpace();
-        QVERIFY2(control(form, "Frame1").isEnabled(), "Space on «Вопрос» shows a question");
-        QTRY_COMPARE(QApplication::focusWidget(), &control(form, "Picture1"));
+        QVERIFY2(control(form, controls::answerFrame).isEnabled(),
+                 "Space on «Вопрос» shows a question");
+        QTRY_COMPARE(QApplication::focusWidget(), &control(form, controls::questionPicture));
         const int right = rightAnswerOnScreen(form);
         press({"letter", 0x410 + right - 1, Qt::NoModifier, letters.at(right - 1)});
         QCOMPARE(counters(form).at(0), QString::number(question));
-        QTRY_COMPARE(QApplication::focusWidget(), &control(form, "Command4"));
+        QTRY_COMPARE(QApplication::focusWidget(), &control(form, controls::nextButton));
     }
-    QCOMPARE(control<QAbstractButton>(form, "Command4").text(), QStringLiteral("Оценка"));
+    QCOMPARE(control<QAbstractButton>(form, controls::nextButton).text(), QStringLiteral("Оценка"));
     pressSpace();
-    QCOMPARE(control<QLineEdit>(form, "R_1").text(), QStringLiteral("Тест закончен, оценка - 5"));
+    QCOMPARE(control<QLineEdit>(form, controls::resultLine).text(),
+             QStringLiteral("Тест закончен, оценка - 5"));
     QCOMPARE(counters(form), (QStringList{"3", "3", "0", "3"}));
     QVERIFY(setting.folder.journalText().find("Кузнецов") != std::string::npos);
     QCOMPARE(setting.dialogs.messages.size(), std::size_t{0});
@@ -284,7 +287,7 @@ void AnswerKeysTest::keysInADialogStayInTheDialog() {
     typed = boxes.askText("Сколько вопросов?", "Тестолёт", "");
     QCOMPARE(QString::fromStdString(typed), QStringLiteral("2б"));
     QCOMPARE(counters(form).at(0), QStringLiteral("0"));
-    QVERIFY(control(form, "Frame1").isEnabled());
+    QVERIFY(control(form, controls::answerFrame).isEnabled());
 }
 
 QTEST_MAIN(AnswerKeysTest)

@@ -10,6 +10,7 @@
 #include "quiz/journal/journal.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
+#include "window/control_names.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"
 
@@ -39,7 +40,7 @@ quiz::AnswerLog logOf(const QuestionFolder& folder) {
 // Shows the next question after the clock moved on to `shown`, answers it at `answered`.
 int answerNext(TrainerWindow& form, FixedClock& clock, float shown, float answered, bool right) {
     clock.seconds = shown;
-    click(form, "Command4");
+    click(form, controls::nextButton);
     const int key = rightAnswerOnScreen(form);
     clock.seconds = answered;
     const int chosen = right ? key : key % 3 + 1;
@@ -54,16 +55,16 @@ void AnswerLogWindowTest::aGradedTestLogsEachQuestionAsThePupilAnsweredIt() {
     setting.dialogs.replies = {"3"};
     TrainerWindow form(setting.folder.path(), &setting.dialogs, setting.clock);
     QVERIFY(showWindow(form));
-    typeInto(form, "R_0", "Иванов Пётр 9А");
-    click(form, "Command1");
+    typeInto(form, controls::nameField, "Иванов Пётр 9А");
+    click(form, controls::registerButton);
 
     int chosen[3];
     chosen[0] = answerNext(form, setting.clock, 100, 104.5f, true);
     chosen[1] = answerNext(form, setting.clock, 110, 131, false);
-    click(form, "Command6");  // «Верный ответ» for the second
+    click(form, controls::revealButton);  // «Верный ответ» for the second
     chosen[2] = answerNext(form, setting.clock, 140, 141, true);
     QVERIFY(logOf(setting.folder).answers.empty());  // nothing before «Оценка»
-    click(form, "Command4");
+    click(form, controls::nextButton);
 
     const quiz::AnswerLog log = logOf(setting.folder);
     QVERIFY(log.skipped.empty());
@@ -88,13 +89,13 @@ void AnswerLogWindowTest::aGradedTestLogsEachQuestionAsThePupilAnsweredIt() {
     QVERIFY(setting.dialogs.messages.empty());
 
     // The next pupil's test adds its own lines.
-    click(form, "Command5");
+    click(form, controls::newTestButton);
     setting.dialogs.replies = {"1"};
-    control<QLineEdit>(form, "R_0").clear();
-    typeInto(form, "R_0", "Б");
-    click(form, "Command1");
+    control<QLineEdit>(form, controls::nameField).clear();
+    typeInto(form, controls::nameField, "Б");
+    click(form, controls::registerButton);
     answerNext(form, setting.clock, 200, 201, true);
-    click(form, "Command4");
+    click(form, controls::nextButton);
     QCOMPARE(logOf(setting.folder).answers.size(), std::size_t{4});
     QCOMPARE(logOf(setting.folder).answers[3].pupil, std::string("Б"));
 }
@@ -105,8 +106,8 @@ void AnswerLogWindowTest::aTestLeftUngradedLogsNothing() {
     {
         TrainerWindow form(setting.folder.path(), &setting.dialogs, setting.clock);
         QVERIFY(showWindow(form));
-        typeInto(form, "R_0", "Иванов");
-        click(form, "Command1");
+        typeInto(form, controls::nameField, "Иванов");
+        click(form, controls::registerButton);
         answerNext(form, setting.clock, 100, 101, true);
         answerNext(form, setting.clock, 102, 103, false);
     }
@@ -119,10 +120,10 @@ void AnswerLogWindowTest::aLogThatCannotBeWrittenSaysTheGradeIsSaved() {
     QVERIFY(QDir(setting.folder.file(QString())).mkdir(QStringLiteral("Ответы.csv")));
     TrainerWindow form(setting.folder.path(), &setting.dialogs, setting.clock);
     QVERIFY(showWindow(form));
-    typeInto(form, "R_0", "Иванов");
-    click(form, "Command1");
+    typeInto(form, controls::nameField, "Иванов");
+    click(form, controls::registerButton);
     answerNext(form, setting.clock, 100, 101, true);
-    click(form, "Command4");
+    click(form, controls::nextButton);
     QCOMPARE(setting.dialogs.messages.size(), std::size_t{1});
     QVERIFY(setting.dialogs.messages[0].prompt.starts_with(
         "Результат записан в журнал, но ответы теста не записаны в"));

@@ -11,6 +11,7 @@
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
+#include "window/control_names.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"
 
@@ -28,9 +29,9 @@ bool contains(const std::string& text, const std::string& piece) {
 // Registers for all questions and shows the first one.
 void startTest(TrainerWindow& form, ScriptedDialogs& dialogs, const std::string& count) {
     dialogs.replies = {count};
-    typeInto(form, "R_0", "Смирнов");
-    click(form, "Command1");
-    click(form, "Command4");
+    typeInto(form, controls::nameField, "Смирнов");
+    click(form, controls::registerButton);
+    click(form, controls::nextButton);
 }
 
 }  // namespace
@@ -120,10 +121,10 @@ void FailuresTest::pictureThatCannotBeShownLeavesTheQuestionAnswerable() {
     QCOMPARE(pictureWidth(form), 0);
     QCOMPARE(stageDifferences(form, Stage::Asking), QString());
 
-    click(form, "Label9_1");
+    click(form, controls::answer1);
     QCOMPARE(answerColours(form), coloursWith(1, green));
     QCOMPARE(counters(form), QStringList({"1", "1", "0", "1"}));
-    click(form, "Command4");
+    click(form, controls::nextButton);
     QCOMPARE(stageDifferences(form, Stage::Finished), QString());
 }
 
@@ -133,8 +134,8 @@ void FailuresTest::journalNotWritableAtGradingKeepsTheResult() {
     TrainerWindow form(s.folder.path(), &s.dialogs, s.clock);
     QVERIFY(showWindow(form));
     startTest(form, s.dialogs, "1");
-    click(form, "Label9_1");
-    click(form, "Command4");
+    click(form, controls::answer1);
+    click(form, controls::nextButton);
 
     QCOMPARE(s.dialogs.messages.size(), std::size_t{1});
     const ShownMessage& shown = s.dialogs.messages[0];
@@ -142,9 +143,11 @@ void FailuresTest::journalNotWritableAtGradingKeepsTheResult() {
     QVERIFY2(contains(shown.prompt, "сохранён на этом компьютере"), shown.prompt.c_str());
     QVERIFY2(contains(shown.prompt, "Результаты.txt"), shown.prompt.c_str());
     QCOMPARE(stageDifferences(form, Stage::Finished), QString());
-    QVERIFY(control<QLineEdit>(form, "R_1").text().startsWith("Тест закончен, оценка - "));
+    QVERIFY(control<QLineEdit>(form, controls::resultLine)
+                .text()
+                .startsWith("Тест закончен, оценка - "));
 
-    click(form, "Command5");
+    click(form, controls::newTestButton);
     QCOMPARE(stageDifferences(form, Stage::NotRegistered), QString());
 }
 
@@ -153,10 +156,10 @@ void FailuresTest::journalNotWritableOnClearKeepsTheList() {
     s.folder.writeJournal({"Иванов : вопросов - 3"});
     TrainerWindow form(s.folder.path(), &s.dialogs, s.clock);
     QVERIFY(showWindow(form));
-    click(form, "Command2");
+    click(form, controls::resultsButton);
     QVERIFY(QFile::remove(s.folder.journalPath()));
     QVERIFY(QDir(s.folder.file("")).mkdir("Результаты.txt"));
-    click(form, "Command10");
+    click(form, controls::clearJournalButton);
 
     QCOMPARE(s.dialogs.messages.size(), std::size_t{1});
     QCOMPARE(s.dialogs.messages[0].icon, quiz::MessageIcon::Exclamation);
@@ -166,8 +169,8 @@ void FailuresTest::journalNotWritableOnClearKeepsTheList() {
     QVERIFY2(!contains(prompt, "Результат не сохранён"), prompt.c_str());
     QVERIFY2(contains(prompt, "Результаты.txt"), prompt.c_str());
     QVERIFY2(contains(prompt, "папка"), prompt.c_str());
-    QVERIFY(control(form, "Picture3").isVisibleTo(&form));
-    QCOMPARE(control<QPlainTextEdit>(form, "Text6").toPlainText(),
+    QVERIFY(control(form, controls::resultsPanel).isVisibleTo(&form));
+    QCOMPARE(control<QPlainTextEdit>(form, controls::resultsText).toPlainText(),
              QStringLiteral("Иванов : вопросов - 3\n"));
 }
 
@@ -176,8 +179,9 @@ void FailuresTest::unexpectedFailureInAHandlerIsShown_data() {
     QTest::addColumn<bool>("journalIsFolder");
     QTest::addColumn<std::string>("named");
     // The scripted prompt has no reply: the dialogs throw a plain std::exception.
-    QTest::newRow("prompt fails") << "Command1" << false << std::string("no reply");
-    QTest::newRow("journal unreadable") << "Command2" << true << std::string("Результаты.txt");
+    QTest::newRow("prompt fails") << controls::registerButton << false << std::string("no reply");
+    QTest::newRow("journal unreadable")
+        << controls::resultsButton << true << std::string("Результаты.txt");
 }
 
 void FailuresTest::unexpectedFailureInAHandlerIsShown() {
@@ -190,7 +194,7 @@ void FailuresTest::unexpectedFailureInAHandlerIsShown() {
     }
     TrainerWindow form(s.folder.path(), &s.dialogs, s.clock);
     QVERIFY(showWindow(form));
-    typeInto(form, "R_0", "Смирнов");
+    typeInto(form, controls::nameField, "Смирнов");
     click(form, button);
 
     QCOMPARE(s.dialogs.messages.size(), std::size_t{1});
@@ -199,15 +203,15 @@ void FailuresTest::unexpectedFailureInAHandlerIsShown() {
     QCOMPARE(shown.title, std::string("Ошибка"));
     QVERIFY2(contains(shown.prompt, named), shown.prompt.c_str());
     QCOMPARE(stageDifferences(form, Stage::NotRegistered), QString());
-    QVERIFY(!control(form, "Picture3").isVisibleTo(&form));
+    QVERIFY(!control(form, controls::resultsPanel).isVisibleTo(&form));
 }
 
 void FailuresTest::answerButtonsExistOnlyFromOneToFour_data() {
     QTest::addColumn<int>("k");
     QTest::addColumn<QString>("element");  // empty: no such element
     QTest::newRow("0") << 0 << QString();
-    QTest::newRow("1") << 1 << "Label9_1";
-    QTest::newRow("4") << 4 << "Label9_4";
+    QTest::newRow("1") << 1 << controls::answer1;
+    QTest::newRow("4") << 4 << controls::answer4;
     QTest::newRow("5") << 5 << QString();
     QTest::newRow("-1") << -1 << QString();
 }

@@ -5,6 +5,7 @@
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
+#include "window/control_names.h"
 #include "window/texts.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"
@@ -19,9 +20,10 @@ namespace {
 // Everything a help box must leave as it was.
 QStringList snapshot(QWidget& form) {
     return answerColours(form) + counters(form) + answerCaptions(form) +
-           QStringList{QString::number(pictureWidth(form)),
-                       control(form, "Picture3").isVisibleTo(&form) ? "panel" : "no panel",
-                       control(form, "Frame1").isEnabled() ? "answerable" : "locked"};
+           QStringList{
+               QString::number(pictureWidth(form)),
+               control(form, controls::resultsPanel).isVisibleTo(&form) ? "panel" : "no panel",
+               control(form, controls::answerFrame).isEnabled() ? "answerable" : "locked"};
 }
 
 }  // namespace
@@ -83,17 +85,18 @@ void HelpTextsTest::helpButtonsChangeNothingAtAnyStage() {
     TrainerWindow form(s.folder.path(), &s.dialogs, s.clock);
     QVERIFY(showWindow(form));
     if (stage != Stage::NotRegistered) {
-        typeInto(form, "R_0", "Волкова");
-        click(form, "Command1");
-        click(form, "Command4");
+        typeInto(form, controls::nameField, "Волкова");
+        click(form, controls::registerButton);
+        click(form, controls::nextButton);
     }
     if (stage == Stage::AnsweredQuestionsLeft) {
-        click(form, "Label9_4");
-        click(form, "Command2");
+        click(form, controls::answer4);
+        click(form, controls::resultsButton);
     }
     const QStringList before = snapshot(form);
 
-    for (const char* button : {"Command3", "Command7", "Command3"}) {
+    for (const char* button : {controls::instructionsButton, controls::informationButton,
+                               controls::instructionsButton}) {
         click(form, button);
     }
 
@@ -109,7 +112,7 @@ void HelpTextsTest::helpButtonsChangeNothingAtAnyStage() {
         QCOMPARE(shown.icon, quiz::MessageIcon::Information);
     }
     if (stage == Stage::Asking) {  // the pending question can still be answered
-        click(form, "Label9_2");
+        click(form, controls::answer2);
         QCOMPARE(counters(form).front(), QStringLiteral("1"));
     }
 }

@@ -14,6 +14,7 @@
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
+#include "window/control_names.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"
 
@@ -22,6 +23,8 @@ using namespace testolet::testing;
 
 namespace {
 
+// The design's names written out, not taken from window/control_names.h: the controls, which
+// the window names through that header, must bear exactly these.
 const QStringList kDesignNames{
     "Command7", "Label1",   "Command3", "Command1", "R_0",       "Command5", "Label2",
     "Picture1", "Picture3", "Text6",    "Command9", "Command10", "R_1",      "Frame1",
@@ -61,9 +64,9 @@ struct WindowWithPicture {
         if (!showWindow(*form)) {
             return false;
         }
-        typeInto(*form, "R_0", "Орлова");
-        click(*form, "Command1");
-        click(*form, "Command4");
+        typeInto(*form, controls::nameField, "Орлова");
+        click(*form, controls::registerButton);
+        click(*form, controls::nextButton);
         return dialogs.messages.empty();
     }
 };
@@ -130,22 +133,18 @@ void LayoutTest::placesInTheirContainers_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("container");
     QTest::addColumn<QRect>("geometry");  // pixels in the container, inside a picture's border
-    QTest::newRow("Command7") << "Command7"
-                              << "" << QRect(40, 8, 89, 33);
-    QTest::newRow("R_0") << "R_0"
-                         << "" << QRect(144, 56, 441, 33);
-    QTest::newRow("Picture1") << "Picture1"
-                              << "" << QRect(40, 120, 649, 257);
-    QTest::newRow("Text3") << "Text3"
-                           << "" << QRect(656, 496, 33, 25);
-    QTest::newRow("Label9_3") << "Label9_3"
-                              << "Frame1" << QRect(144, 24, 57, 33);
-    QTest::newRow("Option2") << "Option2"
-                             << "Frame2" << QRect(176, 16, 97, 25);
-    QTest::newRow("Text6") << "Text6"
-                           << "Picture3" << QRect(8, 8, 609, 185);
-    QTest::newRow("Command10") << "Command10"
-                               << "Picture3" << QRect(320, 200, 73, 25);
+    QTest::newRow("Command7") << controls::informationButton << "" << QRect(40, 8, 89, 33);
+    QTest::newRow("R_0") << controls::nameField << "" << QRect(144, 56, 441, 33);
+    QTest::newRow("Picture1") << controls::questionPicture << "" << QRect(40, 120, 649, 257);
+    QTest::newRow("Text3") << controls::wrongCount << "" << QRect(656, 496, 33, 25);
+    QTest::newRow("Label9_3") << controls::answer3 << controls::answerFrame
+                              << QRect(144, 24, 57, 33);
+    QTest::newRow("Option2") << controls::digitOption << controls::answerTypesFrame
+                             << QRect(176, 16, 97, 25);
+    QTest::newRow("Text6") << controls::resultsText << controls::resultsPanel
+                           << QRect(8, 8, 609, 185);
+    QTest::newRow("Command10") << controls::clearJournalButton << controls::resultsPanel
+                               << QRect(320, 200, 73, 25);
 }
 
 void LayoutTest::placesInTheirContainers() {
@@ -157,7 +156,7 @@ void LayoutTest::placesInTheirContainers() {
     QWidget* parent = widget.parentWidget();
     QCOMPARE(parent == &form ? QString() : parent->objectName(), container);
     auto* picture = qobject_cast<QFrame*>(parent);
-    const int border = container == "Picture3" ? picture->frameWidth() : 0;
+    const int border = container == controls::resultsPanel ? picture->frameWidth() : 0;
     QCOMPARE(widget.geometry().translated(-border, -border), geometry);
 }
 
@@ -166,15 +165,17 @@ void LayoutTest::fontsFallBackToTheSameKindWithCyrillic_data() {
     QTest::addColumn<bool>("serif");
     QTest::addColumn<double>("points");
     QTest::addColumn<bool>("bold");
-    QTest::newRow("Label1, MS Serif") << "Label1" << true << 24.0 << true;
-    QTest::newRow("Label2, Times New Roman") << "Label2" << true << 14.25 << false;
-    QTest::newRow("R_0") << "R_0" << false << 13.5 << true;
-    QTest::newRow("Command4") << "Command4" << false << 9.75 << true;
-    QTest::newRow("Command9, default font") << "Command9" << false << 8.25 << false;
-    QTest::newRow("Command10, default font") << "Command10" << false << 8.25 << false;
-    QTest::newRow("Text6") << "Text6" << false << 12.0 << false;
-    QTest::newRow("Label9_2") << "Label9_2" << false << 18.0 << true;
-    QTest::newRow("Frame2") << "Frame2" << false << 9.75 << false;
+    QTest::newRow("Label1, MS Serif") << controls::titleLabel << true << 24.0 << true;
+    QTest::newRow("Label2, Times New Roman") << controls::nameHint << true << 14.25 << false;
+    QTest::newRow("R_0") << controls::nameField << false << 13.5 << true;
+    QTest::newRow("Command4") << controls::nextButton << false << 9.75 << true;
+    QTest::newRow("Command9, default font")
+        << controls::closeResultsButton << false << 8.25 << false;
+    QTest::newRow("Command10, default font")
+        << controls::clearJournalButton << false << 8.25 << false;
+    QTest::newRow("Text6") << controls::resultsText << false << 12.0 << false;
+    QTest::newRow("Label9_2") << controls::answer2 << false << 18.0 << true;
+    QTest::newRow("Frame2") << controls::answerTypesFrame << false << 9.75 << false;
 }
 
 void LayoutTest::fontsFallBackToTheSameKindWithCyrillic() {
@@ -198,18 +199,19 @@ void LayoutTest::firstState() {
     TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
     QCOMPARE(stageDifferences(form, Stage::NotRegistered), QString());
-    QVERIFY(!control(form, "Command6").isEnabled());
-    QVERIFY(!control(form, "Picture3").isVisible());
-    QVERIFY(control(form, "Label8").isVisible());
+    QVERIFY(!control(form, controls::revealButton).isEnabled());
+    QVERIFY(!control(form, controls::resultsPanel).isVisible());
+    QVERIFY(control(form, controls::totalLabel).isVisible());
     QCOMPARE(answerCaptions(form), QStringList({"А", "Б", "В", "Г"}));
     QCOMPARE(answerColours(form), coloursWith(1, neutral));
-    QVERIFY(control<QRadioButton>(form, "Option1").isChecked());
-    QVERIFY(!control<QRadioButton>(form, "Option2").isChecked());
+    QVERIFY(control<QRadioButton>(form, controls::letterOption).isChecked());
+    QVERIFY(!control<QRadioButton>(form, controls::digitOption).isChecked());
     QCOMPARE(counters(form), QStringList({"0", "0", "0", "3"}));
-    for (const char* counter : {"Text1", "Text2", "Text3", "Text4"}) {
+    for (const char* counter :
+         {controls::givenCount, controls::rightCount, controls::wrongCount, controls::totalCount}) {
         QVERIFY(control<QLineEdit>(form, counter).isReadOnly());
     }
-    QCOMPARE(control<QLineEdit>(form, "R_0").alignment() & Qt::AlignHorizontal_Mask,
+    QCOMPARE(control<QLineEdit>(form, controls::nameField).alignment() & Qt::AlignHorizontal_Mask,
              Qt::AlignHCenter);
     QCOMPARE(pictureWidth(form), 0);
 }
@@ -220,12 +222,21 @@ void LayoutTest::focusStartsInTheNameFieldAndTabFollowsTheDesign_data() {
     // Disabled and hidden controls are skipped: Command4, Command6, Command5, R_1 and, while it
     // is hidden, the results panel with its controls.
     QTest::newRow("as the window opens")
-        << false << QStringList{"Command1", "Command2", "Picture1", "Text1",    "Text2", "Text3",
-                                "Text4",    "Command3", "Option1",  "Command7", "R_0"};
+        << false
+        << QStringList{
+               controls::registerButton,    controls::resultsButton,      controls::questionPicture,
+               controls::givenCount,        controls::rightCount,         controls::wrongCount,
+               controls::totalCount,        controls::instructionsButton, controls::letterOption,
+               controls::informationButton, controls::nameField};
     QTest::newRow("results panel open")
-        << true << QStringList{"Command1", "Command2", "Picture1", "Text1",     "Text2",
-                               "Text3",    "Text4",    "Command3", "Picture3",  "Command9",
-                               "Text6",    "Option1",  "Command7", "Command10", "R_0"};
+        << true << QStringList{controls::registerButton,    controls::resultsButton,
+                               controls::questionPicture,   controls::givenCount,
+                               controls::rightCount,        controls::wrongCount,
+                               controls::totalCount,        controls::instructionsButton,
+                               controls::resultsPanel,      controls::closeResultsButton,
+                               controls::resultsText,       controls::letterOption,
+                               controls::informationButton, controls::clearJournalButton,
+                               controls::nameField};
 }
 
 void LayoutTest::focusStartsInTheNameFieldAndTabFollowsTheDesign() {
@@ -234,12 +245,12 @@ void LayoutTest::focusStartsInTheNameFieldAndTabFollowsTheDesign() {
     TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(QApplication::focusWidget(), &control(form, "R_0"));
+    QCOMPARE(QApplication::focusWidget(), &control(form, controls::nameField));
     QTest::keyClicks(QApplication::focusWidget(), "Ivanov");
-    QCOMPARE(control<QLineEdit>(form, "R_0").text(), QStringLiteral("Ivanov"));
+    QCOMPARE(control<QLineEdit>(form, controls::nameField).text(), QStringLiteral("Ivanov"));
     if (panelOpen) {
-        click(form, "Command2");
-        click(form, "R_0");
+        click(form, controls::resultsButton);
+        click(form, controls::nameField);
     }
 
     QStringList visited;
@@ -253,17 +264,19 @@ void LayoutTest::focusStartsInTheNameFieldAndTabFollowsTheDesign() {
 void LayoutTest::resultLineOverPanelOverPicture() {
     TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
-    const QPoint pictureArea = centreOf(form, "Picture1");
-    QCOMPARE(controlAt(form, pictureArea), QStringLiteral("Picture1"));
-    click(form, "Command2");
-    QCOMPARE(controlAt(form, pictureArea), QStringLiteral("Text6"));
-    QCOMPARE(controlAt(form, centreOf(form, "Command10")), QStringLiteral("Command10"));
+    const QPoint pictureArea = centreOf(form, controls::questionPicture);
+    QCOMPARE(controlAt(form, pictureArea), controls::questionPicture);
+    click(form, controls::resultsButton);
+    QCOMPARE(controlAt(form, pictureArea), controls::resultsText);
+    QCOMPARE(controlAt(form, centreOf(form, controls::clearJournalButton)),
+             controls::clearJournalButton);
     for (const char* uncovered :
-         {"Frame1", "Command4", "Command6", "Command2", "Label3", "Text1"}) {
+         {controls::answerFrame, controls::nextButton, controls::revealButton,
+          controls::resultsButton, controls::statisticsLabel, controls::givenCount}) {
         QCOMPARE(controlAt(form, centreOf(form, uncovered)), QString::fromLatin1(uncovered));
     }
-    control(form, "R_1").setVisible(true);
-    QCOMPARE(controlAt(form, centreOf(form, "R_1")), QStringLiteral("R_1"));
+    control(form, controls::resultLine).setVisible(true);
+    QCOMPARE(controlAt(form, centreOf(form, controls::resultLine)), controls::resultLine);
 }
 
 void LayoutTest::pictureBoxTakesThePictureSize_data() {
@@ -290,7 +303,7 @@ void LayoutTest::pictureBoxTakesThePictureSize() {
         window.folder.writePicture(file, size, format.constData());
     }
     QVERIFY(window.openFirstQuestion());
-    auto& picture = control<QLabel>(*window.form, "Picture1");
+    auto& picture = control<QLabel>(*window.form, controls::questionPicture);
     QCOMPARE(picture.pixmap().size(), size);
     const int border = 2 * picture.frameWidth();
     QCOMPARE(picture.geometry(), QRect(QPoint(40, 120), size + QSize(border, border)));
@@ -301,9 +314,10 @@ void LayoutTest::largePictureCoversOnlyControlsBelowIt() {
     window.folder.writePicture("big.png", {700, 420});
     QVERIFY(window.openFirstQuestion());
     TrainerWindow& form = *window.form;
-    QCOMPARE(controlAt(form, centreOf(form, "Command2")), QStringLiteral("Picture1"));
-    QCOMPARE(controlAt(form, centreOf(form, "Label5")), QStringLiteral("Picture1"));
-    for (const char* onTop : {"Command4", "Command6", "Frame1", "Text1", "Text4"}) {
+    QCOMPARE(controlAt(form, centreOf(form, controls::resultsButton)), controls::questionPicture);
+    QCOMPARE(controlAt(form, centreOf(form, controls::givenLabel)), controls::questionPicture);
+    for (const char* onTop : {controls::nextButton, controls::revealButton, controls::answerFrame,
+                              controls::givenCount, controls::totalCount}) {
         QCOMPARE(controlAt(form, centreOf(form, onTop)), QString::fromLatin1(onTop));
     }
 }

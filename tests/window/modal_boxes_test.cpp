@@ -12,6 +12,7 @@
 #include "modal_waiter.h"
 #include "question_folder.h"
 #include "three_questions.h"
+#include "window/control_names.h"
 #include "window/texts.h"
 #include "window/trainer_window.h"
 #include "window/window_dialogs.h"
@@ -190,17 +191,17 @@ void ModalBoxesTest::registrationThroughTheRealBoxes() {
 
     SeenBox emptyName;
     whenModalOpens([&](QWidget& box) { readAndPressOk(box, emptyName); });
-    click(form, "Command1");
+    click(form, controls::registerButton);
     QVERIFY(emptyName.opened);
     QCOMPARE(emptyName.text, QStringLiteral("Заполните поле регистрации"));
     QCOMPARE(emptyName.title, QStringLiteral("Регистрация"));
     QCOMPARE(int(emptyName.icon), int(QMessageBox::Warning));
     QCOMPARE(stageDifferences(form, Stage::NotRegistered), QString());
 
-    typeInto(form, "R_0", "Иванов Пётр 9А");
+    typeInto(form, controls::nameField, "Иванов Пётр 9А");
     SeenPrompt count;
     whenModalOpens([&](QWidget& box) { answerPrompt(box, count, "2", true); });
-    click(form, "Command1");
+    click(form, controls::registerButton);
     QVERIFY(count.opened);
     QCOMPARE(count.offered, QStringLiteral("3"));
     QCOMPARE(stageDifferences(form, Stage::Registered), QString());
@@ -212,12 +213,10 @@ void ModalBoxesTest::helpButtonsOpenTheirBoxes_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
-    QTest::newRow("Инструкция") << "Command3"
-                                << "Инструкция"
+    QTest::newRow("Инструкция") << controls::instructionsButton << "Инструкция"
                                 << "Для начала тестирования"
                                 << "[Новый тест].\n";
-    QTest::newRow("Информация") << "Command7"
-                                << "Информация"
+    QTest::newRow("Информация") << controls::informationButton << "Информация"
                                 << "Данная программа"
                                 << "Верхолан\nЗарянск";
 }

@@ -7,6 +7,7 @@
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
+#include "window/control_names.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"
 
@@ -47,36 +48,36 @@ void PictureAreaTest::pictureThatCannotBeShownAfterALargeOneLeavesTheDesignArea(
     s.folder.writePicture("фото.jpg", {1600, 1200}, "JPG");
     TrainerWindow form(s.folder.path(), &s.dialogs, s.clock);
     QVERIFY(showWindow(form));
-    const QRect design = control(form, "Picture1").geometry();
+    const QRect design = control(form, controls::questionPicture).geometry();
     QCOMPARE(design, QRect(40, 120, 649, 257));
 
     s.dialogs.replies = {"2"};
-    typeInto(form, "R_0", "Смирнов");
-    click(form, "Command1");
-    click(form, "Command4");
+    typeInto(form, controls::nameField, "Смирнов");
+    click(form, controls::registerButton);
+    click(form, controls::nextButton);
     QCOMPARE(pictureWidth(form), 1600);
-    QCOMPARE(reachedAt(form, "Command2"), QStringLiteral("Picture1"));  // covered
-    QCOMPARE(reachedAt(form, "Label5"), QStringLiteral("Picture1"));
+    QCOMPARE(reachedAt(form, controls::resultsButton), controls::questionPicture);  // covered
+    QCOMPARE(reachedAt(form, controls::givenLabel), controls::questionPicture);
 
-    click(form, "Label9_1");
+    click(form, controls::answer1);
     QVERIFY(QFile::remove(s.folder.file("фото.jpg")));
     if (secondPicture != "-") {
         s.folder.writeBytes("фото.jpg", secondPicture);
     }
     const QStringList countersBefore = counters(form);
-    click(form, "Command4");
+    click(form, controls::nextButton);
 
     QCOMPARE(s.dialogs.messages.size(), std::size_t{1});
     QVERIFY2(s.dialogs.messages[0].prompt.find("фото.jpg") != std::string::npos,
              s.dialogs.messages[0].prompt.c_str());
-    QCOMPARE(control(form, "Picture1").geometry(), design);
+    QCOMPARE(control(form, controls::questionPicture).geometry(), design);
     QCOMPARE(pictureWidth(form), 0);
-    QCOMPARE(reachedAt(form, "Command2"), QStringLiteral("Command2"));
-    QCOMPARE(reachedAt(form, "Label5"), QStringLiteral("Label5"));
+    QCOMPARE(reachedAt(form, controls::resultsButton), controls::resultsButton);
+    QCOMPARE(reachedAt(form, controls::givenLabel), controls::givenLabel);
     QCOMPARE(stageDifferences(form, Stage::Asking), QString());
     QCOMPARE(counters(form), countersBefore);
 
-    click(form, "Label9_2");
+    click(form, controls::answer2);
     QCOMPARE(counters(form).at(0), QStringLiteral("2"));
     QCOMPARE(stageDifferences(form, Stage::AnsweredLast), QString());
 }

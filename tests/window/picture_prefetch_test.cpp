@@ -12,6 +12,7 @@
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
+#include "window/control_names.h"
 #include "window/texts.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"
@@ -43,8 +44,8 @@ bool waitForPrefetch(QWidget& form) {
 
 void registerFor(TrainerWindow& form, ScriptedDialogs& dialogs, const std::string& count) {
     dialogs.replies = {count};
-    typeInto(form, "R_0", "Смирнов");
-    click(form, "Command1");
+    typeInto(form, controls::nameField, "Смирнов");
+    click(form, controls::registerButton);
 }
 
 // A picture with a left half in one colour and a right half in another, so that a picture
@@ -62,7 +63,7 @@ QImage twoColours(QSize size, QImage::Format format, QColor left, QColor right) 
 
 // What Picture1 shows, in one format for comparing.
 QImage shownImage(QWidget& form) {
-    return control<QLabel>(form, QStringLiteral("Picture1"))
+    return control<QLabel>(form, controls::questionPicture)
         .pixmap()
         .toImage()
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -102,7 +103,7 @@ void PicturePrefetchTest::everyQuestionShowsItsOwnPicture() {
     registerFor(form, s.dialogs, "3");
     for (int question = 1; question <= 3; ++question) {
         QVERIFY(waitForPrefetch(form));
-        click(form, "Command4");
+        click(form, controls::nextButton);
         const int k = rightAnswerOnScreen(form);
         QVERIFY2(k != 0, qPrintable(QString::number(pictureWidth(form))));
         click(form, answerButtonName(k));
@@ -141,7 +142,7 @@ void PicturePrefetchTest::shownPictureHasTheFilesPixels() {
     QVERIFY(showWindow(form));
     registerFor(form, s.dialogs, "1");
     QVERIFY(waitForPrefetch(form));
-    click(form, "Command4");
+    click(form, controls::nextButton);
 
     QVERIFY(s.dialogs.messages.empty());
     QCOMPARE(shownImage(form), readAtQuestion(path));
@@ -176,7 +177,7 @@ void PicturePrefetchTest::pictureChangedAfterItsDecodeIsReadAgain() {
         const QSize size = change == "resize" ? QSize(130, 60) : QSize(80, 40);
         QVERIFY(twoColours(size, QImage::Format_RGB32, red, blue).save(path));
     }
-    click(form, "Command4");
+    click(form, controls::nextButton);
 
     QVERIFY(s.dialogs.messages.empty());
     QCOMPARE(shownImage(form), readAtQuestion(path));
@@ -224,7 +225,7 @@ void PicturePrefetchTest::pictureThatCannotBeShownIsReportedAtQuestion() {
     } else if (after != before) {
         s.folder.writeBytes(kPicture, after);
     }
-    click(form, "Command4");
+    click(form, controls::nextButton);
 
     QCOMPARE(s.dialogs.messages.size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(s.dialogs.messages[0].prompt),

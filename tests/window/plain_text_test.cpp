@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "fixed_clock.h"
+#include "plain_text_check.h"
 #include "question_folder.h"
 #include "scripted_dialogs.h"
+#include "window/control_names.h"
 #include "window/start.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"
@@ -27,31 +29,6 @@ namespace {
 
 // Markup of every sort that rich text would swallow.
 const QString kMarkup = QStringLiteral("<p> и <b>сила</b> &amp; <img src=q1.png>");
-
-// A twin of label that shows text as plain text; label looks like it exactly when it renders
-// its own text as plain text.
-bool rendersAsPlainText(QLabel& label) {
-    QLabel twin;
-    twin.setAttribute(Qt::WA_DontShowOnScreen);
-    twin.setTextFormat(Qt::PlainText);
-    twin.setText(label.text());
-    twin.setFont(label.font());
-    twin.setPalette(label.palette());
-    twin.setAutoFillBackground(label.autoFillBackground());
-    twin.setBackgroundRole(label.backgroundRole());
-    twin.setFrameStyle(label.frameStyle());
-    twin.setAlignment(label.alignment());
-    twin.setWordWrap(label.wordWrap());
-    twin.setTextInteractionFlags(label.textInteractionFlags());
-    twin.setMargin(label.margin());
-    twin.setIndent(label.indent());
-    twin.setContentsMargins(label.contentsMargins());
-    twin.resize(label.size());
-    const auto image = [](QWidget& widget) {
-        return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    };
-    return image(twin) == image(label);
-}
 
 // What one modal box showed.
 struct SeenBox {
@@ -139,26 +116,26 @@ void PlainTextTest::fileAndPupilTextsAreShownAsTheyStand() {
     TrainerWindow form(folder.path(), nullptr, clock);
     QVERIFY(showWindow(form));
 
-    auto& label1 = control<QLabel>(form, "Label1");
+    auto& label1 = control<QLabel>(form, controls::titleLabel);
     QCOMPARE(label1.text(), title);
     QVERIFY(rendersAsPlainText(label1));
 
-    typeInto(form, "R_0", name);
-    click(form, "Command1");  // the count prompt offers 1
+    typeInto(form, controls::nameField, name);
+    click(form, controls::registerButton);  // the count prompt offers 1
     QVERIFY(modals.promptPlain);
-    QCOMPARE(control<QLineEdit>(form, "R_0").text(), name);
+    QCOMPARE(control<QLineEdit>(form, controls::nameField).text(), name);
 
-    click(form, "Command4");  // the picture cannot be shown
+    click(form, controls::nextButton);  // the picture cannot be shown
     QCOMPARE(modals.boxes.size(), std::size_t{1});
     const SeenBox& box = modals.boxes[0];
     QVERIFY2(box.text.contains("«" + picture + "»"), qPrintable(box.text));
     QVERIFY2(box.text.contains(".\nТест продолжается без рисунка."), qPrintable(box.text));
     QVERIFY(box.plain);
 
-    click(form, "Label9_1");
-    click(form, "Command4");  // graded: the record line goes to the journal
-    click(form, "Command2");
-    const QString list = control<QPlainTextEdit>(form, "Text6").toPlainText();
+    click(form, controls::answer1);
+    click(form, controls::nextButton);  // graded: the record line goes to the journal
+    click(form, controls::resultsButton);
+    const QString list = control<QPlainTextEdit>(form, controls::resultsText).toPlainText();
     QVERIFY2(list.startsWith(name + " : "), qPrintable(list));
 }
 

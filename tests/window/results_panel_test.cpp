@@ -6,6 +6,7 @@
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
+#include "window/control_names.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"
 
@@ -15,10 +16,10 @@ using namespace testolet::testing;
 namespace {
 
 QString listed(QWidget& form) {
-    return control<QPlainTextEdit>(form, "Text6").toPlainText();
+    return control<QPlainTextEdit>(form, controls::resultsText).toPlainText();
 }
 bool panelShown(QWidget& form) {
-    return control(form, "Picture3").isVisibleTo(&form);
+    return control(form, controls::resultsPanel).isVisibleTo(&form);
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ void ResultsPanelTest::listsTheJournal() {
     TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
     for (int i = 0; i < presses; ++i) {
-        click(form, "Command2");
+        click(form, controls::resultsButton);
     }
     QVERIFY(panelShown(form));
     QCOMPARE(listed(form), list);
@@ -73,11 +74,11 @@ void ResultsPanelTest::closeEmptiesTheList() {
     setting_->folder.writeJournal({"Иванов : вопросов - 3"});
     TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
-    click(form, "Command2");
-    click(form, "Command9");
+    click(form, controls::resultsButton);
+    click(form, controls::closeResultsButton);
     QVERIFY(!panelShown(form));
     QCOMPARE(listed(form), QString());
-    click(form, "Command2");
+    click(form, controls::resultsButton);
     QCOMPARE(listed(form), QStringLiteral("Иванов : вопросов - 3\n"));
 }
 
@@ -85,12 +86,12 @@ void ResultsPanelTest::clearEmptiesJournalAndListAndKeepsThePanel() {
     setting_->folder.writeJournal({"Иванов : вопросов - 3"});
     TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
-    click(form, "Command2");
-    click(form, "Command10");
+    click(form, controls::resultsButton);
+    click(form, controls::clearJournalButton);
     QVERIFY(panelShown(form));
     QCOMPARE(listed(form), QString());
     QCOMPARE(setting_->folder.journalText(), std::string("\"\"\r\n"));
-    click(form, "Command2");  // the emptied journal holds one empty entry
+    click(form, controls::resultsButton);  // the emptied journal holds one empty entry
     QCOMPARE(listed(form), QStringLiteral("\n"));
 }
 
@@ -98,22 +99,22 @@ void ResultsPanelTest::openingHidesTheResultLineForGood() {
     setting_->dialogs.replies = {"1"};
     TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
     QVERIFY(showWindow(form));
-    typeInto(form, "R_0", "Иванов");
-    click(form, "Command1");
-    click(form, "Command4");
-    click(form, "Label9_1");
-    click(form, "Command4");
+    typeInto(form, controls::nameField, "Иванов");
+    click(form, controls::registerButton);
+    click(form, controls::nextButton);
+    click(form, controls::answer1);
+    click(form, controls::nextButton);
     QCOMPARE(stageDifferences(form, Stage::Finished), QString());
     const QStringList counted = counters(form);
 
-    click(form, "Command2");
-    QVERIFY(!control(form, "R_1").isVisibleTo(&form));
-    QCOMPARE(control<QLineEdit>(form, "R_1").text(), QString());
+    click(form, controls::resultsButton);
+    QVERIFY(!control(form, controls::resultLine).isVisibleTo(&form));
+    QCOMPARE(control<QLineEdit>(form, controls::resultLine).text(), QString());
     QVERIFY(listed(form).startsWith(QStringLiteral("Иванов : вопросов - 1(верно -")));
-    click(form, "Command9");
-    QVERIFY(!control(form, "R_1").isVisibleTo(&form));
+    click(form, controls::closeResultsButton);
+    QVERIFY(!control(form, controls::resultLine).isVisibleTo(&form));
     QCOMPARE(counters(form), counted);
-    QVERIFY(control(form, "Command5").isEnabled());
+    QVERIFY(control(form, controls::newTestButton).isEnabled());
 }
 
 QTEST_MAIN(ResultsPanelTest)

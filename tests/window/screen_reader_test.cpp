@@ -9,6 +9,7 @@
 #include <map>
 
 #include "three_questions.h"
+#include "window/control_names.h"
 #include "window/trainer_window.h"
 
 using namespace testolet;
@@ -58,8 +59,8 @@ struct RegisteredWindow {
         form =
             std::make_unique<TrainerWindow>(setting.folder.path(), &setting.dialogs, setting.clock);
         form->showCentred();
-        typeInto(*form, "R_0", "Кузнецов");
-        click(*form, "Command1");
+        typeInto(*form, controls::nameField, "Кузнецов");
+        click(*form, controls::registerButton);
         heard.listen(control(*form, "Announcement"));
     }
 };
@@ -89,7 +90,7 @@ void ScreenReaderTest::answerIsAnnouncedWithTheCounters() {
     QFETCH(bool, rightOne);
     RegisteredWindow window("3");
     TrainerWindow& form = *window.form;
-    click(form, "Command4");
+    click(form, controls::nextButton);
     const int right = rightAnswerOnScreen(form);
     const int k = rightOne ? right : 4;
     pressDigit(k);
@@ -102,15 +103,15 @@ void ScreenReaderTest::answerIsAnnouncedWithTheCounters() {
                  QStringList{rightOne ? "Верно. Дано ответов: 1 из 3. Верно: 1, неверно: 0."
                                       : "Неверно. Дано ответов: 1 из 3. Верно: 0, неверно: 1."});
 
-    click(form, "Command4");  // the next question: the buttons say nothing again
+    click(form, controls::nextButton);  // the next question: the buttons say nothing again
     QCOMPARE(answerDescriptions(form), (QStringList{"", "", "", ""}));
 }
 
 void ScreenReaderTest::rightAnswerIsDescribedAndAnnouncedInTheShownLabelling_data() {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("letters") << "Option1" << QStringList{"А", "Б", "В"};
-    QTest::newRow("digits") << "Option2" << QStringList{"1", "2", "3"};
+    QTest::newRow("letters") << controls::letterOption << QStringList{"А", "Б", "В"};
+    QTest::newRow("digits") << controls::digitOption << QStringList{"1", "2", "3"};
 }
 
 void ScreenReaderTest::rightAnswerIsDescribedAndAnnouncedInTheShownLabelling() {
@@ -119,10 +120,10 @@ void ScreenReaderTest::rightAnswerIsDescribedAndAnnouncedInTheShownLabelling() {
     RegisteredWindow window("1");
     TrainerWindow& form = *window.form;
     click(form, option);
-    click(form, "Command4");
+    click(form, controls::nextButton);
     const int right = rightAnswerOnScreen(form);
     pressDigit(4);  // wrong: no question has right answer 4
-    click(form, "Command6");
+    click(form, controls::revealButton);
 
     QStringList expected{"", "", "", "неверно"};
     expected[right - 1] = "верный ответ";
@@ -138,14 +139,14 @@ void ScreenReaderTest::gradeIsAnnounced() {
     RegisteredWindow window("2");
     TrainerWindow& form = *window.form;
     for (int question = 0; question < 2; ++question) {
-        click(form, "Command4");
+        click(form, controls::nextButton);
         pressDigit(rightAnswerOnScreen(form));
     }
-    click(form, "Command4");
+    click(form, controls::nextButton);
     QTRY_COMPARE(window.heard.said.last(),
                  QStringLiteral("Тест закончен, оценка - 5. Верно 2 из 2."));
     QCOMPARE(answerDescriptions(form), (QStringList{"", "", "", ""}));
-    QCOMPARE(control(form, "Picture1").accessibleDescription(), QString());
+    QCOMPARE(control(form, controls::questionPicture).accessibleDescription(), QString());
 }
 
 // q1 has a description in UTF-8, q2 none, and in place of q3's a folder.
@@ -158,10 +159,12 @@ void ScreenReaderTest::pictureIsDescribedByTheFileBesideIt() {
                                           {2, ""},
                                           {3, "Описание рисунка «q3.txt» — это папка, а не файл."}};
     for (int question = 0; question < 3; ++question) {
-        click(form, "Command4");
+        click(form, controls::nextButton);
         const int shown = rightAnswerOnScreen(form);
-        QCOMPARE(control(form, "Picture1").accessibleDescription(), expected.at(shown));
-        QCOMPARE(control(form, "Picture1").accessibleName(), QStringLiteral("Рисунок вопроса"));
+        QCOMPARE(control(form, controls::questionPicture).accessibleDescription(),
+                 expected.at(shown));
+        QCOMPARE(control(form, controls::questionPicture).accessibleName(),
+                 QStringLiteral("Рисунок вопроса"));
         pressDigit(1);
     }
 }
@@ -173,7 +176,7 @@ void ScreenReaderTest::announcementIsANotificationOutOfTheWay() {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&announcement);
     QVERIFY(accessible);
     QCOMPARE(accessible->role(), QAccessible::Notification);
-    click(form, "Command4");
+    click(form, controls::nextButton);
     pressDigit(1);
     QVERIFY(announcement.isVisible());
     QCOMPARE(announcement.size(), QSize(0, 0));

@@ -21,6 +21,7 @@
 #include "modal_waiter.h"
 #include "start_dialog.h"
 #include "temp_folder.h"
+#include "window/control_names.h"
 #include "window/demo_set.h"
 #include "window/remembered_set.h"
 #include "window/russian_qt_texts.h"
@@ -50,7 +51,7 @@ std::string questionFile(const std::string& title, int rightAnswer = 1) {
 }
 
 QString titleOf(const TrainerWindow& window) {
-    return window.findChild<QLabel*>("Label1")->text();
+    return window.findChild<QLabel*>(controls::titleLabel)->text();
 }
 
 // Folders named by their role in a start: sets that load, a broken one, an empty folder, a
@@ -413,7 +414,7 @@ void StartTest::nameFieldContextMenuIsRussian() {
     const StartFolders folders;
     TrainerWindow window(folders.path("current"));
     const std::unique_ptr<QMenu> menu(
-        window.findChild<QLineEdit*>("R_0")->createStandardContextMenu());
+        window.findChild<QLineEdit*>(controls::nameField)->createStandardContextMenu());
     QStringList entries;
     for (QAction* action : menu->actions()) {
         if (!action->isSeparator()) {

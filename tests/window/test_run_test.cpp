@@ -8,6 +8,7 @@
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
+#include "window/control_names.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"
 
@@ -35,19 +36,19 @@ void TestRunTest::rightWrongRightThroughEveryStage() {
     TrainerWindow form(folder.path(), &dialogs, clock);
     QVERIFY(showWindow(form));
 
-    QCOMPARE(control<QLabel>(form, "Label1").text(), QStringLiteral("Механика"));
+    QCOMPARE(control<QLabel>(form, controls::titleLabel).text(), QStringLiteral("Механика"));
     QCOMPARE(stageDifferences(form, Stage::NotRegistered), QString());
     QCOMPARE(counters(form), QStringList({"0", "0", "0", "3"}));
 
-    typeInto(form, "R_0", "Иванов Пётр 9А");
-    click(form, "Command1");
+    typeInto(form, controls::nameField, "Иванов Пётр 9А");
+    click(form, controls::registerButton);
     QCOMPARE(dialogs.asked.size(), std::size_t{1});
     QCOMPARE(dialogs.asked[0].defaultText, std::string("3"));
     QCOMPARE(stageDifferences(form, Stage::Registered), QString());
     QCOMPARE(counters(form), QStringList({"0", "0", "0", "3"}));
 
     // The first question, answered right.
-    click(form, "Command4");
+    click(form, controls::nextButton);
     QCOMPARE(stageDifferences(form, Stage::Asking), QString());
     int right = rightAnswerOnScreen(form);
     QVERIFY(right != 0);
@@ -57,7 +58,7 @@ void TestRunTest::rightWrongRightThroughEveryStage() {
     QCOMPARE(stageDifferences(form, Stage::AnsweredQuestionsLeft), QString());
 
     // The second, answered wrong; "Верный ответ" then shows the right one beside it.
-    click(form, "Command4");
+    click(form, controls::nextButton);
     QCOMPARE(stageDifferences(form, Stage::Asking), QString());
     QCOMPARE(answerColours(form), coloursWith(1, neutral));
     right = rightAnswerOnScreen(form);
@@ -67,7 +68,7 @@ void TestRunTest::rightWrongRightThroughEveryStage() {
     QCOMPARE(answerColours(form), coloursWith(wrong, red));
     QCOMPARE(counters(form), QStringList({"2", "1", "1", "3"}));
     QCOMPARE(stageDifferences(form, Stage::AnsweredQuestionsLeft), QString());
-    click(form, "Command6");
+    click(form, controls::revealButton);
     QStringList shown = coloursWith(wrong, red);
     shown[right - 1] = green;
     QCOMPARE(answerColours(form), shown);
@@ -75,7 +76,7 @@ void TestRunTest::rightWrongRightThroughEveryStage() {
     QCOMPARE(stageDifferences(form, Stage::AnsweredQuestionsLeft), QString());
 
     // The third and last, answered right: the next press grades.
-    click(form, "Command4");
+    click(form, controls::nextButton);
     QCOMPARE(answerColours(form), coloursWith(1, neutral));
     right = rightAnswerOnScreen(form);
     QVERIFY(right != 0);
@@ -84,28 +85,30 @@ void TestRunTest::rightWrongRightThroughEveryStage() {
     QCOMPARE(counters(form), QStringList({"3", "2", "1", "3"}));
     QCOMPARE(stageDifferences(form, Stage::AnsweredLast), QString());
 
-    click(form, "Command4");
+    click(form, controls::nextButton);
     QCOMPARE(stageDifferences(form, Stage::Finished), QString());
-    QCOMPARE(control<QLineEdit>(form, "R_1").text(), QStringLiteral("Тест закончен, оценка - 3"));
+    QCOMPARE(control<QLineEdit>(form, controls::resultLine).text(),
+             QStringLiteral("Тест закончен, оценка - 3"));
     QCOMPARE(pictureWidth(form), 0);
     QCOMPARE(answerColours(form), coloursWith(1, neutral));
     QCOMPARE(counters(form), QStringList({"3", "2", "1", "3"}));
     QCOMPARE(folder.journalText(),
              std::string("\"Иванов Пётр 9А : вопросов - 3(верно -2) - оценка 3  (19.12.2024  "
                          "9:05:07)\"\r\n"));
-    click(form, "Command6");  // disabled after grading: nothing changes
+    click(form, controls::revealButton);  // disabled after grading: nothing changes
     QCOMPARE(answerColours(form), coloursWith(1, neutral));
 
-    click(form, "Command5");
+    click(form, controls::newTestButton);
     QCOMPARE(stageDifferences(form, Stage::NotRegistered), QString());
-    QCOMPARE(control<QLineEdit>(form, "R_0").text(), QStringLiteral("Иванов Пётр 9А"));
-    QCOMPARE(control<QLineEdit>(form, "R_1").text(), QString());
+    QCOMPARE(control<QLineEdit>(form, controls::nameField).text(),
+             QStringLiteral("Иванов Пётр 9А"));
+    QCOMPARE(control<QLineEdit>(form, controls::resultLine).text(), QString());
     QCOMPARE(counters(form), QStringList({"0", "0", "0", "3"}));
     QVERIFY(dialogs.messages.empty());
 
     // The next pupil registers for fewer questions.
     dialogs.replies = {"2"};
-    click(form, "Command1");
+    click(form, controls::registerButton);
     QCOMPARE(stageDifferences(form, Stage::Registered), QString());
     QCOMPARE(counters(form), QStringList({"0", "0", "0", "2"}));
 }
@@ -131,17 +134,17 @@ void TestRunTest::singleQuestionGradesAfterTheFirstAnswer() {
     FixedClock clock;
     TrainerWindow form(folder.path(), &dialogs, clock);
     QVERIFY(showWindow(form));
-    typeInto(form, "R_0", "Петрова Анна 11Б");
-    click(form, "Command1");
+    typeInto(form, controls::nameField, "Петрова Анна 11Б");
+    click(form, controls::registerButton);
     QCOMPARE(counters(form), QStringList({"0", "0", "0", "1"}));
-    click(form, "Command4");
+    click(form, controls::nextButton);
     const int right = rightAnswerOnScreen(form);
     QVERIFY(right != 0);
     click(form, answerButtonName(answerRight ? right : right % 4 + 1));
     QCOMPARE(stageDifferences(form, Stage::AnsweredLast), QString());
-    click(form, "Command4");
+    click(form, controls::nextButton);
     QCOMPARE(stageDifferences(form, Stage::Finished), QString());
-    QCOMPARE(control<QLineEdit>(form, "R_1").text(), resultLine);
+    QCOMPARE(control<QLineEdit>(form, controls::resultLine).text(), resultLine);
     QVERIFY(folder.journalText().find("Петрова Анна 11Б : " + journalPiece) != std::string::npos);
 }
 
@@ -152,7 +155,7 @@ void TestRunTest::emptyNameChangesNoControl() {
     FixedClock clock;
     TrainerWindow form(folder.path(), &dialogs, clock);
     QVERIFY(showWindow(form));
-    click(form, "Command1");
+    click(form, controls::registerButton);
     QCOMPARE(dialogs.messages.size(), std::size_t{1});
     QCOMPARE(dialogs.messages[0].prompt, std::string("Заполните поле регистрации"));
     QVERIFY(dialogs.asked.empty());
@@ -163,8 +166,8 @@ void TestRunTest::emptyNameChangesNoControl() {
 void TestRunTest::captionsAreOnlyLabels_data() {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("digits") << "Option2" << QStringList{"1", "2", "3", "4"};
-    QTest::newRow("letters again") << "Option1" << QStringList{"А", "Б", "В", "Г"};
+    QTest::newRow("digits") << controls::digitOption << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("letters again") << controls::letterOption << QStringList{"А", "Б", "В", "Г"};
 }
 
 // Whatever the captions, element 2 is answer 2: in this set every right answer is 2.
@@ -181,14 +184,14 @@ void TestRunTest::captionsAreOnlyLabels() {
     TrainerWindow form(folder.path(), &dialogs, clock);
     QVERIFY(showWindow(form));
     QCOMPARE(answerCaptions(form), QStringList({"А", "Б", "В", "Г"}));
-    typeInto(form, "R_0", "Сидоров");
-    click(form, "Command1");
-    click(form, "Command4");
-    click(form, "Option2");
+    typeInto(form, controls::nameField, "Сидоров");
+    click(form, controls::registerButton);
+    click(form, controls::nextButton);
+    click(form, controls::digitOption);
     click(form, option);  // switching during a question changes nothing but the captions
     QCOMPARE(answerCaptions(form), captions);
     QCOMPARE(stageDifferences(form, Stage::Asking), QString());
-    click(form, "Label9_2");
+    click(form, controls::answer2);
     QCOMPARE(answerColours(form), coloursWith(2, green));
     QCOMPARE(counters(form), QStringList({"1", "1", "0", "2"}));
 }

@@ -6,6 +6,7 @@
 #include "fixed_clock.h"
 #include "question_folder.h"
 #include "scripted_dialogs.h"
+#include "window/control_names.h"
 #include "window_driver.h"
 
 namespace testolet::testing {
@@ -27,7 +28,7 @@ inline int rightAnswerOnScreen(QWidget& form) {
 }
 
 inline QString answerButtonName(int k) {
-    return QStringLiteral("Label9_%1").arg(k);
+    return controls::answerButtons.at(k - 1);
 }
 
 // The four answer colours with element k (1 to 4) in the given colour, the rest neutral.

@@ -10,6 +10,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "window/control_names.h"
 #include "window/trainer_window.h"
 
 namespace testolet::testing {
@@ -91,7 +92,7 @@ void typeInto(QWidget& form, const QString& name, const QString& text) {
 QStringList answerColours(QWidget& form) {
     QStringList colours;
     for (int k = 1; k <= 4; ++k) {
-        colours << control(form, QStringLiteral("Label9_%1").arg(k))
+        colours << control(form, controls::answerButtons.at(k - 1))
                        .palette()
                        .color(QPalette::Window)
                        .name();
@@ -102,39 +103,45 @@ QStringList answerColours(QWidget& form) {
 QStringList answerCaptions(QWidget& form) {
     QStringList captions;
     for (int k = 1; k <= 4; ++k) {
-        captions << control<QLabel>(form, QStringLiteral("Label9_%1").arg(k)).text();
+        captions << control<QLabel>(form, controls::answerButtons.at(k - 1)).text();
     }
     return captions;
 }
 
 QStringList counters(QWidget& form) {
     QStringList texts;
-    for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
+    for (const char* name :
+         {controls::givenCount, controls::rightCount, controls::wrongCount, controls::totalCount}) {
         texts << control<QLineEdit>(form, name).text();
     }
     return texts;
 }
 
 int pictureWidth(QWidget& form) {
-    return control<QLabel>(form, QStringLiteral("Picture1")).pixmap().width();
+    return control<QLabel>(form, controls::questionPicture).pixmap().width();
 }
 
 QString stageDifferences(QWidget& form, Stage stage) {
     const StageRow& row = *std::find_if(kStages.begin(), kStages.end(),
                                         [stage](const StageRow& r) { return r.stage == stage; });
     QString differences;
-    expect(differences, "Command1 enabled", control(form, "Command1").isEnabled(), row.command1);
-    expect(differences, "Command4 enabled", control(form, "Command4").isEnabled(), row.command4);
-    const QString caption = control<QAbstractButton>(form, "Command4").text();
+    expect(differences, "Command1 enabled", control(form, controls::registerButton).isEnabled(),
+           row.command1);
+    expect(differences, "Command4 enabled", control(form, controls::nextButton).isEnabled(),
+           row.command4);
+    const QString caption = control<QAbstractButton>(form, controls::nextButton).text();
     if (caption != QString::fromUtf8(row.command4Caption)) {
         differences += "Command4 reads " + caption + "\n";
     }
-    expect(differences, "Command5 enabled", control(form, "Command5").isEnabled(), row.command5);
-    expect(differences, "Command6 enabled", control(form, "Command6").isEnabled(), row.command6);
-    expect(differences, "Frame1 enabled", control(form, "Frame1").isEnabled(), row.frame1);
-    expect(differences, "R_0 editable", !control<QLineEdit>(form, "R_0").isReadOnly(),
+    expect(differences, "Command5 enabled", control(form, controls::newTestButton).isEnabled(),
+           row.command5);
+    expect(differences, "Command6 enabled", control(form, controls::revealButton).isEnabled(),
+           row.command6);
+    expect(differences, "Frame1 enabled", control(form, controls::answerFrame).isEnabled(),
+           row.frame1);
+    expect(differences, "R_0 editable", !control<QLineEdit>(form, controls::nameField).isReadOnly(),
            row.nameEditable);
-    expect(differences, "R_1 visible", control(form, "R_1").isVisibleTo(&form),
+    expect(differences, "R_1 visible", control(form, controls::resultLine).isVisibleTo(&form),
            row.resultLineVisible);
     return differences;
 }

@@ -36,7 +36,7 @@ enum class Border { None, Single, Standard, Frame };
 enum State : unsigned { Normal = 0, Disabled = 1, Hidden = 2, ReadOnly = 4, Selected = 8 };
 
 struct Control {
-    std::string_view name;  // design name, also the Qt object name
+    std::string_view name;  // design name, also the Qt object name: one of window/control_names.h
     Kind kind;
     std::string_view container;    // empty: the window's client area
     int left, top, width, height;  // twips, from the top-left corner of the container

@@ -19,6 +19,7 @@
 #include "picture_prefetch.h"
 #include "placement.h"
 #include "quiz/storage/system_error_text.h"
+#include "window/control_names.h"
 #include "window/texts.h"
 #include "window/window_dialogs.h"
 
@@ -52,30 +53,31 @@ TrainerWindow::TrainerWindow(const std::filesystem::path& folder, quiz::Dialogs*
       journalKeeper_(std::make_unique<JournalKeeper>(folder, outboxFolder)) {
     applyWindowDesign(*this);
     buildControls(*this);
-    titleLabel_ = control<QLabel>("Label1");
-    registerButton_ = control<QPushButton>("Command1");
-    resultsButton_ = control<QPushButton>("Command2");
-    instructionsButton_ = control<QPushButton>("Command3");
-    nextButton_ = control<QPushButton>("Command4");
-    newTestButton_ = control<QPushButton>("Command5");
-    revealButton_ = control<QPushButton>("Command6");
-    informationButton_ = control<QPushButton>("Command7");
-    closeResultsButton_ = control<QPushButton>("Command9");
-    clearJournalButton_ = control<QPushButton>("Command10");
-    nameField_ = control<QLineEdit>("R_0");
-    resultLine_ = control<QLineEdit>("R_1");
-    givenCount_ = control<QLineEdit>("Text1");
-    rightCount_ = control<QLineEdit>("Text2");
-    wrongCount_ = control<QLineEdit>("Text3");
-    totalCount_ = control<QLineEdit>("Text4");
-    resultsText_ = control<QPlainTextEdit>("Text6");
-    questionPicture_ = control<PictureBox>("Picture1");
-    resultsPanel_ = control<PictureBox>("Picture3");
-    answerFrame_ = control<QGroupBox>("Frame1");
-    letterOption_ = control<QRadioButton>("Option1");
-    digitOption_ = control<QRadioButton>("Option2");
-    answerButtons_ = {control<AnswerButton>("Label9_1"), control<AnswerButton>("Label9_2"),
-                      control<AnswerButton>("Label9_3"), control<AnswerButton>("Label9_4")};
+    titleLabel_ = control<QLabel>(controls::titleLabel);
+    registerButton_ = control<QPushButton>(controls::registerButton);
+    resultsButton_ = control<QPushButton>(controls::resultsButton);
+    instructionsButton_ = control<QPushButton>(controls::instructionsButton);
+    nextButton_ = control<QPushButton>(controls::nextButton);
+    newTestButton_ = control<QPushButton>(controls::newTestButton);
+    revealButton_ = control<QPushButton>(controls::revealButton);
+    informationButton_ = control<QPushButton>(controls::informationButton);
+    closeResultsButton_ = control<QPushButton>(controls::closeResultsButton);
+    clearJournalButton_ = control<QPushButton>(controls::clearJournalButton);
+    nameField_ = control<QLineEdit>(controls::nameField);
+    resultLine_ = control<QLineEdit>(controls::resultLine);
+    givenCount_ = control<QLineEdit>(controls::givenCount);
+    rightCount_ = control<QLineEdit>(controls::rightCount);
+    wrongCount_ = control<QLineEdit>(controls::wrongCount);
+    totalCount_ = control<QLineEdit>(controls::totalCount);
+    resultsText_ = control<QPlainTextEdit>(controls::resultsText);
+    questionPicture_ = control<PictureBox>(controls::questionPicture);
+    resultsPanel_ = control<PictureBox>(controls::resultsPanel);
+    answerFrame_ = control<QGroupBox>(controls::answerFrame);
+    letterOption_ = control<QRadioButton>(controls::letterOption);
+    digitOption_ = control<QRadioButton>(controls::digitOption);
+    answerButtons_ = {
+        control<AnswerButton>(controls::answer1), control<AnswerButton>(controls::answer2),
+        control<AnswerButton>(controls::answer3), control<AnswerButton>(controls::answer4)};
     prefetch_ = new PicturePrefetch(this);
     wireEvents();
     addKeyboardAndScreenReader();
