@@ -262,5 +262,52 @@ TEST_F(OutboxTest, AnswersTheLogCannotTakeWaitApartAndHoldBackNoGrade) {
     EXPECT_EQ(decodeWindows1251(journal()), "\"" + line(1) + "\"\r\n\"" + line(2) + "\"\r\n");
 }
 
+// A delivery that wrote an entry, or a part of it, without seeing its end: the answers were in
+// the log when the share went away, or the trainer died between the grade and its answers. The
+// next delivery writes what is missing and nothing twice, the archive of a clearing included.
+TEST_F(OutboxTest, WhatAnEarlierDeliveryWroteIsNotWrittenAgainAndWhatItMissedIs) {
+    const auto answer = [](int test, int place) {
+        return AnsweredQuestion{"20.12.2026",
+                                "9:05:0" + std::to_string(test),
+                                "Ученик " + std::to_string(test),
+                                "Набор",
+                                place,
+                                "q1.png",
+                                "",
+                                2,
+                                1 + place % 4,
+                                false,
+                                3.5};
+    };
+    const fs::path log = pathIn(set.path(), kAnswerLogFileName);
+    const fs::path journalFile = pathIn(set.path(), kJournalFileName);
+
+    // Written whole, but the share went away before the answer log's write was seen to end.
+    outbox.add(outboxEntryFor(line(1), {answer(1, 1), answer(1, 2)}));
+    const OutboxWriter endNotSeen = [](const OutboxEntry& entry, const fs::path& folder) {
+        writeToJournal(entry, folder);
+        throw QuizError(ErrorKind::AnswerLogNotWritable, "связь с папкой прервалась");
+    };
+    EXPECT_EQ(deliverOutbox(outbox, {}, endNotSeen).written, 1);
+    EXPECT_EQ(waitingLines(), (std::vector<std::string>{""}));  // its answers wait apart
+    clearJournalFile(journalFile);  // the log goes to the archive too
+
+    // The grade in the journal, its answers nowhere: the trainer died in between.
+    appendJournalEntry(journalFile, line(2));
+    outbox.add(outboxEntryFor(line(2), {answer(2, 1)}));
+
+    const OutboxDelivery delivery = deliverOutbox(outbox);
+    EXPECT_EQ(delivery.alreadyThere, 1);
+    EXPECT_EQ(delivery.written, 1);
+    EXPECT_EQ(delivery.waiting, 0);
+    EXPECT_FALSE(fs::exists(outbox.file()));
+    EXPECT_EQ(decodeWindows1251(journal()), "\"\"\r\n\"" + line(2) + "\"\r\n");
+    EXPECT_EQ(readAnswerLogFile(log).answers, (std::vector<AnsweredQuestion>{answer(2, 1)}));
+    const std::vector<fs::path> archived = archivedAnswerLogs(set.path());
+    ASSERT_EQ(archived.size(), 1u);
+    EXPECT_EQ(readAnswerLogFile(archived[0]).answers,
+              (std::vector<AnsweredQuestion>{answer(1, 1), answer(1, 2)}));
+}
+
 }  // namespace
 }  // namespace quiz

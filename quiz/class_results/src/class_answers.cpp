@@ -17,35 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kArchivePrefix = "Ответы до ";
-
-// «Ответы до 20.12.2026 09-30-00 (2).csv» sorts by 2026-12-20 09-30-00, then by name.
-std::string archiveOrder(const std::string& name) {
-    if (name.size() >= kArchivePrefix.size() + 19) {
-        const std::string stamp = name.substr(kArchivePrefix.size(), 19);
-        return stamp.substr(6, 4) + stamp.substr(3, 2) + stamp.substr(0, 2) + stamp.substr(10) +
-               "|" + name;
-    }
-    return "|" + name;
-}
-
-std::vector<fs::path> archivedLogs(const fs::path& folder) {
-    std::vector<fs::path> files;
-    std::error_code error;
-    const fs::path archive = pathIn(folder, kJournalArchiveFolderName);
-    fs::directory_iterator entry(archive, error);
-    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-        const std::string name = textOf(entry->path().filename());
-        if (name.starts_with(kArchivePrefix) && name.ends_with(".csv")) {
-            files.push_back(entry->path());
-        }
-    }
-    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-        return archiveOrder(textOf(a.filename())) < archiveOrder(textOf(b.filename()));
-    });
-    return files;
-}
-
 void readSource(const fs::path& path, const std::string& source, ClassAnswers& into) {
     AnswerLog log;
     try {
@@ -102,7 +73,7 @@ ClassAnswers readClassAnswers(const fs::path& folder) {
                         "Не найдена папка набора " + inQuotes(textOf(folder)) + ".");
     }
     ClassAnswers answers;
-    for (const fs::path& file : archivedLogs(folder)) {
+    for (const fs::path& file : archivedAnswerLogs(folder)) {
         readSource(file, kJournalArchiveFolderName + "/" + textOf(file.filename()), answers);
     }
     const fs::path current = pathIn(folder, kAnswerLogFileName);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "quiz/storage/file_system.h"
+#include "quiz/storage/set_names.h"
 #include "quiz/storage/text_file.h"
 #include "quiz/text/csv_text.h"
 #include "quiz/text/error.h"
@@ -446,6 +447,39 @@ std::string pictureContentHash(const fs::path& file) {
         return {};
     }
     return contentHash(bytes);
+}
+
+namespace {
+
+const std::string kArchivePrefix = "Ответы до ";
+
+// «Ответы до 20.12.2026 09-30-00 (2).csv» sorts by 2026-12-20 09-30-00, then by name.
+std::string archiveOrder(const std::string& name) {
+    if (name.size() >= kArchivePrefix.size() + 19) {
+        const std::string stamp = name.substr(kArchivePrefix.size(), 19);
+        return stamp.substr(6, 4) + stamp.substr(3, 2) + stamp.substr(0, 2) + stamp.substr(10) +
+               "|" + name;
+    }
+    return "|" + name;
+}
+
+}  // namespace
+
+std::vector<fs::path> archivedAnswerLogs(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    const fs::path archive = pathIn(folder, kJournalArchiveFolderName);
+    fs::directory_iterator entry(archive, error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const std::string name = textOf(entry->path().filename());
+        if (name.starts_with(kArchivePrefix) && name.ends_with(".csv")) {
+            files.push_back(entry->path());
+        }
+    }
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        return archiveOrder(textOf(a.filename())) < archiveOrder(textOf(b.filename()));
+    });
+    return files;
 }
 
 }  // namespace quiz

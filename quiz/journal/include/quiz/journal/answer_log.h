@@ -67,6 +67,9 @@ inline constexpr std::uintmax_t kAnswerLogReadCap = 512ull * 1024 * 1024;
 // Russian message for a file that is not a regular file, past kAnswerLogReadCap, or unreadable.
 AnswerLog readAnswerLogFile(const std::filesystem::path& path);
 
+// The archived logs of a set folder, «Архив журнала/Ответы до … .csv», oldest first.
+std::vector<std::filesystem::path> archivedAnswerLogs(const std::filesystem::path& folder);
+
 // The hash that tells one version of a picture from another: 16 hexadecimal digits of the
 // 64-bit FNV-1a hash of its bytes.
 std::string contentHash(std::string_view bytes);
