@@ -71,7 +71,11 @@ std::string encodingText(const quiz::ForeignEncoding& foreign) {
 
 // The cause as the trainer names it when it refuses the file.
 std::string causeOf(const Problem& p, quiz::FileFaultKind kind) {
-    return quiz::faultCause({kind, p.line, p.question, p.value, p.detail});
+    quiz::FileFault fault{kind, p.line, p.question, p.value};
+    fault.corrected = p.corrected;
+    fault.standIn = p.standIn;
+    fault.titleLength = p.count;
+    return quiz::faultCause(fault);
 }
 
 std::string describe(const Problem& p) {
@@ -80,7 +84,7 @@ std::string describe(const Problem& p) {
         case ProblemKind::QuestionFileMissing:
             return "в папке нет файла вопросов " + quiz::inQuotes(p.value) + ".";
         case ProblemKind::QuestionFileUnreadable:
-            return p.detail;
+            return p.reason;
         case ProblemKind::QuestionFileEmpty:
             return "файл вопросов пуст: в нём нет ни названия теста, ни вопросов.";
         case ProblemKind::Encoding:
@@ -98,7 +102,8 @@ std::string describe(const Problem& p) {
         case ProblemKind::MissingAnswer:
             return "после картинки " + value + " нет номера верного ответа.";
         case ProblemKind::TooManyQuestions:
-            return "в файле " + countOf(std::stoi(p.detail), "вопрос", "вопроса", "вопросов") +
+            return "в файле " +
+                   countOf(static_cast<int>(p.count), "вопрос", "вопроса", "вопросов") +
                    ", а тренажёр берёт не больше " + std::to_string(quiz::kMaxQuestions) +
                    "; с картинки " + value + " начинается лишний " +
                    std::to_string(quiz::kMaxQuestions + 1) + "-й.";
@@ -120,20 +125,21 @@ std::string describe(const Problem& p) {
                         ? " (номер ответа отделяют от имени картинки запятой, а не пробелом)."
                         : ".");
         case ProblemKind::PictureOutsideFolder:
-            return "картинка " + value + " — не файл папки набора: " + p.detail +
+            return "картинка " + value + " — не файл папки набора: " + p.reason +
                    ". Положите картинку в папку набора и напишите её имя без полного пути и «..».";
         case ProblemKind::PictureNameCase:
-            return "картинка " + value + " на диске называется " + shown(p.detail) +
+            return "картинка " + value + " на диске называется " + shown(p.nameOnDisk) +
                    ": под Windows это сработает, а под Linux картинка не откроется.";
         case ProblemKind::PictureUnreadable:
-            if (!p.detail.empty()) {
-                return value + " не удаётся прочитать: " + p.detail + ".";
+            if (!p.reason.empty()) {
+                return value + " не удаётся прочитать: " + p.reason + ".";
             }
             return value +
                    " — не картинка, которую может показать тренажёр (файл повреждён"
                    " или его формат не поддерживается).";
         case ProblemKind::PictureTooLarge:
-            return "картинка " + value + " размером " + p.detail + " больше поля картинки " +
+            return "картинка " + value + " размером " + std::to_string(p.size.width) + " × " +
+                   std::to_string(p.size.height) + " больше поля картинки " +
                    std::to_string(quiz::kPictureAreaWidth) + " × " +
                    std::to_string(quiz::kPictureAreaHeight) + " и закроет кнопки окна.";
         case ProblemKind::PictureRepeated:
@@ -141,17 +147,18 @@ std::string describe(const Problem& p) {
                    std::to_string(p.earlierQuestion) + " (строка " + std::to_string(p.earlierLine) +
                    ")" + (p.sameAnswer ? "." : ", и там у неё другой верный ответ.");
         case ProblemKind::DescriptionMissing:
-            return "у картинки " + value + " нет описания " + quiz::inQuotes(p.detail) +
+            return "у картинки " + value + " нет описания " + quiz::inQuotes(p.descriptionFile) +
                    ": ученику с программой экранного доступа не прочтут, что на ней.";
         case ProblemKind::DescriptionEmpty:
-            return "описание " + quiz::inQuotes(p.detail) + " картинки " + value + " пусто.";
+            return "описание " + quiz::inQuotes(p.descriptionFile) + " картинки " + value +
+                   " пусто.";
         case ProblemKind::DescriptionUnreadable:
-            return p.detail;
+            return p.reason;
         case ProblemKind::BlankLineSkipped:
             return "пустая строка — тренажёр её пропускает (это не ошибка).";
         case ProblemKind::DescriptionTooLong:
-            return "описание " + quiz::inQuotes(p.detail) + " картинки " + value + " длиннее " +
-                   std::to_string(quiz::kMaxDescriptionBytes) +
+            return "описание " + quiz::inQuotes(p.descriptionFile) + " картинки " + value +
+                   " длиннее " + std::to_string(quiz::kMaxDescriptionBytes) +
                    " байт: тренажёр прочтёт только его начало.";
     }
     return {};
@@ -256,7 +263,7 @@ std::string unreadableFilesText(const quiz::SetCheck& check) {
     const auto addIfUnreadable = [&text](const Problem& problem) {
         if (problem.kind == ProblemKind::QuestionFileUnreadable ||
             problem.kind == ProblemKind::DescriptionUnreadable ||
-            (problem.kind == ProblemKind::PictureUnreadable && !problem.detail.empty())) {
+            (problem.kind == ProblemKind::PictureUnreadable && !problem.reason.empty())) {
             text += "testolet-check: " + problemText(problem) + "\n";
         }
     };

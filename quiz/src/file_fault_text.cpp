@@ -7,19 +7,14 @@ namespace quiz {
 namespace {
 
 // The blanks, semicolon or tab that stand between the name and the answer.
-std::string separatorName(const FileFault& fault) {
-    const std::size_t comma = fault.detail.rfind(',');
-    const std::size_t nameLength = comma == std::string::npos ? 0 : comma;
-    const std::size_t answerLength = fault.detail.size() - nameLength - 1;
-    const std::string separator =
-        fault.value.size() >= nameLength + answerLength
-            ? fault.value.substr(nameLength, fault.value.size() - nameLength - answerLength)
-            : std::string();
-    if (separator.find(';') != std::string::npos) {
-        return "точкой с запятой";
-    }
-    if (separator.find('\t') != std::string::npos) {
-        return "знаком табуляции";
+std::string standInName(CommaStandIn standIn) {
+    switch (standIn) {
+        case CommaStandIn::Semicolon:
+            return "точкой с запятой";
+        case CommaStandIn::Tab:
+            return "знаком табуляции";
+        case CommaStandIn::Blank:
+            break;
     }
     return "пробелом";
 }
@@ -47,8 +42,8 @@ std::string faultCause(const FileFault& fault) {
                    "кавычках.";
         case FileFaultKind::MissingComma:
             return "имя картинки и номер верного ответа в " + shownValue(fault.value) +
-                   " разделены " + separatorName(fault) +
-                   ", а разделять их должна запятая: " + shownValue(fault.detail) + ".";
+                   " разделены " + standInName(fault.standIn) +
+                   ", а разделять их должна запятая: " + shownValue(fault.corrected) + ".";
         case FileFaultKind::QuoteNeverClosed:
             return "кавычка перед " + firstLineOf(fault.value) +
                    " открыта в этой строке и нигде не закрыта, поэтому весь остаток файла "
@@ -58,7 +53,8 @@ std::string faultCause(const FileFault& fault) {
                    "читает. Сохраните файл в кодировке Windows-1251 (в Блокноте — «ANSI») или "
                    "UTF-8.";
         case FileFaultKind::TitleTooLong:
-            return "название теста " + shownValue(fault.value) + " длиной " + fault.detail +
+            return "название теста " + shownValue(fault.value) + " длиной " +
+                   std::to_string(fault.titleLength) +
                    " знаков, а тренажёр берёт название не длиннее " +
                    std::to_string(kMaxTitleCharacters) + " знаков. Сократите название.";
         case FileFaultKind::Empty:

@@ -36,12 +36,12 @@ QuestionFileError refusal(const FileFault& fault, const std::string& fileName) {
             const std::string question = notLoaded + where + " у вопроса " + number + " (строка " +
                                          line + ", картинка " + shownValue(fault.value) +
                                          ") нет номера верного ответа";
-            if (fault.detail.empty()) {
+            if (fault.nextPicture.empty()) {
                 return {ErrorKind::InputPastEnd, question + " — файл кончается раньше.", fault};
             }
             return {ErrorKind::BadQuestionFile,
-                    question + ": в строке " + std::to_string(fault.detailLine) +
-                        " уже следующая картинка " + shownValue(fault.detail) + ".",
+                    question + ": в строке " + std::to_string(fault.nextPictureLine) +
+                        " уже следующая картинка " + shownValue(fault.nextPicture) + ".",
                     fault};
         }
         case FileFaultKind::BadAnswer: {
