@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "quiz/count_text.h"
 #include "quiz/text_codec.h"
 #include "quiz/text_file.h"
-#include "report_text.h"
 #include "text_table.h"
 
 namespace testolet::check {
@@ -93,7 +93,7 @@ std::string resultsReportText(const quiz::ClassJournal& journal,
         for (const quiz::NameVariant& variant : pupil.variants) {
             text += ' ';
             text += quiz::inQuotes(variant.name) + " — " +
-                    countOf(variant.tests, "тест", "теста", "тестов") +
+                    quiz::countOf(variant.tests, "тест", "теста", "тестов") +
                     (&variant == &pupil.variants.back() ? "." : ";");
         }
         text += "\n";

@@ -13,9 +13,9 @@
 #include "answer_summary.h"
 #include "image_file.h"
 #include "quiz/error.h"
+#include "quiz/problem_text.h"
 #include "quiz/question_file_utf8.h"
 #include "renderer.h"
-#include "report_text.h"
 #include "source_file.h"
 
 namespace editor {
@@ -278,7 +278,7 @@ SetReport LiveCheck::run(const QuestionSet& set) {
         if (problem.kind == quiz::ProblemKind::PictureRepeated) {
             shown.earlierQuestion = written.value(problem.earlierQuestion - 1, -1) + 1;
         }
-        QString text = QString::fromStdString(testolet::check::problemText(shown));
+        QString text = QString::fromStdString(quiz::problemText(shown));
         if (problem.kind == quiz::ProblemKind::PictureRepeated) {
             // The file's lines mean nothing here: the editor numbers questions, not lines.
             static const QRegularExpression line(QStringLiteral(" \\(строка \\d+\\)"));
@@ -294,12 +294,11 @@ SetReport LiveCheck::run(const QuestionSet& set) {
         quiz::Problem shown = notice;
         shown.line = 0;
         shown.question = index + 1;
-        QString text = QString::fromStdString(testolet::check::problemText(shown));
+        QString text = QString::fromStdString(quiz::problemText(shown));
         text[0] = text[0].toUpper();
         report.problems.push_back({text, index, false});
     }
-    const QString information =
-        QString::fromStdString(testolet::check::informationText(check)).trimmed();
+    const QString information = QString::fromStdString(quiz::informationText(check)).trimmed();
     for (const QString& line : information.split(u'\n', Qt::SkipEmptyParts)) {
         // The spread and the run are told below in the editor's labels and numbers.
         const QString trimmed = line.trimmed();

@@ -5,10 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "quiz/count_text.h"
+#include "quiz/problem_text.h"
 #include "quiz/text_codec.h"
 
 namespace testolet::check {
 namespace {
+
+using quiz::countOf;
+using quiz::informationText;
+using quiz::problemText;
+using quiz::summaryLine;
 
 using quiz::EncodingFault;
 using quiz::ForeignEncoding;
