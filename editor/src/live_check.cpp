@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <functional>
 #include <map>
@@ -277,13 +276,9 @@ SetReport LiveCheck::run(const QuestionSet& set) {
         shown.question = index + 1;
         if (problem.kind == quiz::ProblemKind::PictureRepeated) {
             shown.earlierQuestion = written.value(problem.earlierQuestion - 1, -1) + 1;
+            shown.earlierLine = 0;  // the editor numbers questions, not lines
         }
         QString text = QString::fromStdString(quiz::problemText(shown));
-        if (problem.kind == quiz::ProblemKind::PictureRepeated) {
-            // The file's lines mean nothing here: the editor numbers questions, not lines.
-            static const QRegularExpression line(QStringLiteral(" \\(строка \\d+\\)"));
-            text.remove(line);
-        }
         text[0] = text[0].toUpper();
         report.problems.push_back({text, index, true});
     }
@@ -298,17 +293,8 @@ SetReport LiveCheck::run(const QuestionSet& set) {
         text[0] = text[0].toUpper();
         report.problems.push_back({text, index, false});
     }
-    const QString information = QString::fromStdString(quiz::informationText(check)).trimmed();
-    for (const QString& line : information.split(u'\n', Qt::SkipEmptyParts)) {
-        // The spread and the run are told below in the editor's labels and numbers.
-        const QString trimmed = line.trimmed();
-        if (!trimmed.startsWith(QStringLiteral("Кодировка")) &&
-            !trimmed.startsWith(QStringLiteral("Верные ответы по номерам")) &&
-            !trimmed.startsWith(QStringLiteral("Самая длинная серия")) &&
-            !trimmed.startsWith(QStringLiteral("Один и тот же номер"))) {
-            report.information << trimmed;
-        }
-    }
+    // The editor writes the file itself, so its encoding is no news; the spread and the run are
+    // told in the editor's labels and numbers.
     report.information << answerSummary(check, set.labels, written);
     return report;
 }

@@ -204,8 +204,9 @@ std::string describe(const Problem& p) {
                    " и закроет кнопки окна.";
         case ProblemKind::PictureRepeated:
             return "картинка " + value + " уже была у вопроса " +
-                   std::to_string(p.earlierQuestion) + " (строка " + std::to_string(p.earlierLine) +
-                   ")" + (p.sameAnswer ? "." : ", и там у неё другой верный ответ.");
+                   std::to_string(p.earlierQuestion) +
+                   (p.earlierLine > 0 ? " (строка " + std::to_string(p.earlierLine) + ")" : "") +
+                   (p.sameAnswer ? "." : ", и там у неё другой верный ответ.");
         case ProblemKind::DescriptionMissing:
             return "у картинки " + value + " нет описания " + inQuotes(p.descriptionFile) +
                    ": ученику с программой экранного доступа не прочтут, что на ней.";

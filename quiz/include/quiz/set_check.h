@@ -89,7 +89,7 @@ struct Problem {
     // the title has (the value is then its beginning).
     std::size_t count = 0;
     PictureSize size = {};    // PictureTooLarge: the picture's size
-    int earlierLine = 0;      // PictureRepeated: where the picture stood first
+    int earlierLine = 0;      // PictureRepeated: where the picture stood first; 0 when untold
     int earlierQuestion = 0;  // PictureRepeated: the question that used it first
     bool sameAnswer = true;   // PictureRepeated: whether both questions have one right answer
     std::optional<ForeignEncoding> encoding = {};  // Encoding: how and where the file shows it
