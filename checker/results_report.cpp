@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "quiz/storage/text_file.h"
+#include "quiz/text/count_text.h"
 #include "quiz/text/text_codec.h"
 #include "report_text.h"
 #include "text_table.h"
@@ -93,7 +94,7 @@ std::string resultsReportText(const quiz::ClassJournal& journal,
         for (const quiz::NameVariant& variant : pupil.variants) {
             text += ' ';
             text += quiz::inQuotes(variant.name) + " — " +
-                    countOf(variant.tests, "тест", "теста", "тестов") +
+                    quiz::countOf(variant.tests, "тест", "теста", "тестов") +
                     (&variant == &pupil.variants.back() ? "." : ";");
         }
         text += "\n";

@@ -1,6 +1,6 @@
 #include "answer_summary.h"
 
-#include "report_text.h"
+#include "quiz/text/count_text.h"
 
 namespace editor {
 
@@ -32,8 +32,8 @@ QStringList answerSummary(const quiz::SetCheck& check, LabelStyle labels,
     };
     return {first, QStringLiteral("Самая длинная серия: ответ %1 у %2 подряд (вопросы %3–%4).")
                        .arg(optionLabel(labels, std::clamp(run.answer, 1, 4) - 1),
-                            QString::fromStdString(testolet::check::countOf(
-                                run.length, "вопроса", "вопросов", "вопросов")))
+                            QString::fromStdString(
+                                quiz::countOf(run.length, "вопроса", "вопросов", "вопросов")))
                        .arg(editorNumber(run.firstQuestion))
                        .arg(editorNumber(run.firstQuestion + run.length - 1))};
 }

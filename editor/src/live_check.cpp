@@ -5,17 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <functional>
 #include <map>
 
 #include "answer_summary.h"
 #include "image_file.h"
+#include "quiz/questions/problem_text.h"
 #include "quiz/questions/question_file_utf8.h"
 #include "quiz/text/error.h"
 #include "renderer.h"
-#include "report_text.h"
 #include "source_file.h"
 
 namespace editor {
@@ -277,13 +276,9 @@ SetReport LiveCheck::run(const QuestionSet& set) {
         shown.question = index + 1;
         if (problem.kind == quiz::ProblemKind::PictureRepeated) {
             shown.earlierQuestion = written.value(problem.earlierQuestion - 1, -1) + 1;
+            shown.earlierLine = 0;  // the editor numbers questions, not lines
         }
-        QString text = QString::fromStdString(testolet::check::problemText(shown));
-        if (problem.kind == quiz::ProblemKind::PictureRepeated) {
-            // The file's lines mean nothing here: the editor numbers questions, not lines.
-            static const QRegularExpression line(QStringLiteral(" \\(строка \\d+\\)"));
-            text.remove(line);
-        }
+        QString text = QString::fromStdString(quiz::problemText(shown));
         text[0] = text[0].toUpper();
         report.problems.push_back({text, index, true});
     }
@@ -294,22 +289,12 @@ SetReport LiveCheck::run(const QuestionSet& set) {
         quiz::Problem shown = notice;
         shown.line = 0;
         shown.question = index + 1;
-        QString text = QString::fromStdString(testolet::check::problemText(shown));
+        QString text = QString::fromStdString(quiz::problemText(shown));
         text[0] = text[0].toUpper();
         report.problems.push_back({text, index, false});
     }
-    const QString information =
-        QString::fromStdString(testolet::check::informationText(check)).trimmed();
-    for (const QString& line : information.split(u'\n', Qt::SkipEmptyParts)) {
-        // The spread and the run are told below in the editor's labels and numbers.
-        const QString trimmed = line.trimmed();
-        if (!trimmed.startsWith(QStringLiteral("Кодировка")) &&
-            !trimmed.startsWith(QStringLiteral("Верные ответы по номерам")) &&
-            !trimmed.startsWith(QStringLiteral("Самая длинная серия")) &&
-            !trimmed.startsWith(QStringLiteral("Один и тот же номер"))) {
-            report.information << trimmed;
-        }
-    }
+    // The editor writes the file itself, so its encoding is no news; the spread and the run are
+    // told in the editor's labels and numbers.
     report.information << answerSummary(check, set.labels, written);
     return report;
 }

@@ -5,10 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "quiz/questions/problem_text.h"
+#include "quiz/text/count_text.h"
 #include "quiz/text/text_codec.h"
 
 namespace testolet::check {
 namespace {
+
+using quiz::countOf;
+using quiz::informationText;
+using quiz::problemText;
+using quiz::summaryLine;
 
 using quiz::EncodingFault;
 using quiz::ForeignEncoding;
@@ -45,7 +52,11 @@ TEST(ProblemText, NamesTheLineTheQuestionAndTheValue) {
          "строка 4, вопрос 3: номер верного ответа пуст, а нужно целое число от 1 до 4."},
         {{ProblemKind::MissingAnswer, 7, 6, "q06.png", {}},
          "строка 7, вопрос 6: после картинки «q06.png» нет номера верного ответа."},
-        {{ProblemKind::TooManyQuestions, 102, 101, "z.png", "104"},
+        {{.kind = ProblemKind::TooManyQuestions,
+          .line = 102,
+          .question = 101,
+          .value = "z.png",
+          .count = 104},
          "строка 102, вопрос 101: в файле 104 вопроса, а тренажёр берёт не больше 100; с "
          "картинки «z.png» начинается лишний 101-й."},
         {{ProblemKind::PictureMissing, 5, 4, "нет.png", {}},
@@ -53,7 +64,11 @@ TEST(ProblemText, NamesTheLineTheQuestionAndTheValue) {
         {{ProblemKind::PictureMissing, 2, 1, "q01.png 2", {}},
          "строка 2, вопрос 1: картинки «q01.png 2» нет в папке (номер ответа отделяют от имени "
          "картинки запятой, а не пробелом)."},
-        {{ProblemKind::PictureNameCase, 6, 5, "Q05.PNG", "q05.png"},
+        {{.kind = ProblemKind::PictureNameCase,
+          .line = 6,
+          .question = 5,
+          .value = "Q05.PNG",
+          .nameOnDisk = "q05.png"},
          "строка 6, вопрос 5: картинка «Q05.PNG» на диске называется «q05.png»: под Windows это "
          "сработает, а под Linux картинка не откроется."},
         {{ProblemKind::PictureOutsideFolder, 3, 2, "../../x.png",
@@ -61,7 +76,11 @@ TEST(ProblemText, NamesTheLineTheQuestionAndTheValue) {
          "строка 3, вопрос 2: картинка «../../x.png» — не файл папки набора: в нём есть «..» — "
          "шаг вверх из папки набора. Положите картинку в папку набора и напишите её имя без "
          "полного пути и «..»."},
-        {{ProblemKind::PictureTooLarge, 8, 7, "big.png", "700 × 300"},
+        {{.kind = ProblemKind::PictureTooLarge,
+          .line = 8,
+          .question = 7,
+          .value = "big.png",
+          .size = {700, 300}},
          "строка 8, вопрос 7: картинка «big.png» размером 700 × 300 больше поля картинки 649 × "
          "257 и закроет кнопки окна."},
         {repeated,
@@ -77,10 +96,20 @@ TEST(ProblemText, NamesTheLineTheQuestionAndTheValue) {
          "строка 1: первая строка «q01.png,2» — уже вопрос (имя картинки и номер ответа), а "
          "первой строкой файла должно быть название теста. Вставьте перед ней строку с "
          "названием в двойных кавычках."},
-        {{ProblemKind::MissingComma, 2, 1, "q01.png 2", "q01.png,2"},
+        {{.kind = ProblemKind::MissingComma,
+          .line = 2,
+          .question = 1,
+          .value = "q01.png 2",
+          .corrected = "q01.png,2",
+          .standIn = quiz::CommaStandIn::Blank},
          "строка 2, вопрос 1: имя картинки и номер верного ответа в «q01.png 2» разделены "
          "пробелом, а разделять их должна запятая: «q01.png,2»."},
-        {{ProblemKind::MissingComma, 3, 2, "рис 2.png; 4", "рис 2.png,4"},
+        {{.kind = ProblemKind::MissingComma,
+          .line = 3,
+          .question = 2,
+          .value = "рис 2.png; 4",
+          .corrected = "рис 2.png,4",
+          .standIn = quiz::CommaStandIn::Semicolon},
          "строка 3, вопрос 2: имя картинки и номер верного ответа в «рис 2.png; 4» разделены "
          "точкой с запятой, а разделять их должна запятая: «рис 2.png,4»."},
         {{ProblemKind::QuoteNeverClosed, 4, 3, "q03.png,1\r\nq04.png,2\r\n", {}},
@@ -209,8 +238,16 @@ TEST(ReportText, ListsEveryProblemBeforeTheInformationAndEndsWithTheSummary) {
 TEST(ReportText, ListsNoticesAfterTheProblemsAndTheSetStaysUsable) {
     quiz::SetCheck check = checkWith({});
     check.notices = {
-        {ProblemKind::DescriptionMissing, 2, 1, "q01.png", "q01.txt"},
-        {ProblemKind::DescriptionTooLong, 3, 2, "рис/q02.png", "рис/q02.txt"},
+        {.kind = ProblemKind::DescriptionMissing,
+         .line = 2,
+         .question = 1,
+         .value = "q01.png",
+         .descriptionFile = "q01.txt"},
+        {.kind = ProblemKind::DescriptionTooLong,
+         .line = 3,
+         .question = 2,
+         .value = "рис/q02.png",
+         .descriptionFile = "рис/q02.txt"},
     };
     const std::string text = reportText(check);
     const auto notices = text.find(

@@ -32,6 +32,7 @@ void PrintTo(ProblemKind kind, std::ostream* out) {
         "NoTitle",
         "MissingComma",
         "QuoteNeverClosed",
+        "TitleTooLong",
         "EmptyPictureName",
         "PictureMissing",
         "PictureNameCase",
@@ -80,10 +81,21 @@ void PrintTo(const Seen& seen, std::ostream* out) {
     }
 }
 
+// What goes with the value as one text: each kind fills the one field it needs.
+std::string detailOf(const Problem& p) {
+    const std::string size =
+        p.kind == ProblemKind::PictureTooLarge
+            ? std::to_string(p.size.width) + " × " + std::to_string(p.size.height)
+            : "";
+    const std::string count =
+        p.kind == ProblemKind::TooManyQuestions ? std::to_string(p.count) : "";
+    return p.reason + p.nameOnDisk + p.corrected + p.nextPicture + p.descriptionFile + size + count;
+}
+
 std::vector<Seen> seen(const SetCheck& check) {
     std::vector<Seen> result;
     for (const Problem& p : check.problems) {
-        result.push_back({p.kind, p.line, p.question, p.value, p.detail, p.encoding});
+        result.push_back({p.kind, p.line, p.question, p.value, detailOf(p), p.encoding});
     }
     return result;
 }
@@ -403,7 +415,7 @@ TEST(SetCheck, AFolderInPlaceOfTheQuestionFileIsOneProblem) {
     const SetCheck check = checkQuestionSet(folder.path(), probe);
     ASSERT_EQ(check.problems.size(), 1u);
     EXPECT_EQ(check.problems[0].kind, ProblemKind::QuestionFileUnreadable);
-    EXPECT_NE(check.problems[0].detail.find("Коды.txt"), std::string::npos);
+    EXPECT_NE(check.problems[0].reason.find("Коды.txt"), std::string::npos);
 }
 
 struct SpreadCase {
@@ -497,7 +509,7 @@ TEST(SetCheck, NotesPicturesWithoutAReadableDescription) {
     const SetCheck check = checkSet(question, files);
     std::vector<Seen> notices;
     for (const Problem& p : check.notices) {
-        notices.push_back({p.kind, p.line, p.question, p.value, p.detail});
+        notices.push_back({p.kind, p.line, p.question, p.value, detailOf(p)});
     }
     const std::vector<Seen> expected{
         {ProblemKind::DescriptionMissing, 3, 2, "b.png", "b.txt"},

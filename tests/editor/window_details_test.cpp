@@ -85,6 +85,7 @@ class WindowDetailsTest : public QObject {
     void aSymbolGoesIntoTheFocusedTitle();
     void aQuestionNotYetMadeIsToldSo();
     void theCheckNamesQuestionsNotLines();
+    void aPictureNameThatLooksLikeALineIsShownWhole();
     void theListShowsTheRightAnswerAsItsButtonSays();
 };
 
@@ -292,6 +293,22 @@ void WindowDetailsTest::theCheckNamesQuestionsNotLines() {
     QVERIFY2(information.contains(QStringLiteral("ответ Б у 2 вопросов подряд (вопросы 1–2).")),
              qPrintable(information));
     QVERIFY(!(problems + information).contains(QStringLiteral("строк")));
+}
+
+// Lines are left out of the check's texts by what they are, not by how they read: a name that
+// reads like one stays whole.
+void WindowDetailsTest::aPictureNameThatLooksLikeALineIsShownWhole() {
+    QTemporaryDir dir;
+    writeAll(dir.filePath("Коды.txt"),
+             "\"Оптика\"\r\nрис (строка 2).png,2\r\nq2.png,3\r\nрис (строка 2).png,2\r\n");
+    writeAll(dir.filePath("рис (строка 2).png"), encoded(testImage(300, 100), "PNG"));
+    writeAll(dir.filePath("q2.png"), encoded(testImage(300, 100), "PNG"));
+    EditorWindow window;
+    QVERIFY(window.openFolder(dir.path()));
+    const QString problems = problemTexts(window).join('\n');
+    QVERIFY2(problems.contains(
+                 QStringLiteral("Вопрос 3: картинка «рис (строка 2).png» уже была у вопроса 1.")),
+             qPrintable(problems));
 }
 
 void WindowDetailsTest::theListShowsTheRightAnswerAsItsButtonSays() {

@@ -1,58 +1,22 @@
 #include "quiz/questions/question_file.h"
 
-#include "quiz/questions/file_fault_text.h"
+#include "quiz/questions/problem_text.h"
 #include "quiz/storage/text_file.h"
 #include "quiz/text/shown_value.h"
 
 namespace quiz {
 namespace {
 
-std::string place(const FileFault& fault) {
-    std::string text = "строка " + std::to_string(fault.line);
-    if (fault.question > 0) {
-        text += ", вопрос " + std::to_string(fault.question);
-    }
-    return text;
-}
-
-// The trainer's start message for the fault, and the kind of failure it is.
-QuestionFileError refusal(const FileFault& fault, const std::string& fileName) {
-    const std::string notLoaded = "Тест не загружен: ";
-    const std::string where = "в файле " + inQuotes(fileName);
-    const std::string number = std::to_string(fault.question);
-    const std::string line = std::to_string(fault.line);
+// The kind of failure the trainer's refusal of a file with fault is.
+ErrorKind refusalKind(const FileFault& fault) {
     switch (fault.kind) {
         case FileFaultKind::Empty:
-            return {ErrorKind::InputPastEnd,
-                    notLoaded + "файл " + inQuotes(fileName) +
-                        " пуст, в нём нет ни названия теста, ни вопросов.",
-                    fault};
+            return ErrorKind::InputPastEnd;
         case FileFaultKind::TooManyQuestions:
-            return {ErrorKind::SubscriptOutOfRange,
-                    notLoaded + where + " больше " + std::to_string(kMaxQuestions) + " вопросов (" +
-                        number + "-й начинается в строке " + line + ").",
-                    fault};
-        case FileFaultKind::MissingAnswer: {
-            const std::string question = notLoaded + where + " у вопроса " + number + " (строка " +
-                                         line + ", картинка " + shownValue(fault.value) +
-                                         ") нет номера верного ответа";
-            if (fault.detail.empty()) {
-                return {ErrorKind::InputPastEnd, question + " — файл кончается раньше.", fault};
-            }
-            return {ErrorKind::BadQuestionFile,
-                    question + ": в строке " + std::to_string(fault.detailLine) +
-                        " уже следующая картинка " + shownValue(fault.detail) + ".",
-                    fault};
-        }
-        case FileFaultKind::BadAnswer: {
-            const std::string value = fault.value.empty()
-                                          ? "пустой номер верного ответа"
-                                          : "номер верного ответа " + shownValue(fault.value);
-            return {ErrorKind::BadQuestionFile,
-                    notLoaded + where + ", строка " + line + ": у вопроса " + number + " " + value +
-                        ", а нужно целое число от 1 до 4.",
-                    fault};
-        }
+            return ErrorKind::SubscriptOutOfRange;
+        case FileFaultKind::MissingAnswer:
+            return fault.nextPicture.empty() ? ErrorKind::InputPastEnd : ErrorKind::BadQuestionFile;
+        case FileFaultKind::BadAnswer:
         case FileFaultKind::Utf16:
         case FileFaultKind::TitleTooLong:
         case FileFaultKind::UnquotedCommaInTitle:
@@ -61,8 +25,7 @@ QuestionFileError refusal(const FileFault& fault, const std::string& fileName) {
         case FileFaultKind::QuoteNeverClosed:
             break;
     }
-    return {ErrorKind::BadQuestionFile,
-            notLoaded + where + ", " + place(fault) + ": " + faultCause(fault), fault};
+    return ErrorKind::BadQuestionFile;
 }
 
 }  // namespace
@@ -70,7 +33,8 @@ QuestionFileError refusal(const FileFault& fault, const std::string& fileName) {
 QuestionSet parseQuestionFile(std::string_view bytes, const std::string& fileName) {
     QuestionReading reading = readQuestionFile(bytes, ReadingExtent::UpToFirstFault);
     if (!reading.faults.empty()) {
-        throw refusal(reading.faults.front(), fileName);
+        const FileFault& fault = reading.faults.front();
+        throw QuestionFileError(refusalKind(fault), refusalText(fault, fileName), fault);
     }
     return {std::move(reading.title), std::move(reading.questions)};
 }

@@ -61,8 +61,15 @@ bool looksLikeFileName(std::string_view text) {
 }
 
 // A picture name and its answer with a blank, semicolon or tab in place of the comma:
-// "q1.png 2", "q1.png;2", "q1.png\t2". Gives the name and the answer, or nothing.
-std::optional<std::pair<std::string, std::string>> splitAtMissingComma(std::string_view text) {
+// "q1.png 2", "q1.png;2", "q1.png\t2".
+struct CommaSplit {
+    std::string name;
+    std::string answer;
+    CommaStandIn standIn;
+};
+
+// The split of text at a missing comma, or nothing.
+std::optional<CommaSplit> splitAtMissingComma(std::string_view text) {
     const auto separator = text.find_last_of(" \t;");
     if (separator == std::string_view::npos) {
         return std::nullopt;
@@ -78,7 +85,12 @@ std::optional<std::pair<std::string, std::string>> splitAtMissingComma(std::stri
     if (!number || !looksLikeFileName(name)) {
         return std::nullopt;
     }
-    return std::make_pair(std::string(name), std::string(answer));
+    const std::string_view between = text.substr(name.size(), separator + 1 - name.size());
+    const CommaStandIn standIn =
+        between.find(';') != std::string_view::npos    ? CommaStandIn::Semicolon
+        : between.find('\t') != std::string_view::npos ? CommaStandIn::Tab
+                                                       : CommaStandIn::Blank;
+    return CommaSplit{std::string(name), std::string(answer), standIn};
 }
 
 enum class TitleRead {
@@ -125,8 +137,10 @@ QuestionReading Reader::read(TitleRead title) {
         }
         if (const std::size_t length = characterCount(field.text); length > kMaxTitleCharacters) {
             reading_.title = firstCharacters(field.text, kShownTitleStart) + "…";
-            if (fault({FileFaultKind::TitleTooLong, field.line, 0, reading_.title,
-                       std::to_string(length)})) {
+            if (fault({.kind = FileFaultKind::TitleTooLong,
+                       .line = field.line,
+                       .value = reading_.title,
+                       .titleLength = length})) {
                 return std::move(reading_);
             }
         }
@@ -158,14 +172,18 @@ bool Reader::readQuestion() {
     const auto splitPicture = [&] {
         return picture.quoted ? std::nullopt : splitAtMissingComma(picture.text);
     };
-    const auto missingComma = [&](const std::pair<std::string, std::string>& split) {
-        const auto splitRight = rightAnswerNumber(split.second);
-        question(split.first, splitRight.value_or(0), picture.line);
-        if (fault({FileFaultKind::MissingComma, picture.line, number, picture.text,
-                   split.first + "," + split.second})) {
+    const auto missingComma = [&](const CommaSplit& split) {
+        const auto splitRight = rightAnswerNumber(split.answer);
+        question(split.name, splitRight.value_or(0), picture.line);
+        if (fault({.kind = FileFaultKind::MissingComma,
+                   .line = picture.line,
+                   .question = number,
+                   .value = picture.text,
+                   .corrected = split.name + "," + split.answer,
+                   .standIn = split.standIn})) {
             return false;
         }
-        return splitRight || !fault({FileFaultKind::BadAnswer, picture.line, number, split.second});
+        return splitRight || !fault({FileFaultKind::BadAnswer, picture.line, number, split.answer});
     };
     if (fields_.onlyBlanksLeft()) {
         if (const auto split = splitPicture()) {
@@ -193,8 +211,12 @@ bool Reader::readQuestion() {
         if (looksLikeFileName(answer.text)) {
             carried_ = answer;
             question(picture.text, 0, picture.line);
-            return !fault({FileFaultKind::MissingAnswer, picture.line, number, picture.text,
-                           answer.text, answer.line});
+            return !fault({.kind = FileFaultKind::MissingAnswer,
+                           .line = picture.line,
+                           .question = number,
+                           .value = picture.text,
+                           .nextPicture = answer.text,
+                           .nextPictureLine = answer.line});
         }
     }
     question(picture.text, right.value_or(0), picture.line);

@@ -67,8 +67,8 @@ class SetChecker {
     void run(std::string_view bytes);
 
   private:
-    void add(ProblemKind kind, int line, int question, std::string value, std::string detail = {}) {
-        check_.problems.push_back({kind, line, question, std::move(value), std::move(detail)});
+    Problem& add(ProblemKind kind, int line, int question, std::string value) {
+        return check_.problems.emplace_back(Problem{kind, line, question, std::move(value)});
     }
     // Records the encoding and its fault; false when there are no fields to read.
     bool checkEncoding(std::string_view bytes);
@@ -90,14 +90,18 @@ void SetChecker::run(std::string_view bytes) {
     }
     const QuestionReading reading = readQuestionFile(bytes, ReadingExtent::Whole);
     for (const FileFault& fault : reading.faults) {
-        add(problemKindOf(fault.kind), fault.line, fault.question, fault.value, fault.detail);
+        Problem& problem = add(problemKindOf(fault.kind), fault.line, fault.question, fault.value);
+        problem.corrected = fault.corrected;
+        problem.standIn = fault.standIn;
+        problem.nextPicture = fault.nextPicture;
+        problem.count = fault.titleLength;
         if (fault.kind == FileFaultKind::Utf16) {
             check_.problems.back().encoding = ForeignEncoding{fault.line, EncodingFault::Utf16};
         }
     }
     check_.title = reading.title;
     for (const int line : reading.skippedLines) {
-        check_.notices.push_back({ProblemKind::BlankLineSkipped, line, 0, {}, {}});
+        check_.notices.push_back({ProblemKind::BlankLineSkipped, line, 0, {}});
     }
     check_.questionCount = static_cast<int>(reading.questions.size());
     if (spansLines(reading.title)) {
@@ -111,7 +115,7 @@ void SetChecker::run(std::string_view bytes) {
     }
     for (Problem& problem : check_.problems) {
         if (problem.kind == ProblemKind::TooManyQuestions) {
-            problem.detail = std::to_string(check_.questionCount);
+            problem.count = reading.questions.size();
         }
     }
     summarizeAnswers();
@@ -121,7 +125,7 @@ bool SetChecker::checkEncoding(std::string_view bytes) {
     const TextEncoding encoding = detectEncoding(bytes);
     check_.encoding = encoding;
     if (const auto foreign = findForeignEncoding(bytes, encoding)) {
-        check_.problems.push_back({ProblemKind::Encoding, foreign->line, 0, {}, {}});
+        check_.problems.push_back({ProblemKind::Encoding, foreign->line, 0, {}});
         check_.problems.back().encoding = *foreign;
         // UTF-16: every other byte is a zero; read as 8-bit text it has no fields to check.
         return foreign->fault != EncodingFault::Utf16;
@@ -151,7 +155,8 @@ void SetChecker::checkPicture(const Question& picture, int question, std::option
         return;
     }
     if (auto why = nameOutsideFolder(folder_, name)) {
-        add(ProblemKind::PictureOutsideFolder, picture.line, question, name, std::move(*why));
+        add(ProblemKind::PictureOutsideFolder, picture.line, question, name).reason =
+            std::move(*why);
         return;
     }
     const PictureLookup found = lookUpPicture(folder_, name);
@@ -161,7 +166,8 @@ void SetChecker::checkPicture(const Question& picture, int question, std::option
             add(ProblemKind::PictureMissing, picture.line, question, name);
             break;
         case PictureLookup::Match::CaseOrSlash:
-            add(ProblemKind::PictureNameCase, picture.line, question, name, found.nameOnDisk);
+            add(ProblemKind::PictureNameCase, picture.line, question, name).nameOnDisk =
+                found.nameOnDisk;
             [[fallthrough]];
         case PictureLookup::Match::Exact: {
             std::error_code error;
@@ -172,11 +178,10 @@ void SetChecker::checkPicture(const Question& picture, int question, std::option
             const auto size = notRegular.empty() ? probe_.sizeOf(found.path) : std::nullopt;
             if (!size) {
                 // A folder is told as a picture that cannot be shown, as it always was.
-                add(ProblemKind::PictureUnreadable, picture.line, question, name,
-                    fs::is_directory(found.path, error) ? std::string() : notRegular);
+                add(ProblemKind::PictureUnreadable, picture.line, question, name).reason =
+                    fs::is_directory(found.path, error) ? std::string() : notRegular;
             } else if (size->width > kPictureAreaWidth || size->height > kPictureAreaHeight) {
-                add(ProblemKind::PictureTooLarge, picture.line, question, name,
-                    std::to_string(size->width) + " × " + std::to_string(size->height));
+                add(ProblemKind::PictureTooLarge, picture.line, question, name).size = *size;
             }
             break;
         }
@@ -187,7 +192,7 @@ void SetChecker::checkPicture(const Question& picture, int question, std::option
         checkDescription(picture, question, found.path);
     }
     if (!isFirst) {
-        Problem problem{ProblemKind::PictureRepeated, picture.line, question, name, {}};
+        Problem problem{ProblemKind::PictureRepeated, picture.line, question, name};
         problem.earlierLine = earlier->second.line;
         problem.earlierQuestion = earlier->second.question;
         problem.sameAnswer = earlier->second.answer == answer;
@@ -198,23 +203,23 @@ void SetChecker::checkPicture(const Question& picture, int question, std::option
 void SetChecker::checkDescription(const Question& picture, int question, const fs::path& found) {
     const PictureDescription description = readPictureDescription(found);
     const std::string file = textOf(pictureDescriptionPath(pathOf(picture.pictureFile)));
-    const auto notice = [&](ProblemKind kind, std::string detail) {
-        check_.notices.push_back(
-            {kind, picture.line, question, picture.pictureFile, std::move(detail)});
+    const auto notice = [&](ProblemKind kind) -> Problem& {
+        return check_.notices.emplace_back(
+            Problem{kind, picture.line, question, picture.pictureFile});
     };
     switch (description.status) {
         case PictureDescription::Status::Missing:
-            notice(ProblemKind::DescriptionMissing, file);
+            notice(ProblemKind::DescriptionMissing).descriptionFile = file;
             break;
         case PictureDescription::Status::Empty:
-            notice(ProblemKind::DescriptionEmpty, file);
+            notice(ProblemKind::DescriptionEmpty).descriptionFile = file;
             break;
         case PictureDescription::Status::Unreadable:
-            notice(ProblemKind::DescriptionUnreadable, description.text);
+            notice(ProblemKind::DescriptionUnreadable).reason = description.text;
             break;
         case PictureDescription::Status::Read:
             if (description.cut) {
-                notice(ProblemKind::DescriptionTooLong, file);
+                notice(ProblemKind::DescriptionTooLong).descriptionFile = file;
             }
             break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,16 +29,23 @@ enum class FileFaultKind {
     TooManyQuestions,      // question 101 begins
 };
 
+// What stands in a missing comma's place between a picture name and its answer.
+enum class CommaStandIn { Blank, Semicolon, Tab };
+
 struct FileFault {
     FileFaultKind kind;
     int line = 0;            // 1-based line; 0 when it concerns the whole file
     int question = 0;        // the question's number; 0 when it concerns no single question
     std::string value = {};  // what stands there, UTF-8: the field, or line 1 for the title faults
-    // MissingComma: the line as it should read ("q1.png,2"); MissingAnswer: the picture name
-    // that follows on a later line, empty when the file ends; TitleTooLong: the title's length
-    // in characters (the value is then its beginning).
-    std::string detail = {};
-    int detailLine = 0;  // MissingAnswer: the line of that next picture name
+    // MissingComma: the line as it should read ("q1.png,2"), and what stands for the comma.
+    std::string corrected = {};
+    CommaStandIn standIn = CommaStandIn::Blank;
+    // MissingAnswer: the picture name that follows on a later line, empty when the file ends,
+    // and its line.
+    std::string nextPicture = {};
+    int nextPictureLine = 0;
+    // TitleTooLong: the title's length in characters (the value is then its beginning).
+    std::size_t titleLength = 0;
 };
 
 // A question file as the trainer and the set check both read it:

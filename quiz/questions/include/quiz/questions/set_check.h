@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "quiz/questions/question_reading.h"
 #include "quiz/text/encoding_fault.h"
 #include "quiz/text/text_codec.h"
 
@@ -43,19 +45,19 @@ enum class ProblemKind {
     NoTitle,                 // line 1 is already a question
     MissingComma,            // a blank, semicolon or tab between a picture name and its answer
     QuoteNeverClosed,        // an opening quote with no closing one takes the rest of the file
-    TitleTooLong,            // longer than kMaxTitleCharacters; the detail is its length
+    TitleTooLong,            // longer than kMaxTitleCharacters
     EmptyPictureName,
     PictureMissing,
     PictureNameCase,    // found on disk only when letter case or slashes are ignored
-    PictureUnreadable,  // not an image the trainer can show; the detail: why, when not a file
+    PictureUnreadable,  // not an image the trainer can show
     PictureTooLarge,    // wider or taller than the picture area
     PictureRepeated,    // the same picture file as an earlier question
     // A name that leads out of the folder (a full path, "..", a link out) or to one of the set's
-    // own files; the detail says why (folder_name.h). The trainer still reads it as it stands.
+    // own files. The trainer still reads it as it stands.
     PictureOutsideFolder,
     // Notices: the trainer runs the set as it stands.
     // A pupil with a screen reader does not hear what a picture shows. The value is the picture's
-    // name, the detail its description file's name (DescriptionUnreadable: why it cannot be read).
+    // name.
     DescriptionMissing,     // no description file beside the picture
     DescriptionEmpty,       // a description file with nothing in it
     DescriptionUnreadable,  // a folder in its place, no read access
@@ -64,18 +66,30 @@ enum class ProblemKind {
     BlankLineSkipped,
 };
 
-// One problem: where it is, the value that stands there, and what goes with it.
+// One problem: where it is, the value that stands there, and what goes with it. Each kind
+// fills the fields it needs; the others keep their defaults.
 struct Problem {
     ProblemKind kind;
     int line = 0;       // 1-based line of the question file; 0 when it concerns the whole file
     int question = 0;   // the question's number; 0 when it concerns no single question
     std::string value;  // the offending text as the file gives it, UTF-8
-    // What goes with the value: PictureNameCase the name as it stands on disk; PictureTooLarge
-    // "W × H"; TooManyQuestions how many questions the file holds; QuestionFileMissing and
-    // QuestionFileUnreadable the reader's message; MissingComma the line as it should read;
-    // MissingAnswer the picture name that follows on a later line.
-    std::string detail;
-    int earlierLine = 0;      // PictureRepeated: where the picture stood first
+    // Why, as a whole Russian text: QuestionFileMissing and QuestionFileUnreadable the reader's
+    // message; PictureOutsideFolder why the name leads out (folder_name.h); PictureUnreadable
+    // why it is no regular file, empty when it is one that is no image; DescriptionUnreadable
+    // why the description cannot be read.
+    std::string reason = {};
+    std::string nameOnDisk = {};  // PictureNameCase: the picture's name as it stands on disk
+    std::string corrected = {};   // MissingComma: the line as it should read
+    CommaStandIn standIn = CommaStandIn::Blank;  // MissingComma: what stands for the comma
+    // MissingAnswer: the picture name that follows on a later line, empty when the file ends.
+    std::string nextPicture = {};
+    // DescriptionMissing, DescriptionEmpty, DescriptionTooLong: the description file's name.
+    std::string descriptionFile = {};
+    // TooManyQuestions: how many questions the file holds; TitleTooLong: how many characters
+    // the title has (the value is then its beginning).
+    std::size_t count = 0;
+    PictureSize size = {};    // PictureTooLarge: the picture's size
+    int earlierLine = 0;      // PictureRepeated: where the picture stood first; 0 when untold
     int earlierQuestion = 0;  // PictureRepeated: the question that used it first
     bool sameAnswer = true;   // PictureRepeated: whether both questions have one right answer
     std::optional<ForeignEncoding> encoding = {};  // Encoding: how and where the file shows it
