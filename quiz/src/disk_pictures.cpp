@@ -1,0 +1,56 @@
+#include <system_error>
+
+#include "picture_lookup.h"
+#include "quiz/file_path.h"
+#include "quiz/folder_name.h"
+#include "quiz/picture_source.h"
+#include "quiz/text_file.h"
+
+namespace quiz {
+
+namespace fs = std::filesystem;
+
+DiskPictures::DiskPictures(fs::path folder, ImageProbe& probe)
+    : folder_(std::move(folder)), probe_(probe) {}
+
+std::optional<std::string> DiskPictures::outsideFolder(const std::string& name) {
+    return nameOutsideFolder(folder_, name);
+}
+
+PictureFound DiskPictures::find(const std::string& name) {
+    const PictureLookup lookup = lookUpPicture(folder_, name);
+    PictureFound found;
+    if (lookup.match == PictureLookup::Match::None) {
+        return found;
+    }
+    found.match = lookup.match == PictureLookup::Match::Exact ? PictureFound::Match::Exact
+                                                              : PictureFound::Match::CaseOrSlash;
+    found.path = lookup.path;
+    found.nameInSet = lookup.nameOnDisk;
+    // Two names reach one file when they differ in case, slashes, "." or the links they pass.
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(lookup.path, error);
+    found.identity = textOf(error ? lookup.path : canonical);
+    return found;
+}
+
+PictureContent DiskPictures::content(const PictureFound& found) {
+    PictureContent content;
+    // Only a regular file goes to the image reader: a FIFO would never answer it.
+    const std::string notRegular = notRegularFileReason(found.path);
+    if (notRegular.empty()) {
+        content.size = probe_.sizeOf(found.path);
+    }
+    if (!content.size) {
+        // A folder is told as a picture that cannot be shown, as it always was.
+        std::error_code error;
+        content.whyNot = fs::is_directory(found.path, error) ? std::string() : notRegular;
+    }
+    return content;
+}
+
+PictureDescription DiskPictures::description(const PictureFound& found) {
+    return readPictureDescription(found.path);
+}
+
+}  // namespace quiz
