@@ -32,6 +32,7 @@ void PrintTo(ProblemKind kind, std::ostream* out) {
         "NoTitle",
         "MissingComma",
         "QuoteNeverClosed",
+        "TitleTooLong",
         "EmptyPictureName",
         "PictureMissing",
         "PictureNameCase",
