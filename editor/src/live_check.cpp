@@ -113,14 +113,30 @@ QSet<int> editorProblems(const QuestionSet& set, QList<ListedProblem>& out,
 
 LiveCheck::LiveCheck() = default;
 
-bool LiveCheck::cut(const QuestionSet& set, int index) {
+LiveCheck::Drawn& LiveCheck::remembered(const QuestionSet& set, int index) {
     drawn_.resize(set.questions.size());
     const Question& q = set.questions[index];
     std::optional<Drawn>& last = drawn_[index];
     if (!last || last->labels != set.labels || !(last->question == q)) {
-        last = Drawn{q, set.labels, renderQuestion(q, set.labels).cut};
+        last = Drawn{q, set.labels, std::nullopt, std::nullopt};
     }
-    return last->cut;
+    return *last;
+}
+
+bool LiveCheck::cut(const QuestionSet& set, int index) {
+    Drawn& drawn = remembered(set, index);
+    if (!drawn.cut) {
+        drawn.cut = renderQuestion(set.questions[index], set.labels).cut;
+    }
+    return *drawn.cut;
+}
+
+const QByteArray& LiveCheck::description(const QuestionSet& set, int index) {
+    Drawn& drawn = remembered(set, index);
+    if (!drawn.description) {
+        drawn.description = descriptionFile(set.questions[index], set.labels);
+    }
+    return *drawn.description;
 }
 
 QStringList blockingQuestionProblems(const QuestionSet& set) {
@@ -150,7 +166,8 @@ QString withGuillemets(const QString& title) {
 
 // The pictures and descriptions a save would write for the questions written, each picture
 // of the size it would have.
-quiz::MemoryPictures savedPictures(const QuestionSet& set, const QList<int>& written) {
+quiz::MemoryPictures savedPictures(const QuestionSet& set, const QList<int>& written,
+                                   const std::function<QByteArray(int)>& describe) {
     quiz::MemoryPictures pictures;
     for (const int i : written) {
         const Question& q = set.questions[i];
@@ -161,7 +178,7 @@ quiz::MemoryPictures savedPictures(const QuestionSet& set, const QList<int>& wri
         pictures.add(
             q.picture.toStdString(), {},
             size ? std::optional(quiz::PictureSize{size->width(), size->height()}) : std::nullopt);
-        const QByteArray description = descriptionFile(q, set.labels);
+        const QByteArray description = describe(i);
         if (!description.isEmpty()) {
             pictures.add(descriptionFileName(q.picture).toStdString(), description.toStdString());
         }
@@ -211,7 +228,8 @@ SetReport LiveCheck::run(const QuestionSet& set) {
         report.problems.push_back({QString::fromStdString(error.what()), -1, true});
         return report;  // a question's name cannot be written: the message says which
     }
-    quiz::MemoryPictures pictures = savedPictures(set, written);
+    quiz::MemoryPictures pictures =
+        savedPictures(set, written, [&](int i) { return description(set, i); });
     const quiz::SetCheck check = quiz::checkQuestionBytes(bytes, pictures);
     for (const quiz::Problem& problem : check.problems) {
         const int index = problem.question >= 1 && problem.question <= written.size()

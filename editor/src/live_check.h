@@ -33,13 +33,18 @@ class LiveCheck {
     SetReport run(const QuestionSet& set);
 
   private:
-    bool cut(const QuestionSet& set, int index);
+    // What is remembered of a question since it last changed: whether its text is cut and
+    // the description a save writes, each worked out when first asked for.
     struct Drawn {
         Question question;
         LabelStyle labels;
-        bool cut;
+        std::optional<bool> cut;
+        std::optional<QByteArray> description;
     };
-    QList<std::optional<Drawn>> drawn_;  // the last rendering of each question, for cut()
+    Drawn& remembered(const QuestionSet& set, int index);
+    bool cut(const QuestionSet& set, int index);
+    const QByteArray& description(const QuestionSet& set, int index);
+    QList<std::optional<Drawn>> drawn_;  // by question
 };
 
 // What stops a question from being written as the pupil should see it: no right answer, a

@@ -60,6 +60,7 @@ class LiveCheckTest : public QObject {
   private slots:
     void findsWhatTestoletCheckFindsInTheSavedSet();
     void writesNoFile();
+    void followsEachChangeOfADescription();
 };
 
 // The draft's problems and notices are those of the set once saved: a picture described in the
@@ -118,6 +119,29 @@ void LiveCheckTest::writesNoFile() {
              QStringList());
     QCOMPARE(first.problems.size(), 2);
     QCOMPARE(second.problems.size(), 1);  // the picture too large; every other one described
+}
+
+// One check runs after each pause in typing: a description taken away or given back shows in
+// the next run.
+void LiveCheckTest::followsEachChangeOfADescription() {
+    LiveCheck check;
+    QuestionSet set = draft();
+    const auto notices = [&] {
+        QList<int> questions;
+        for (const ListedProblem& p : check.run(set).problems) {
+            if (!p.blocking) {
+                questions << p.question + 1;
+            }
+        }
+        return questions;
+    };
+    QCOMPARE(notices(), QList<int>{3});
+    set.questions[1].description.clear();
+    QCOMPARE(notices(), (QList<int>{2, 3}));
+    set.questions[2].description = QStringLiteral("Лампа горит.");
+    QCOMPARE(notices(), QList<int>{2});
+    set.questions[1].description = QStringLiteral("Схема");
+    QCOMPARE(notices(), QList<int>{});
 }
 
 QTEST_MAIN(LiveCheckTest)
