@@ -18,19 +18,13 @@ std::optional<std::string> DiskPictures::outsideFolder(const std::string& name) 
 }
 
 PictureFound DiskPictures::find(const std::string& name) {
-    const PictureLookup lookup = lookUpPicture(folder_, name);
-    PictureFound found;
-    if (lookup.match == PictureLookup::Match::None) {
-        return found;
+    PictureFound found = lookUpPicture(folder_, name);
+    if (found.match != PictureFound::Match::None) {
+        // Two names reach one file when they differ in case, slashes, "." or the links they pass.
+        std::error_code error;
+        const fs::path canonical = fs::weakly_canonical(found.path, error);
+        found.identity = textOf(error ? found.path : canonical);
     }
-    found.match = lookup.match == PictureLookup::Match::Exact ? PictureFound::Match::Exact
-                                                              : PictureFound::Match::CaseOrSlash;
-    found.path = lookup.path;
-    found.nameInSet = lookup.nameOnDisk;
-    // Two names reach one file when they differ in case, slashes, "." or the links they pass.
-    std::error_code error;
-    const fs::path canonical = fs::weakly_canonical(lookup.path, error);
-    found.identity = textOf(error ? lookup.path : canonical);
     return found;
 }
 
