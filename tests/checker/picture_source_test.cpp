@@ -156,10 +156,6 @@ INSTANTIATE_TEST_SUITE_P(
              "Тест\nрис/,1\nрис,2\n",
              {{"рис/a.png", kImage}, {"рис/.txt", "x"}},
              {K::PictureUnreadable, K::PictureUnreadable, K::PictureRepeated}},
-        Case{"a_slash_after_a_files_name",
-             "Тест\na.png/,1\n",
-             {{"a.png", kImage}, {"a.txt", "x"}},
-             {K::PictureNameCase}},
         Case{"a_file_on_the_way_to_a_picture",
              "Тест\na.png/b.png,1\n",
              {{"a.png", kImage}},
@@ -231,9 +227,14 @@ INSTANTIATE_TEST_SUITE_P(
                            {K::PictureNameCase}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Names told apart only by letter case, which a disk on Windows cannot hold side by side.
-INSTANTIATE_TEST_SUITE_P(CaseKeepingDisks, BothSources,
-                         ::testing::Values(Case{"the_first_by_name_of_several_spellings",
+// What the file systems of Windows read otherwise: names told apart only by letter case, which
+// a folder there cannot hold side by side, and a slash after a file's name.
+INSTANTIATE_TEST_SUITE_P(PosixFileSystems, BothSources,
+                         ::testing::Values(Case{"a_slash_after_a_files_name",
+                                                "Тест\na.png/,1\n",
+                                                {{"a.png", kImage}, {"a.txt", "x"}},
+                                                {K::PictureNameCase}},
+                                           Case{"the_first_by_name_of_several_spellings",
                                                 "Тест\nа.png,1\nб.png,2\n",
                                                 {{"А.png", kImage},
                                                  {"А.txt", "x"},
