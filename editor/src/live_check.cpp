@@ -164,6 +164,8 @@ QString withGuillemets(const QString& title) {
     return out;
 }
 
+namespace {
+
 // The pictures and descriptions a save would write for the questions written, each picture
 // of the size it would have.
 quiz::MemoryPictures savedPictures(const QuestionSet& set, const QList<int>& written,
@@ -185,6 +187,8 @@ quiz::MemoryPictures savedPictures(const QuestionSet& set, const QList<int>& wri
     }
     return pictures;
 }
+
+}  // namespace
 
 SetReport LiveCheck::run(const QuestionSet& set) {
     SetReport report;
