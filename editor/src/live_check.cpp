@@ -5,30 +5,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <functional>
-#include <map>
 
 #include "answer_summary.h"
 #include "image_file.h"
+#include "quiz/questions/picture_source.h"
 #include "quiz/questions/problem_text.h"
 #include "quiz/questions/question_file_utf8.h"
 #include "quiz/text/error.h"
 #include "renderer.h"
+#include "set_folder.h"
 #include "source_file.h"
 
 namespace editor {
 namespace {
-
-// Sizes of the stand-in pictures, by their path.
-class StandInProbe : public quiz::ImageProbe {
-  public:
-    std::map<std::filesystem::path, quiz::PictureSize> sizes;
-    std::optional<quiz::PictureSize> sizeOf(const std::filesystem::path& file) override {
-        const auto found = sizes.find(file.lexically_normal());
-        return found == sizes.end() ? std::nullopt : std::optional(found->second);
-    }
-};
 
 QString number(int index) {
     return QStringLiteral("Вопрос %1: ").arg(index + 1);
@@ -126,14 +118,30 @@ QSet<int> editorProblems(const QuestionSet& set, QList<ListedProblem>& out,
 
 LiveCheck::LiveCheck() = default;
 
-bool LiveCheck::cut(const QuestionSet& set, int index) {
+LiveCheck::Drawn& LiveCheck::remembered(const QuestionSet& set, int index) {
     drawn_.resize(set.questions.size());
     const Question& q = set.questions[index];
     std::optional<Drawn>& last = drawn_[index];
     if (!last || last->labels != set.labels || !(last->question == q)) {
-        last = Drawn{q, set.labels, renderQuestion(q, set.labels).cut};
+        last = Drawn{q, set.labels, std::nullopt, std::nullopt};
     }
-    return last->cut;
+    return *last;
+}
+
+bool LiveCheck::cut(const QuestionSet& set, int index) {
+    Drawn& drawn = remembered(set, index);
+    if (!drawn.cut) {
+        drawn.cut = renderQuestion(set.questions[index], set.labels).cut;
+    }
+    return *drawn.cut;
+}
+
+const QByteArray& LiveCheck::description(const QuestionSet& set, int index) {
+    Drawn& drawn = remembered(set, index);
+    if (!drawn.description) {
+        drawn.description = descriptionFile(set.questions[index], set.labels);
+    }
+    return *drawn.description;
 }
 
 QStringList blockingQuestionProblems(const QuestionSet& set) {
@@ -161,36 +169,31 @@ QString withGuillemets(const QString& title) {
     return out;
 }
 
-void LiveCheck::placeStandIns(const QuestionSet& set, const QList<int>& written) {
-    QSet<QString> wanted;
+namespace {
+
+// The pictures and descriptions a save would write for the questions written, each picture
+// of the size it would have.
+quiz::MemoryPictures savedPictures(const QuestionSet& set, const QList<int>& written,
+                                   const std::function<QByteArray(int)>& describe) {
+    quiz::MemoryPictures pictures;
     for (const int i : written) {
         const Question& q = set.questions[i];
         if (q.kind == QuestionKind::Picture && q.asIs && q.imageBytes.isEmpty()) {
             continue;  // missing from the folder, and missing it stays
         }
-        wanted.insert(QDir::cleanPath(QDir(folder_.path()).filePath(q.picture)));
-        if (q.kind == QuestionKind::Typed) {  // the editor writes its description
-            wanted.insert(
-                QDir::cleanPath(QDir(folder_.path()).filePath(descriptionFileName(q.picture))));
+        const auto size = pictureSize(q);
+        pictures.add(
+            q.picture.toStdString(), {},
+            size ? std::optional(quiz::PictureSize{size->width(), size->height()}) : std::nullopt);
+        const QByteArray description = describe(i);
+        if (!description.isEmpty()) {
+            pictures.add(descriptionFileName(q.picture).toStdString(), description.toStdString());
         }
     }
-    QDirIterator it(folder_.path(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = QDir::cleanPath(it.next());
-        if (!wanted.contains(path)) {
-            QFile::remove(path);
-        }
-    }
-    for (const QString& path : wanted) {
-        if (!QFileInfo::exists(path)) {
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            QFile file(path);
-            if (file.open(QIODevice::WriteOnly) && path.endsWith(QStringLiteral(".txt"))) {
-                file.write("описание");
-            }
-        }
-    }
+    return pictures;
 }
+
+}  // namespace
 
 SetReport LiveCheck::run(const QuestionSet& set) {
     SetReport report;
@@ -234,26 +237,9 @@ SetReport LiveCheck::run(const QuestionSet& set) {
         report.problems.push_back({QString::fromStdString(error.what()), -1, true});
         return report;  // a question's name cannot be written: the message says which
     }
-    if (!folder_.isValid()) {
-        report.problems.push_back({QStringLiteral("Проверка набора не запущена: нет временной "
-                                                  "папки (%1).")
-                                       .arg(folder_.errorString()),
-                                   -1, false});
-        return report;
-    }
-    placeStandIns(set, written);
-    StandInProbe probe;
-    for (const int i : written) {
-        const Question& q = set.questions[i];
-        const auto size = pictureSize(q);
-        if (size) {
-            const std::filesystem::path path =
-                QDir(folder_.path()).filePath(q.picture).toStdString();
-            probe.sizes[path.lexically_normal()] = {size->width(), size->height()};
-        }
-    }
-    const quiz::SetCheck check =
-        quiz::checkQuestionBytes(bytes, folder_.path().toStdString(), probe);
+    quiz::MemoryPictures pictures =
+        savedPictures(set, written, [&](int i) { return description(set, i); });
+    const quiz::SetCheck check = quiz::checkQuestionBytes(bytes, pictures);
     for (const quiz::Problem& problem : check.problems) {
         const int index = problem.question >= 1 && problem.question <= written.size()
                               ? written[problem.question - 1]

@@ -4,7 +4,6 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <optional>
 
 #include "question.h"
@@ -24,24 +23,28 @@ struct SetReport {
 };
 
 // Runs testolet-check's analysis from the core on the set as it is being edited, before it is
-// saved: the question file comes from the core's writer, and the pictures are stand-ins of the
-// sizes the editor will write, in a folder of its own. Adds what only the editor knows: an
-// answer not yet chosen, an empty text or option, an image that cannot be read.
+// saved, in memory: the question file comes from the core's writer, the pictures and their
+// descriptions are those a save would write, of the sizes it would give them. Writes nothing.
+// Adds what only the editor knows: an answer not yet chosen, an empty text or option, an image
+// that cannot be read.
 class LiveCheck {
   public:
     LiveCheck();
     SetReport run(const QuestionSet& set);
 
   private:
-    void placeStandIns(const QuestionSet& set, const QList<int>& written);
-    bool cut(const QuestionSet& set, int index);
-    QTemporaryDir folder_;
+    // What is remembered of a question since it last changed: whether its text is cut and
+    // the description a save writes, each worked out when first asked for.
     struct Drawn {
         Question question;
         LabelStyle labels;
-        bool cut;
+        std::optional<bool> cut;
+        std::optional<QByteArray> description;
     };
-    QList<std::optional<Drawn>> drawn_;  // the last rendering of each question, for cut()
+    Drawn& remembered(const QuestionSet& set, int index);
+    bool cut(const QuestionSet& set, int index);
+    const QByteArray& description(const QuestionSet& set, int index);
+    QList<std::optional<Drawn>> drawn_;  // by question
 };
 
 // What stops a question from being written as the pupil should see it: no right answer, a

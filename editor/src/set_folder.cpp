@@ -242,16 +242,22 @@ QList<FileToWrite> trainerFiles(const QuestionSet& set) {
         {kQuestionFile, QByteArray::fromStdString(quiz::formatQuestionFileInAnyEncoding(file))});
     for (const Question& q : set.questions) {
         files.push_back({q.picture, pictureFileBytes(q, renderQuestion(q, set.labels))});
-        if (q.kind == QuestionKind::Typed) {
-            files.push_back({descriptionFileName(q.picture), descriptionOf(q, set.labels)});
-        } else if (!q.description.trimmed().isEmpty()) {
-            files.push_back(
-                {descriptionFileName(q.picture), q.description.trimmed().toUtf8() + '\n'});
+        const QByteArray description = descriptionFile(q, set.labels);
+        if (!description.isEmpty()) {
+            files.push_back({descriptionFileName(q.picture), description});
         }
     }
     // «Коды.txt» last: it names the pictures, so it goes into place after them.
     files.push_back(files.takeFirst());
     return files;
+}
+
+QByteArray descriptionFile(const Question& q, LabelStyle labels) {
+    if (q.kind == QuestionKind::Typed) {
+        return descriptionOf(q, labels);
+    }
+    return q.description.trimmed().isEmpty() ? QByteArray()
+                                             : q.description.trimmed().toUtf8() + '\n';
 }
 
 QList<FileToWrite> sourceFiles(const QuestionSet& set) {

@@ -61,6 +61,10 @@ struct FileToWrite {
 // damaged image).
 QList<FileToWrite> trainerFiles(const QuestionSet& set);
 
+// The description a save writes beside the question's picture: a typed question's text and
+// options, or the words given to a picture; empty when it writes none.
+QByteArray descriptionFile(const Question& question, LabelStyle labels);
+
 // What the editor reads back: the source file and the images the questions are made from.
 QList<FileToWrite> sourceFiles(const QuestionSet& set);
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "description_reading.h"
 #include "quiz/storage/file_system.h"
 #include "quiz/storage/system_error_text.h"
 #include "quiz/storage/text_file.h"
@@ -73,16 +74,21 @@ fs::path pictureDescriptionPath(const fs::path& picture) {
 }
 
 PictureDescription readPictureDescription(const fs::path& picture) {
-    PictureDescription description;
-    description.file = pictureDescriptionPath(picture);
-    if (description.file == picture) {
-        return description;  // a "picture" that is itself a text file describes nothing
+    const fs::path file = pictureDescriptionPath(picture);
+    if (file == picture) {
+        return describedBy(picture, ENOENT, {});  // a text file itself describes nothing
     }
     std::string bytes;
-    int error = staysInside(description.file, description.file.parent_path());
+    int error = staysInside(file, file.parent_path());
     if (error == 0) {
-        error = readRegularFile(description.file, bytes, kMaxDescriptionBytes + 1, PastCap::Cut);
+        error = readRegularFile(file, bytes, kMaxDescriptionBytes + 1, PastCap::Cut);
     }
+    return describedBy(picture, error, std::move(bytes));
+}
+
+PictureDescription describedBy(const fs::path& picture, int error, std::string bytes) {
+    PictureDescription description;
+    description.file = pictureDescriptionPath(picture);
     switch (error) {
         case 0:
             break;

@@ -85,14 +85,14 @@ bool spelledAsOnDisk(const fs::path& folder, const std::string& name) {
 
 }  // namespace
 
-PictureLookup lookUpPicture(const fs::path& folder, const std::string& name) {
-    PictureLookup result;
+PictureFound lookUpPicture(const fs::path& folder, const std::string& name) {
+    PictureFound result;
     if (name.find('\0') != std::string::npos) {
         return result;  // the system would read the name only up to the zero byte
     }
     const fs::path written = pathIn(folder, name);
     if (fileExists(written) && spelledAsOnDisk(folder, name)) {
-        result.match = PictureLookup::Match::Exact;
+        result.match = PictureFound::Match::Exact;
         result.path = written;
         return result;
     }
@@ -114,9 +114,9 @@ PictureLookup lookUpPicture(const fs::path& folder, const std::string& name) {
         base /= pathOf(part);
         onDisk += (i == 0 ? "" : "/") + part;
     }
-    result.match = PictureLookup::Match::CaseOrSlash;
+    result.match = PictureFound::Match::CaseOrSlash;
     result.path = base;
-    result.nameOnDisk = onDisk;
+    result.nameInSet = onDisk;
     return result;
 }
 

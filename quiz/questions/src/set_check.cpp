@@ -5,6 +5,7 @@
 
 #include "picture_lookup.h"
 #include "quiz/questions/picture_description.h"
+#include "quiz/questions/picture_source.h"
 #include "quiz/questions/question_file.h"
 #include "quiz/questions/question_reading.h"
 #include "quiz/storage/folder_name.h"
@@ -61,8 +62,7 @@ struct FirstUse {
 
 class SetChecker {
   public:
-    SetChecker(const fs::path& folder, ImageProbe& probe, SetCheck& check)
-        : folder_(folder), probe_(probe), check_(check) {}
+    SetChecker(PictureSource& pictures, SetCheck& check) : pictures_(pictures), check_(check) {}
 
     void run(std::string_view bytes);
 
@@ -73,12 +73,11 @@ class SetChecker {
     // Records the encoding and its fault; false when there are no fields to read.
     bool checkEncoding(std::string_view bytes);
     void question(const Question& question, int number);
-    void checkDescription(const Question& picture, int question, const fs::path& found);
+    void checkDescription(const Question& picture, int question, const PictureFound& found);
     void checkPicture(const Question& question, int number, std::optional<int> answer);
     void summarizeAnswers();
 
-    const fs::path& folder_;
-    ImageProbe& probe_;
+    PictureSource& pictures_;
     SetCheck& check_;
     std::map<std::string, FirstUse> firstUse_;
     std::vector<std::pair<std::optional<int>, int>> answers_;  // answer and line, file order
@@ -154,32 +153,28 @@ void SetChecker::checkPicture(const Question& picture, int question, std::option
         add(ProblemKind::EmptyPictureName, picture.line, question, name);
         return;
     }
-    if (auto why = nameOutsideFolder(folder_, name)) {
+    if (auto why = pictures_.outsideFolder(name)) {
         add(ProblemKind::PictureOutsideFolder, picture.line, question, name).reason =
             std::move(*why);
         return;
     }
-    const PictureLookup found = lookUpPicture(folder_, name);
+    const PictureFound found = pictures_.find(name);
     std::string key = "?" + name;  // a missing picture is known by its name alone
     switch (found.match) {
-        case PictureLookup::Match::None:
+        case PictureFound::Match::None:
             add(ProblemKind::PictureMissing, picture.line, question, name);
             break;
-        case PictureLookup::Match::CaseOrSlash:
+        case PictureFound::Match::CaseOrSlash:
             add(ProblemKind::PictureNameCase, picture.line, question, name).nameOnDisk =
-                found.nameOnDisk;
+                found.nameInSet;
             [[fallthrough]];
-        case PictureLookup::Match::Exact: {
-            std::error_code error;
-            const fs::path canonical = fs::weakly_canonical(found.path, error);
-            key = textOf(error ? found.path : canonical);
-            // Only a regular file goes to the image reader: a FIFO would never answer it.
-            const std::string notRegular = notRegularFileReason(found.path);
-            const auto size = notRegular.empty() ? probe_.sizeOf(found.path) : std::nullopt;
+        case PictureFound::Match::Exact: {
+            key = found.identity;
+            const PictureContent content = pictures_.content(found);
+            const std::optional<PictureSize>& size = content.size;
             if (!size) {
-                // A folder is told as a picture that cannot be shown, as it always was.
                 add(ProblemKind::PictureUnreadable, picture.line, question, name).reason =
-                    fs::is_directory(found.path, error) ? std::string() : notRegular;
+                    content.whyNot;
             } else if (size->width > kPictureAreaWidth || size->height > kPictureAreaHeight) {
                 add(ProblemKind::PictureTooLarge, picture.line, question, name).size = *size;
             }
@@ -188,8 +183,8 @@ void SetChecker::checkPicture(const Question& picture, int question, std::option
     }
     const auto [earlier, isFirst] =
         firstUse_.try_emplace(key, FirstUse{question, picture.line, answer});
-    if (isFirst && found.match != PictureLookup::Match::None) {
-        checkDescription(picture, question, found.path);
+    if (isFirst && found.match != PictureFound::Match::None) {
+        checkDescription(picture, question, found);
     }
     if (!isFirst) {
         Problem problem{ProblemKind::PictureRepeated, picture.line, question, name};
@@ -200,8 +195,9 @@ void SetChecker::checkPicture(const Question& picture, int question, std::option
     }
 }
 
-void SetChecker::checkDescription(const Question& picture, int question, const fs::path& found) {
-    const PictureDescription description = readPictureDescription(found);
+void SetChecker::checkDescription(const Question& picture, int question,
+                                  const PictureFound& found) {
+    const PictureDescription description = pictures_.description(found);
     const std::string file = textOf(pictureDescriptionPath(pathOf(picture.pictureFile)));
     const auto notice = [&](ProblemKind kind) -> Problem& {
         return check_.notices.emplace_back(
@@ -247,10 +243,10 @@ void SetChecker::summarizeAnswers() {
 
 }  // namespace
 
-SetCheck checkQuestionBytes(std::string_view bytes, const fs::path& folder, ImageProbe& probe) {
+SetCheck checkQuestionBytes(std::string_view bytes, PictureSource& pictures) {
     SetCheck check;
-    check.questionFile = pathIn(folder, kQuestionFileName);
-    SetChecker(folder, probe, check).run(bytes);
+    check.questionFile = pathOf(kQuestionFileName);
+    SetChecker(pictures, check).run(bytes);
     std::stable_sort(check.problems.begin(), check.problems.end(),
                      [](const Problem& a, const Problem& b) {
                          return std::pair(a.line, isAnswerProblem(a.kind)) <
@@ -258,6 +254,13 @@ SetCheck checkQuestionBytes(std::string_view bytes, const fs::path& folder, Imag
                      });
     std::stable_sort(check.notices.begin(), check.notices.end(),
                      [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    return check;
+}
+
+SetCheck checkQuestionBytes(std::string_view bytes, const fs::path& folder, ImageProbe& probe) {
+    DiskPictures pictures(folder, probe);
+    SetCheck check = checkQuestionBytes(bytes, pictures);
+    check.questionFile = pathIn(folder, kQuestionFileName);
     return check;
 }
 

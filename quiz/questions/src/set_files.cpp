@@ -89,9 +89,9 @@ std::vector<OwnFile> ownFiles(const fs::path& folder) {
             }
             const std::string what = "картинка вопроса " + std::to_string(i + 1);
             addPicture(files, pathIn(folder, name), what, name);
-            const PictureLookup found = lookUpPicture(folder, name);
-            if (found.match == PictureLookup::Match::CaseOrSlash) {
-                addPicture(files, found.path, what, found.nameOnDisk);
+            const PictureFound found = lookUpPicture(folder, name);
+            if (found.match == PictureFound::Match::CaseOrSlash) {
+                addPicture(files, found.path, what, found.nameInSet);
             }
         }
     }

@@ -119,6 +119,13 @@ std::optional<std::string> leadsElsewhere(const fs::path& folder,
 
 std::optional<std::string> nameOutsideFolder(const fs::path& folder, std::string_view name,
                                              NameUse use) {
+    if (auto why = nameOutsideFolderAsWritten(name)) {
+        return why;
+    }
+    return leadsElsewhere(folder, namePartsOf(name), use);
+}
+
+std::optional<std::string> nameOutsideFolderAsWritten(std::string_view name) {
     if (name.empty()) {
         return "имя пустое";
     }
@@ -134,10 +141,7 @@ std::optional<std::string> nameOutsideFolder(const fs::path& folder, std::string
             return "в нём есть «..» — шаг вверх из папки набора";
         }
     }
-    if (auto reserved = reservedName(parts)) {
-        return reserved;
-    }
-    return leadsElsewhere(folder, parts, use);
+    return reservedName(parts);
 }
 
 std::vector<std::string> namePartsOf(std::string_view name) {

@@ -128,4 +128,9 @@ SetCheck checkQuestionSet(const std::filesystem::path& folder, ImageProbe& probe
 SetCheck checkQuestionBytes(std::string_view bytes, const std::filesystem::path& folder,
                             ImageProbe& probe);
 
+// The same for the bytes of a question file whose pictures come from pictures, on disk or in
+// memory (picture_source.h); questionFile is then «Коды.txt» alone.
+class PictureSource;
+SetCheck checkQuestionBytes(std::string_view bytes, PictureSource& pictures);
+
 }  // namespace quiz

@@ -26,4 +26,7 @@ std::vector<std::string> namePartsOf(std::string_view name);
 std::optional<std::string> nameOutsideFolder(const std::filesystem::path& folder,
                                              std::string_view name, NameUse use = NameUse::Read);
 
+// The same by the name alone, for a set that is not on disk, where no link leads anywhere.
+std::optional<std::string> nameOutsideFolderAsWritten(std::string_view name);
+
 }  // namespace quiz
