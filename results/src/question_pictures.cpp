@@ -6,7 +6,6 @@
 
 #include "quiz/answer_log.h"
 #include "quiz/file_path.h"
-#include "utf8_text.h"
 
 namespace testolet::results {
 namespace {
