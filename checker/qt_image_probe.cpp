@@ -9,7 +9,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "quiz/file_path.h"
+#include "qt_bridge/qt_path.h"
 
 namespace testolet::check {
 namespace {
@@ -51,7 +51,7 @@ QtImageProbe::QtImageProbe() {
 }
 
 std::optional<quiz::PictureSize> QtImageProbe::sizeOf(const std::filesystem::path& file) {
-    QImageReader reader(QString::fromStdString(quiz::textOf(file)));
+    QImageReader reader(qtPath(file));
     QImage image;
     {
         const QuietStandardError quiet;

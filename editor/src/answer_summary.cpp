@@ -1,5 +1,6 @@
 #include "answer_summary.h"
 
+#include "qt_bridge/qt_text.h"
 #include "report_text.h"
 
 namespace editor {
@@ -32,8 +33,8 @@ QStringList answerSummary(const quiz::SetCheck& check, LabelStyle labels,
     };
     return {first, QStringLiteral("Самая длинная серия: ответ %1 у %2 подряд (вопросы %3–%4).")
                        .arg(optionLabel(labels, std::clamp(run.answer, 1, 4) - 1),
-                            QString::fromStdString(testolet::check::countOf(
-                                run.length, "вопроса", "вопросов", "вопросов")))
+                            testolet::qtText(testolet::check::countOf(run.length, "вопроса",
+                                                                      "вопросов", "вопросов")))
                        .arg(editorNumber(run.firstQuestion))
                        .arg(editorNumber(run.firstQuestion + run.length - 1))};
 }

@@ -12,6 +12,8 @@
 
 #include "answer_summary.h"
 #include "image_file.h"
+#include "qt_bridge/qt_path.h"
+#include "qt_bridge/qt_text.h"
 #include "quiz/error.h"
 #include "quiz/question_file_utf8.h"
 #include "renderer.h"
@@ -99,7 +101,7 @@ QSet<int> editorProblems(const QuestionSet& set, QList<ListedProblem>& out,
                 out.push_back(
                     {number(i) + QStringLiteral("выделенная часть картинки пуста."), i, true});
             } catch (const quiz::QuizError& error) {
-                out.push_back({number(i) + QString::fromStdString(error.what()), i, true});
+                out.push_back({number(i) + testolet::qtText(error.what()), i, true});
             }
             noImage.insert(i);
         }
@@ -212,17 +214,17 @@ SetReport LiveCheck::run(const QuestionSet& set) {
 
     // The questions that can go into the question file; the others are listed above already.
     quiz::QuestionSet file;
-    file.title = ofTitle.isEmpty() ? set.title.toStdString() : std::string("?");
+    file.title = ofTitle.isEmpty() ? testolet::utf8Text(set.title) : std::string("?");
     QList<int> written;
     for (int i = 0; i < set.questions.size() && written.size() < quiz::kMaxQuestions; ++i) {
         const Question& q = set.questions[i];
         if (q.right >= 1 && q.right <= 4) {
-            file.questions.push_back({q.picture.toStdString(), std::int16_t(q.right), 0});
+            file.questions.push_back({testolet::utf8Text(q.picture), std::int16_t(q.right), 0});
             written.push_back(i);
         }
     }
     quiz::QuestionSet named = file;  // the title as it stands, even when it cannot be written
-    named.title = set.title.toStdString();
+    named.title = testolet::utf8Text(set.title);
     if (!quiz::fitsWindows1251(named)) {
         report.information << QStringLiteral(
             "«Коды.txt» будет записан в кодировке UTF-8: в Windows-1251 нет некоторых символов "
@@ -232,7 +234,7 @@ SetReport LiveCheck::run(const QuestionSet& set) {
     try {
         bytes = quiz::formatQuestionFileInAnyEncoding(file);
     } catch (const quiz::QuizError& error) {
-        report.problems.push_back({QString::fromStdString(error.what()), -1, true});
+        report.problems.push_back({testolet::qtText(error.what()), -1, true});
         return report;  // a question's name cannot be written: the message says which
     }
     if (!folder_.isValid()) {
@@ -249,12 +251,12 @@ SetReport LiveCheck::run(const QuestionSet& set) {
         const auto size = pictureSize(q);
         if (size) {
             const std::filesystem::path path =
-                QDir(folder_.path()).filePath(q.picture).toStdString();
+                testolet::fsPath(QDir(folder_.path()).filePath(q.picture));
             probe.sizes[path.lexically_normal()] = {size->width(), size->height()};
         }
     }
     const quiz::SetCheck check =
-        quiz::checkQuestionBytes(bytes, folder_.path().toStdString(), probe);
+        quiz::checkQuestionBytes(bytes, testolet::fsPath(folder_.path()), probe);
     for (const quiz::Problem& problem : check.problems) {
         const int index = problem.question >= 1 && problem.question <= written.size()
                               ? written[problem.question - 1]
@@ -278,7 +280,7 @@ SetReport LiveCheck::run(const QuestionSet& set) {
         if (problem.kind == quiz::ProblemKind::PictureRepeated) {
             shown.earlierQuestion = written.value(problem.earlierQuestion - 1, -1) + 1;
         }
-        QString text = QString::fromStdString(testolet::check::problemText(shown));
+        QString text = testolet::qtText(testolet::check::problemText(shown));
         if (problem.kind == quiz::ProblemKind::PictureRepeated) {
             // The file's lines mean nothing here: the editor numbers questions, not lines.
             static const QRegularExpression line(QStringLiteral(" \\(строка \\d+\\)"));
@@ -294,12 +296,11 @@ SetReport LiveCheck::run(const QuestionSet& set) {
         quiz::Problem shown = notice;
         shown.line = 0;
         shown.question = index + 1;
-        QString text = QString::fromStdString(testolet::check::problemText(shown));
+        QString text = testolet::qtText(testolet::check::problemText(shown));
         text[0] = text[0].toUpper();
         report.problems.push_back({text, index, false});
     }
-    const QString information =
-        QString::fromStdString(testolet::check::informationText(check)).trimmed();
+    const QString information = testolet::qtText(testolet::check::informationText(check)).trimmed();
     for (const QString& line : information.split(u'\n', Qt::SkipEmptyParts)) {
         // The spread and the run are told below in the editor's labels and numbers.
         const QString trimmed = line.trimmed();

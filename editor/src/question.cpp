@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "quiz/file_path.h"
+#include "qt_bridge/qt_path.h"
 #include "quiz/picture_description.h"
 
 namespace editor {
@@ -28,9 +28,7 @@ QString freePictureName(const QuestionSet& set) {
 
 QString descriptionFileName(const QString& picture) {
     // The trainer looks for the description by the core's rule; the editor writes it there.
-    const std::string name =
-        quiz::textOf(quiz::pictureDescriptionPath(quiz::pathOf(picture.toStdString())));
-    return QString::fromStdString(name);
+    return testolet::qtPath(quiz::pictureDescriptionPath(testolet::fsPath(picture)));
 }
 
 }  // namespace editor
