@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "qt_bridge/qt_path.h"
 #include "quiz/text_codec.h"
 #include "temp_folder.h"
 
@@ -57,7 +58,7 @@ CheckerRun runChecker(const std::string& args, const fs::path& folder = {},
 void writePng(const TempFolder& folder, const std::string& name, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor("#FFFF80"));
-    ASSERT_TRUE(image.save(QString::fromStdString((folder.path() / name).string()), "PNG"));
+    ASSERT_TRUE(image.save(testolet::qtPath(folder.path() / name), "PNG"));
 }
 
 // The question file as a teacher's Windows editor saves it.

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "qt_bridge/qt_path.h"
 #include "quiz/journal.h"
 #include "special_files.h"
 #include "temp_folder.h"
@@ -61,7 +62,7 @@ CheckRun runChecker(const std::string& args, const TempFolder& scratch) {
 void writePng(const fs::path& file) {
     QImage image(300, 100, QImage::Format_RGB32);
     image.fill(QColor("#FFFF80"));
-    ASSERT_TRUE(image.save(QString::fromStdString(file.string()), "PNG"));
+    ASSERT_TRUE(image.save(testolet::qtPath(file), "PNG"));
 }
 
 enum Surface { QuestionFile, Picture, Description, Journal, Archive, kSurfaces };
@@ -111,8 +112,7 @@ const std::array<Row, 11> kRows = {{
      {"находится папка", "", "это папка", "находится папка", "находится папка"}},
     {SpecialFile::DanglingLink, {"", "", kOut, "", kOut}},
     {SpecialFile::LinkOut, {kOut, "", kOut, kOut, kOut}},
-    {SpecialFile::LinkLoop,
-     {"ведут по кругу", "", "ведут по кругу", "", "ведут по кругу"}},
+    {SpecialFile::LinkLoop, {"ведут по кругу", "", "ведут по кругу", "", "ведут по кругу"}},
     {SpecialFile::HardLink, {"", "", "", "", ""}},
     {SpecialFile::Sparse, {"больше 1 МиБ", "", "", "больше 256 МиБ", "больше 256 МиБ"}},
 }};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fixed_clock.h"
+#include "qt_bridge/qt_path.h"
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "window/start.h"
@@ -169,7 +170,7 @@ void PlainTextTest::startMessageShowsTheTitleAsItStands() {
     folder.writeBytes("Коды.txt",
                       QStringLiteral("<b>Механика</b>, 9 класс\r\nq1.png,1\r\n").toUtf8());
     ModalAnswerer modals;
-    QVERIFY(startTrainer({"testolet", QString::fromStdString(folder.path().string())}) != 0);
+    QVERIFY(startTrainer({"testolet", testolet::qtPath(folder.path())}) != 0);
     QCOMPARE(modals.boxes.size(), std::size_t{1});
     const SeenBox& box = modals.boxes[0];
     QVERIFY2(
