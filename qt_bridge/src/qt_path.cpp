@@ -9,10 +9,6 @@ std::filesystem::path fsPath(const QString& name) {
     return quiz::pathOf(utf8Text(name));
 }
 
-std::filesystem::path fsPathIn(const std::filesystem::path& folder, const QString& name) {
-    return quiz::pathIn(folder, utf8Text(name));
-}
-
 QString qtPath(const std::filesystem::path& path) {
     return qtText(quiz::textOf(path));
 }

@@ -35,7 +35,6 @@ TEST_P(QtNames, AFileQtWritesIsTheFileTheCoreReads) {
     }
     const fs::path path = fsPath(qtName);
     EXPECT_EQ(path, quiz::pathIn(folder.path(), GetParam()));
-    EXPECT_EQ(path, fsPathIn(folder.path(), name));
     EXPECT_EQ(quiz::readFileBytes(path, GetParam()), "from Qt");
     EXPECT_EQ(quiz::textOf(path.filename()), GetParam());
 }

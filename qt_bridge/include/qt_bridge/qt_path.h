@@ -8,12 +8,10 @@
 // never through the ANSI code page.
 namespace testolet {
 
-// A file name from Qt (a dialog, the command line, a QDir) as the core's path. Throws QuizError
-// FileNotFound when the system cannot take the name, as the core's pathOf does.
+// A file name from Qt (a dialog, the command line, a QDir) as the core's path. A UTF-16 unit
+// that is no character (a lone surrogate) reaches the system as U+FFFD, so the core's path layer
+// always takes the name.
 std::filesystem::path fsPath(const QString& name);
-
-// folder / name, both from Qt.
-std::filesystem::path fsPathIn(const std::filesystem::path& folder, const QString& name);
 
 // A path of the core as Qt's file name; a UTF-16 unit that is no character becomes U+FFFD.
 QString qtPath(const std::filesystem::path& path);
