@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdio>
 
+#include "qt_bridge/qt_path.h"
 #include "quiz/text/file_path.h"
 
 namespace testolet::check {
@@ -51,7 +52,7 @@ QtImageProbe::QtImageProbe() {
 }
 
 std::optional<quiz::PictureSize> QtImageProbe::sizeOf(const std::filesystem::path& file) {
-    QImageReader reader(QString::fromStdString(quiz::textOf(file)));
+    QImageReader reader(qtPath(file));
     QImage image;
     {
         const QuietStandardError quiet;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "qt_bridge/qt_path.h"
 #include "question_folder.h"
 #include "trainer_session.h"
 #include "window/control_names.h"
@@ -93,8 +94,7 @@ double decodeSeconds(const QString& path) {
 // is decoded ahead, from «Регистрация» on.
 void nextQuestion(benchmark::State& state, QSize picture) {
     const auto folder = bench::sharedQuestionFolder(picture);
-    const QString picturePath =
-        QString::fromStdString((folder->path() / bench::kPictureFile).string());
+    const QString picturePath = testolet::qtPath(folder->path() / bench::kPictureFile);
     bench::TrainerSession session(folder);
     session.openWindow();
     session.press(controls::registerButton);
@@ -134,7 +134,7 @@ void nextQuestionByPixels(benchmark::State& state) {
 // The decode alone, which the window does ahead, off the thread that draws.
 void decodeByPixels(benchmark::State& state) {
     const auto folder = bench::sharedQuestionFolder(pictureOf(state.range(0)));
-    const QString path = QString::fromStdString((folder->path() / bench::kPictureFile).string());
+    const QString path = testolet::qtPath(folder->path() / bench::kPictureFile);
     for (auto _ : state) {
         state.SetIterationTime(decodeSeconds(path));
     }

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "journal_lines.h"
+#include "qt_bridge/qt_path.h"
 #include "question_picture.h"
 #include "question_set.h"
 
@@ -12,7 +13,7 @@ namespace bench {
 
 std::shared_ptr<TempFolder> questionFolder(QSize picture, int journalLines, int questions) {
     auto folder = std::make_shared<TempFolder>("testolet-bench-window");
-    writeQuestionPicture(QString::fromStdString((folder->path() / kPictureFile).string()), picture);
+    writeQuestionPicture(testolet::qtPath(folder->path() / kPictureFile), picture);
     writeQuestionFile(folder->path(), questions, kPictureFile);
     if (journalLines > 0) {
         writeJournal(folder->path(), journalLines);

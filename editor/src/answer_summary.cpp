@@ -1,5 +1,6 @@
 #include "answer_summary.h"
 
+#include "qt_bridge/qt_text.h"
 #include "quiz/text/count_text.h"
 
 namespace editor {
@@ -30,12 +31,12 @@ QStringList answerSummary(const quiz::SetCheck& check, LabelStyle labels,
     const auto editorNumber = [&](int fileQuestion) {
         return written.value(fileQuestion - 1, fileQuestion - 1) + 1;
     };
-    return {first, QStringLiteral("Самая длинная серия: ответ %1 у %2 подряд (вопросы %3–%4).")
-                       .arg(optionLabel(labels, std::clamp(run.answer, 1, 4) - 1),
-                            QString::fromStdString(
-                                quiz::countOf(run.length, "вопроса", "вопросов", "вопросов")))
-                       .arg(editorNumber(run.firstQuestion))
-                       .arg(editorNumber(run.firstQuestion + run.length - 1))};
+    return {first,
+            QStringLiteral("Самая длинная серия: ответ %1 у %2 подряд (вопросы %3–%4).")
+                .arg(optionLabel(labels, std::clamp(run.answer, 1, 4) - 1),
+                     testolet::qtText(quiz::countOf(run.length, "вопроса", "вопросов", "вопросов")))
+                .arg(editorNumber(run.firstQuestion))
+                .arg(editorNumber(run.firstQuestion + run.length - 1))};
 }
 
 }  // namespace editor

@@ -12,6 +12,7 @@
 #include "editor_window.h"
 #include "gift_format.h"
 #include "picture_import.h"
+#include "qt_bridge/qt_text.h"
 #include "quiz/text/error.h"
 #include "table_import.h"
 
@@ -110,7 +111,7 @@ bool EditorWindow::importGift(const QString& path) {
         return addImported(parseGift(readImportText(path)), QFileInfo(path).fileName(),
                            QStringLiteral("импорт GIFT"));
     } catch (const quiz::QuizError& error) {
-        showError(QString::fromStdString(error.what()));
+        showError(testolet::qtText(error.what()));
         return false;
     }
 }
@@ -120,7 +121,7 @@ bool EditorWindow::importTable(const QString& path) {
         return addImported(parseTable(readImportText(path)), QFileInfo(path).fileName(),
                            QStringLiteral("импорт таблицы"));
     } catch (const quiz::QuizError& error) {
-        showError(QString::fromStdString(error.what()));
+        showError(testolet::qtText(error.what()));
         return false;
     }
 }

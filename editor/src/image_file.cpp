@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include "qt_bridge/qt_path.h"
+#include "qt_bridge/qt_text.h"
 #include "quiz/storage/folder_files.h"
 #include "quiz/text/error.h"
 
@@ -14,7 +16,7 @@ namespace {
 
 [[noreturn]] void badImage(const QString& name, const QString& what) {
     throw quiz::QuizError(quiz::ErrorKind::BadImage,
-                          QStringLiteral("Картинка «%1» %2").arg(name, what).toStdString());
+                          testolet::utf8Text(QStringLiteral("Картинка «%1» %2").arg(name, what)));
 }
 
 }  // namespace
@@ -53,8 +55,8 @@ QImage decodeImage(const QByteArray& bytes, const QString& name) {
 }
 
 QByteArray readFile(const QString& path, const QString& name, qint64 cap) {
-    return QByteArray::fromStdString(quiz::readCappedFile(
-        std::filesystem::path(path.toStdU16String()), name.toStdString(), std::uintmax_t(cap)));
+    return testolet::qtBytes(quiz::readCappedFile(testolet::fsPath(path), testolet::utf8Text(name),
+                                                  std::uintmax_t(cap)));
 }
 
 namespace {

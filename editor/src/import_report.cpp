@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "qt_bridge/qt_text.h"
 #include "quiz/text/error.h"
 #include "quiz/text/text_codec.h"
 #include "source_file.h"
@@ -19,7 +20,7 @@ QByteArray readImportBytes(const QString& path, qint64 largest) {
     const QString name = info.fileName();
     const auto fail = [&](quiz::ErrorKind kind, const QString& why) {
         throw quiz::QuizError(
-            kind, QStringLiteral("Файл «%1» не прочитан: %2.").arg(name, why).toStdString());
+            kind, testolet::utf8Text(QStringLiteral("Файл «%1» не прочитан: %2.").arg(name, why)));
     };
     if (!info.exists()) {
         fail(quiz::ErrorKind::FileNotFound, QStringLiteral("его нет"));
@@ -48,7 +49,7 @@ QByteArray readImportBytes(const QString& path, qint64 largest) {
 
 QString readImportText(const QString& path) {
     const QByteArray bytes = readImportBytes(path, kLargestImportBytes);
-    return QString::fromStdString(
+    return testolet::qtText(
         quiz::decodeText(std::string_view(bytes.constData(), size_t(bytes.size()))));
 }
 

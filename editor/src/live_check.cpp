@@ -11,6 +11,8 @@
 
 #include "answer_summary.h"
 #include "image_file.h"
+#include "qt_bridge/qt_path.h"
+#include "qt_bridge/qt_text.h"
 #include "quiz/questions/picture_source.h"
 #include "quiz/questions/problem_text.h"
 #include "quiz/questions/question_file_utf8.h"
@@ -90,7 +92,7 @@ QSet<int> editorProblems(const QuestionSet& set, QList<ListedProblem>& out,
                 out.push_back(
                     {number(i) + QStringLiteral("выделенная часть картинки пуста."), i, true});
             } catch (const quiz::QuizError& error) {
-                out.push_back({number(i) + QString::fromStdString(error.what()), i, true});
+                out.push_back({number(i) + testolet::qtText(error.what()), i, true});
             }
             noImage.insert(i);
         }
@@ -183,11 +185,12 @@ quiz::MemoryPictures savedPictures(const QuestionSet& set, const QList<int>& wri
         }
         const auto size = pictureSize(q);
         pictures.add(
-            q.picture.toStdString(), {},
+            testolet::utf8Text(q.picture), {},
             size ? std::optional(quiz::PictureSize{size->width(), size->height()}) : std::nullopt);
         const QByteArray description = describe(i);
         if (!description.isEmpty()) {
-            pictures.add(descriptionFileName(q.picture).toStdString(), description.toStdString());
+            pictures.add(testolet::utf8Text(descriptionFileName(q.picture)),
+                         testolet::utf8Text(description));
         }
     }
     return pictures;
@@ -214,17 +217,17 @@ SetReport LiveCheck::run(const QuestionSet& set) {
 
     // The questions that can go into the question file; the others are listed above already.
     quiz::QuestionSet file;
-    file.title = ofTitle.isEmpty() ? set.title.toStdString() : std::string("?");
+    file.title = ofTitle.isEmpty() ? testolet::utf8Text(set.title) : std::string("?");
     QList<int> written;
     for (int i = 0; i < set.questions.size() && written.size() < quiz::kMaxQuestions; ++i) {
         const Question& q = set.questions[i];
         if (q.right >= 1 && q.right <= 4) {
-            file.questions.push_back({q.picture.toStdString(), std::int16_t(q.right), 0});
+            file.questions.push_back({testolet::utf8Text(q.picture), std::int16_t(q.right), 0});
             written.push_back(i);
         }
     }
     quiz::QuestionSet named = file;  // the title as it stands, even when it cannot be written
-    named.title = set.title.toStdString();
+    named.title = testolet::utf8Text(set.title);
     if (!quiz::fitsWindows1251(named)) {
         report.information << QStringLiteral(
             "«Коды.txt» будет записан в кодировке UTF-8: в Windows-1251 нет некоторых символов "
@@ -234,7 +237,7 @@ SetReport LiveCheck::run(const QuestionSet& set) {
     try {
         bytes = quiz::formatQuestionFileInAnyEncoding(file);
     } catch (const quiz::QuizError& error) {
-        report.problems.push_back({QString::fromStdString(error.what()), -1, true});
+        report.problems.push_back({testolet::qtText(error.what()), -1, true});
         return report;  // a question's name cannot be written: the message says which
     }
     quiz::MemoryPictures pictures =
@@ -264,7 +267,7 @@ SetReport LiveCheck::run(const QuestionSet& set) {
             shown.earlierQuestion = written.value(problem.earlierQuestion - 1, -1) + 1;
             shown.earlierLine = 0;  // the editor numbers questions, not lines
         }
-        QString text = QString::fromStdString(quiz::problemText(shown));
+        QString text = testolet::qtText(quiz::problemText(shown));
         text[0] = text[0].toUpper();
         report.problems.push_back({text, index, true});
     }
@@ -275,7 +278,7 @@ SetReport LiveCheck::run(const QuestionSet& set) {
         quiz::Problem shown = notice;
         shown.line = 0;
         shown.question = index + 1;
-        QString text = QString::fromStdString(quiz::problemText(shown));
+        QString text = testolet::qtText(quiz::problemText(shown));
         text[0] = text[0].toUpper();
         report.problems.push_back({text, index, false});
     }

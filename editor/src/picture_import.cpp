@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "image_file.h"
+#include "qt_bridge/qt_text.h"
 #include "quiz/text/error.h"
 
 namespace editor {
@@ -29,7 +30,7 @@ ImportResult picturesFromFiles(const QStringList& paths) {
             q.imageFile = name;
             result.questions.push_back(q);
         } catch (const quiz::QuizError& error) {
-            result.refused.push_back({0, QString::fromStdString(error.what())});
+            result.refused.push_back({0, testolet::qtText(error.what())});
         }
     }
     return result;

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "qt_bridge/qt_path.h"
 #include "quiz/questions/picture_description.h"
 #include "quiz/text/file_path.h"
 
@@ -28,9 +29,7 @@ QString freePictureName(const QuestionSet& set) {
 
 QString descriptionFileName(const QString& picture) {
     // The trainer looks for the description by the core's rule; the editor writes it there.
-    const std::string name =
-        quiz::textOf(quiz::pictureDescriptionPath(quiz::pathOf(picture.toStdString())));
-    return QString::fromStdString(name);
+    return testolet::qtPath(quiz::pictureDescriptionPath(testolet::fsPath(picture)));
 }
 
 }  // namespace editor

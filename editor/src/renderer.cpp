@@ -16,6 +16,7 @@
 #include "formula_painter.h"
 #include "image_file.h"
 #include "markup.h"
+#include "qt_bridge/qt_text.h"
 #include "quiz/text/error.h"
 
 namespace editor {
@@ -238,7 +239,7 @@ void renderTyped(const Question& q, LabelStyle labels, Rendering& r) {
         try {
             figure = decodeImage(q.figureBytes, q.figureFile);
         } catch (const quiz::QuizError& error) {
-            r.warnings << QString::fromStdString(error.what()) +
+            r.warnings << testolet::qtText(error.what()) +
                               QStringLiteral(" Вопрос нарисован без рисунка.");
         }
     }
@@ -279,7 +280,7 @@ void renderPicture(const Question& q, Rendering& r) {
     try {
         image = decodeImage(q.imageBytes, q.imageFile);
     } catch (const quiz::QuizError& error) {
-        r.error = QString::fromStdString(error.what());
+        r.error = testolet::qtText(error.what());
         return;
     }
     if (q.asIs) {
@@ -363,10 +364,10 @@ QByteArray pictureFileBytes(const Question& q, const Rendering& rendering) {
         return q.imageBytes;
     }
     if (rendering.image.isNull()) {
-        throw quiz::QuizError(quiz::ErrorKind::BadImage,
-                              QStringLiteral("Картинка «%1» не нарисована: %2")
-                                  .arg(q.picture, rendering.error)
-                                  .toStdString());
+        throw quiz::QuizError(
+            quiz::ErrorKind::BadImage,
+            testolet::utf8Text(
+                QStringLiteral("Картинка «%1» не нарисована: %2").arg(q.picture, rendering.error)));
     }
     return imageBytesFor(rendering.image, q.picture);
 }

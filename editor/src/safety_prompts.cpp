@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "image_file.h"
+#include "qt_bridge/qt_text.h"
 #include "quiz/questions/question_file.h"
 #include "quiz/questions/question_reading.h"
 #include "quiz/text/error.h"
@@ -44,8 +45,7 @@ bool ask(QWidget* parent, const QString& title, const QString& text, const QStri
 
 std::optional<SetInFolder> setInFolder(const QString& folder) {
     const QString source = QDir(folder).filePath(kSourceFileName);
-    const QString questions =
-        QDir(folder).filePath(QString::fromStdString(quiz::kQuestionFileName));
+    const QString questions = QDir(folder).filePath(testolet::qtText(quiz::kQuestionFileName));
     if (QFileInfo::exists(source) || QFileInfo(source).isSymLink()) {
         try {
             const QuestionSet set = parseSourceJson(
@@ -58,13 +58,13 @@ std::optional<SetInFolder> setInFolder(const QString& folder) {
     if (QFileInfo::exists(questions) || QFileInfo(questions).isSymLink()) {
         try {
             const QByteArray bytes =
-                readFile(questions, QString::fromStdString(quiz::kQuestionFileName), 1 << 20);
+                readFile(questions, testolet::qtText(quiz::kQuestionFileName), 1 << 20);
             const quiz::QuestionReading reading = quiz::readQuestionFile(
                 std::string_view(bytes.constData(), bytes.size()), quiz::ReadingExtent::Whole);
-            return SetInFolder{QString::fromStdString(reading.title), int(reading.questions.size()),
+            return SetInFolder{testolet::qtText(reading.title), int(reading.questions.size()),
                                true};
         } catch (const quiz::QuizError&) {
-            return SetInFolder{QString::fromStdString(quiz::kQuestionFileName), 0, false};
+            return SetInFolder{testolet::qtText(quiz::kQuestionFileName), 0, false};
         }
     }
     if (QFileInfo::exists(source)) {

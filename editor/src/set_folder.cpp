@@ -10,6 +10,8 @@
 
 #include "image_file.h"
 #include "markup.h"
+#include "qt_bridge/qt_path.h"
+#include "qt_bridge/qt_text.h"
 #include "quiz/questions/picture_description.h"
 #include "quiz/questions/question_file.h"
 #include "quiz/questions/question_file_utf8.h"
@@ -26,7 +28,7 @@
 namespace editor {
 namespace {
 
-const QString kQuestionFile = QString::fromStdString(quiz::kQuestionFileName);
+const QString kQuestionFile = testolet::qtText(quiz::kQuestionFileName);
 
 QString inFolder(const QString& folder, const QString& name) {
     return QDir(folder).filePath(name);
@@ -51,7 +53,7 @@ QByteArray readNamed(const QString& folder, const QString& name, int question,
             problems->push_back(QStringLiteral("Вопрос %1 сделан из файла «%2», а он не "
                                                "читается: %3")
                                     .arg(question)
-                                    .arg(name, QString::fromStdString(error.what())));
+                                    .arg(name, testolet::qtText(error.what())));
         }
         return {};
     }
@@ -60,15 +62,15 @@ QByteArray readNamed(const QString& folder, const QString& name, int question,
 // Refuses a name that would read or write outside the folder, naming the question.
 void checkName(const QString& folder, const QString& name, int question, const QString& what,
                const QString& fileName, quiz::NameUse use) {
-    const auto why = quiz::nameOutsideFolder(folder.toStdU16String(), name.toStdString(), use);
+    const auto why =
+        quiz::nameOutsideFolder(testolet::fsPath(folder), testolet::utf8Text(name), use);
     if (why) {
-        throw NameOutsideFolder(
+        throw NameOutsideFolder(testolet::utf8Text(
             QStringLiteral("Набор не открыт: в файле «%1» у вопроса %2 %3 «%4», а %5. Имя файла "
                            "набора должно вести к файлу внутри папки набора.")
                 .arg(fileName)
                 .arg(question)
-                .arg(what, shownName(name), QString::fromStdString(*why))
-                .toStdString());
+                .arg(what, shownName(name), testolet::qtText(*why))));
     }
 }
 
@@ -117,17 +119,17 @@ QuestionSet importHandMade(const QString& folder, TitleReading title, QStringLis
             quiz::parseQuestionFile(text, quiz::kQuestionFileName);
         } catch (const quiz::QuizError& error) {
             if (commaOnly) {
-                throw TitleWithComma(error.what(), QString::fromStdString(reading.title));
+                throw TitleWithComma(error.what(), testolet::qtText(reading.title));
             }
             throw;
         }
     }
     QuestionSet set;
-    set.title = QString::fromStdString(reading.title);
+    set.title = testolet::qtText(reading.title);
     for (const quiz::Question& fq : reading.questions) {
         Question q;
         q.kind = QuestionKind::Picture;
-        q.picture = QString::fromStdString(fq.pictureFile);
+        q.picture = testolet::qtText(fq.pictureFile);
         q.imageFile = q.picture;
         q.asIs = true;
         q.right = fq.rightAnswer;
@@ -140,14 +142,14 @@ QuestionSet importHandMade(const QString& folder, TitleReading title, QStringLis
         } catch (const quiz::QuizError& error) {
             // a missing picture stays a problem of the list
             if (problems && error.kind() != quiz::ErrorKind::FileNotFound) {
-                problems->push_back(QString::fromStdString(error.what()));
+                problems->push_back(testolet::qtText(error.what()));
             }
         }
         // Its description, read by the trainer's rule; one cut short stays in its file.
         const quiz::PictureDescription description =
-            quiz::readPictureDescription(quiz::pathOf(inFolder(folder, q.picture).toStdString()));
+            quiz::readPictureDescription(testolet::fsPath(inFolder(folder, q.picture)));
         if (description.status == quiz::PictureDescription::Status::Read && !description.cut) {
-            q.description = QString::fromStdString(description.text);
+            q.description = testolet::qtText(description.text);
         }
     }
     return set;
@@ -171,9 +173,8 @@ QByteArray descriptionOf(const Question& q, LabelStyle labels) {
 QuestionSet openSet(const QString& folder, QStringList* problems, TitleReading title) {
     if (!QFileInfo(folder).isDir()) {
         throw quiz::QuizError(quiz::ErrorKind::FileNotFound,
-                              QStringLiteral("Набор не открыт: папки «%1» нет.")
-                                  .arg(QDir::toNativeSeparators(folder))
-                                  .toStdString());
+                              testolet::utf8Text(QStringLiteral("Набор не открыт: папки «%1» нет.")
+                                                     .arg(QDir::toNativeSeparators(folder))));
     }
     const QString source = inFolder(folder, kSourceFileName);
     if (!QFileInfo::exists(source) && !QFileInfo(source).isSymLink()) {
@@ -186,10 +187,10 @@ QuestionSet openSet(const QString& folder, QStringList* problems, TitleReading t
     try {
         json = readFile(source, kSourceFileName, kLargestSourceBytes);
     } catch (const quiz::QuizError& error) {
-        throw quiz::QuizError(quiz::ErrorKind::BadSource,
-                              QStringLiteral("Набор не открыт: %1")
-                                  .arg(QString::fromStdString(error.what()))
-                                  .toStdString());
+        throw quiz::QuizError(
+            quiz::ErrorKind::BadSource,
+            testolet::utf8Text(
+                QStringLiteral("Набор не открыт: %1").arg(testolet::qtText(error.what()))));
     }
     QuestionSet set = parseSourceJson(json, kSourceFileName);
     checkNames(folder, set, kSourceFileName);
@@ -214,32 +215,33 @@ QString damagedSourceName(const QDateTime& when) {
 QString keepDamagedSource(const QString& folder) {
     const QString name = damagedSourceName(QDateTime::currentDateTime());
     if (!QFile::rename(inFolder(folder, kSourceFileName), inFolder(folder, name))) {
-        throw quiz::QuizError(quiz::ErrorKind::FileNotWritable,
-                              QStringLiteral("Файл «%1» не переименован в «%2»: в папку «%3» "
-                                             "нельзя записывать.")
-                                  .arg(kSourceFileName, name, QDir::toNativeSeparators(folder))
-                                  .toStdString());
+        throw quiz::QuizError(
+            quiz::ErrorKind::FileNotWritable,
+            testolet::utf8Text(QStringLiteral("Файл «%1» не переименован в «%2»: в папку «%3» "
+                                              "нельзя записывать.")
+                                   .arg(kSourceFileName, name, QDir::toNativeSeparators(folder))));
     }
     return name;
 }
 
 QList<FileToWrite> trainerFiles(const QuestionSet& set) {
     if (set.title.size() > kLongestTitle) {
-        throw quiz::QuizError(quiz::ErrorKind::BadQuestionFile,
-                              QStringLiteral("Набор не сохранён: название теста длиной %1 "
-                                             "символов, а оно может быть не длиннее %2.")
-                                  .arg(set.title.size())
-                                  .arg(kLongestTitle)
-                                  .toStdString());
+        throw quiz::QuizError(
+            quiz::ErrorKind::BadQuestionFile,
+            testolet::utf8Text(QStringLiteral("Набор не сохранён: название теста длиной %1 "
+                                              "символов, а оно может быть не длиннее %2.")
+                                   .arg(set.title.size())
+                                   .arg(kLongestTitle)));
     }
     quiz::QuestionSet file;
-    file.title = set.title.toStdString();
+    file.title = testolet::utf8Text(set.title);
     for (const Question& q : set.questions) {
-        file.questions.push_back({q.picture.toStdString(), static_cast<std::int16_t>(q.right), 0});
+        file.questions.push_back(
+            {testolet::utf8Text(q.picture), static_cast<std::int16_t>(q.right), 0});
     }
     QList<FileToWrite> files;
     files.push_back(
-        {kQuestionFile, QByteArray::fromStdString(quiz::formatQuestionFileInAnyEncoding(file))});
+        {kQuestionFile, testolet::qtBytes(quiz::formatQuestionFileInAnyEncoding(file))});
     for (const Question& q : set.questions) {
         files.push_back({q.picture, pictureFileBytes(q, renderQuestion(q, set.labels))});
         const QByteArray description = descriptionFile(q, set.labels);
@@ -278,32 +280,32 @@ QList<FileToWrite> sourceFiles(const QuestionSet& set) {
 QString writeFiles(const QString& folder, const QList<FileToWrite>& files) {
     std::vector<quiz::FolderFile> written;
     for (const FileToWrite& f : files) {
-        const auto why = f.path == kQuestionFile || f.path == kSourceFileName
-                             ? std::nullopt
-                             : quiz::nameOutsideFolder(folder.toStdU16String(),
-                                                       f.path.toStdString(), quiz::NameUse::Write);
+        const auto why =
+            f.path == kQuestionFile || f.path == kSourceFileName
+                ? std::nullopt
+                : quiz::nameOutsideFolder(testolet::fsPath(folder), testolet::utf8Text(f.path),
+                                          quiz::NameUse::Write);
         if (why) {
-            throw quiz::QuizError(quiz::ErrorKind::FileNotWritable,
-                                  QStringLiteral("Набор не сохранён: файл «%1» не записан, потому "
-                                                 "что %2. Прежние файлы набора не тронуты.")
-                                      .arg(shownName(f.path), QString::fromStdString(*why))
-                                      .toStdString());
+            throw quiz::QuizError(
+                quiz::ErrorKind::FileNotWritable,
+                testolet::utf8Text(QStringLiteral("Набор не сохранён: файл «%1» не записан, потому "
+                                                  "что %2. Прежние файлы набора не тронуты.")
+                                       .arg(shownName(f.path), testolet::qtText(*why))));
         }
-        written.push_back({f.path.toStdString(), f.bytes.toStdString()});
+        written.push_back({testolet::utf8Text(f.path), testolet::byteString(f.bytes)});
     }
     try {
-        const std::string kept =
-            quiz::replaceFolderFiles(folder.toStdU16String(), written,
-                                     QDateTime::currentDateTime()
-                                         .toString(QStringLiteral("dd.MM.yyyy HH-mm-ss"))
-                                         .toStdString());
-        return QString::fromStdString(kept);
+        const std::string kept = quiz::replaceFolderFiles(
+            testolet::fsPath(folder), written,
+            testolet::utf8Text(
+                QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH-mm-ss"))));
+        return testolet::qtText(kept);
     } catch (const quiz::QuizError& error) {
-        throw quiz::QuizError(error.kind(),
-                              QStringLiteral("Набор не сохранён: %1 Прежние файлы набора не "
-                                             "тронуты.")
-                                  .arg(QString::fromStdString(error.what()))
-                                  .toStdString());
+        throw quiz::QuizError(
+            error.kind(),
+            testolet::utf8Text(QStringLiteral("Набор не сохранён: %1 Прежние файлы набора не "
+                                              "тронуты.")
+                                   .arg(testolet::qtText(error.what()))));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <cmath>
 
+#include "qt_bridge/qt_text.h"
 #include "quiz/text/error.h"
 #include "quiz/text/shown_value.h"
 
@@ -16,7 +17,7 @@ constexpr int kFormat = 1;
 [[noreturn]] void bad(const QString& fileName, const QString& what) {
     throw quiz::QuizError(
         quiz::ErrorKind::BadSource,
-        QStringLiteral("Набор не открыт: в файле «%1» %2").arg(fileName, what).toStdString());
+        testolet::utf8Text(QStringLiteral("Набор не открыт: в файле «%1» %2").arg(fileName, what)));
 }
 
 QJsonObject typedObject(const Question& q) {
@@ -139,7 +140,7 @@ class QuestionReader {
             }
         } else {
             fail(QStringLiteral("поле «kind» равно «%1», а должно быть «typed» или «picture».")
-                     .arg(QString::fromStdString(quiz::shownText(kind.toStdString()))));
+                     .arg(testolet::qtText(quiz::shownText(testolet::utf8Text(kind)))));
         }
         return q;
     }

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "qt_bridge/qt_path.h"
 #include "results_window.h"
 #include "window/russian_qt_texts.h"
 
@@ -25,8 +26,7 @@ int main(int argc, char* argv[]) {
             Qt::SingleShotConnection);
     }
     window.show();
-    window.openFolderInBackground(args.isEmpty()
-                                      ? std::filesystem::current_path()
-                                      : std::filesystem::path(args.front().toStdU16String()));
+    window.openFolderInBackground(args.isEmpty() ? std::filesystem::current_path()
+                                                 : testolet::fsPath(args.front()));
     return QApplication::exec();
 }

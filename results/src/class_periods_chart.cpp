@@ -14,6 +14,8 @@
 #include <cmath>
 #include <optional>
 
+#include "qt_bridge/qt_text.h"
+
 namespace testolet::results {
 namespace {
 
@@ -23,9 +25,8 @@ QDateTime noonOf(const quiz::CalendarDate& date) {
 
 // A legend takes rich text: a class's name from the journal is escaped to be shown as typed.
 QString seriesName(const std::string& className) {
-    return className.empty()
-               ? QStringLiteral("Без класса")
-               : QStringLiteral("Класс ") + QString::fromStdString(className).toHtmlEscaped();
+    return className.empty() ? QStringLiteral("Без класса")
+                             : QStringLiteral("Класс ") + qtText(className).toHtmlEscaped();
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <QTableWidget>
 
 #include "pupil_table_model.h"
+#include "qt_bridge/qt_text.h"
 #include "quiz/text/text_codec.h"
-#include "utf8_text.h"
 
 namespace testolet::results {
 namespace {
@@ -30,14 +30,14 @@ constexpr std::size_t kShownLineBytes = 4096;
 QString shownLine(const std::string& line, std::size_t wholeLength) {
     const std::size_t whole = std::max(line.size(), wholeLength);
     if (whole <= kShownLineBytes) {
-        return text(line);
+        return qtText(line);
     }
     std::size_t end = std::min(line.size(), kShownLineBytes);
     while (end > 0 && end < line.size() &&
            quiz::isUtf8Continuation(static_cast<unsigned char>(line[end]))) {
         --end;  // never half a character
     }
-    return text(line.substr(0, end)) +
+    return qtText(line.substr(0, end)) +
            QStringLiteral("… (строка обрезана: показаны первые %1 байт из %2)").arg(end).arg(whole);
 }
 
@@ -79,15 +79,15 @@ void fillPupilTests(QTableWidget* table, const std::vector<quiz::TestRecord>& re
         const quiz::TestRecord& record = records[index];
         const quiz::RecordPieces& pieces = record.pieces;
         const QStringList values = {
-            record.date ? russianDate(record.date) : text(pieces.date),
-            text(pieces.time),
-            text(pieces.name),
+            record.date ? russianDate(record.date) : qtText(pieces.date),
+            qtText(pieces.time),
+            qtText(pieces.name),
             QString::number(pieces.given),
             QString::number(pieces.right),
             decimal(100.0 * pieces.right / pieces.given, 1),
             pieces.grade ? QString::number(*pieces.grade) : QStringLiteral("—"),
             QString::number(record.line),
-            text(record.source)};
+            qtText(record.source)};
         for (int column = 0; column < values.size(); ++column) {
             table->setItem(row, column, cell(values[column], column >= 3 && column != 8));
         }
@@ -100,14 +100,14 @@ void fillOtherLines(QTableWidget* table, const std::vector<quiz::OtherLine>& oth
     table->setRowCount(static_cast<int>(others.size()));
     int row = 0;
     for (const quiz::OtherLine& other : others) {
-        table->setItem(row, 0, cell(text(other.source)));
+        table->setItem(row, 0, cell(qtText(other.source)));
         table->setItem(row, 1, cell(QString::number(other.line), true));
         table->setItem(row, 2,
                        cell(other.emptyEntry ? QStringLiteral("(пустая запись: так журнал "
                                                               "начинается после очистки)")
                             : other.text.empty() ? QStringLiteral("(пустая строка)")
                                                  : shownLine(other.text, other.length)));
-        table->setItem(row, 3, cell(text(other.reason)));
+        table->setItem(row, 3, cell(qtText(other.reason)));
         ++row;
     }
     table->resizeColumnsToContents();

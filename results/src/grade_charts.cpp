@@ -1,6 +1,7 @@
 #include "grade_charts.h"
 
 #include "class_periods_chart.h"
+#include "qt_bridge/qt_text.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -29,7 +30,7 @@ QDateTime noonOf(const quiz::CalendarDate& date) {
 // Legends, titles and labels of a chart take rich text: a pupil's name is escaped to be shown
 // as typed, never run as markup.
 QString plainName(const std::string& name) {
-    return QString::fromStdString(name).toHtmlEscaped();
+    return qtText(name).toHtmlEscaped();
 }
 
 QChartView* emptyChartView(const QString& objectName, QWidget* parent) {
@@ -87,10 +88,10 @@ QChart* overTimeChart(const std::vector<quiz::TestRecord>& records,
         }
     });
     auto* chart = new QChart;
-    chart->setTitle(selected != nullptr && !selected->className.empty()
-                        ? QStringLiteral("Оценки класса %1 по дням")
-                              .arg(QString::fromStdString(selected->className))
-                        : QStringLiteral("Оценки класса по дням"));
+    chart->setTitle(
+        selected != nullptr && !selected->className.empty()
+            ? QStringLiteral("Оценки класса %1 по дням").arg(qtText(selected->className))
+            : QStringLiteral("Оценки класса по дням"));
     auto* average = new QLineSeries;
     average->setName(QStringLiteral("Средняя оценка за день"));
     average->setPointsVisible(true);
@@ -161,7 +162,7 @@ QBarSet* barSet(const QString& name, const std::array<int, 4>& counts) {
 
 QString classLabel(const quiz::PupilSummary* selected) {
     return selected != nullptr && !selected->className.empty()
-               ? QStringLiteral("Класс ") + QString::fromStdString(selected->className)
+               ? QStringLiteral("Класс ") + qtText(selected->className)
                : QStringLiteral("Весь класс");
 }
 

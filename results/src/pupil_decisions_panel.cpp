@@ -10,7 +10,7 @@
 
 #include "detail_tables.h"
 #include "pupil_table_model.h"
-#include "utf8_text.h"
+#include "qt_bridge/qt_text.h"
 
 namespace testolet::results {
 namespace {
@@ -22,7 +22,7 @@ QTableWidgetItem* cell(const QString& value) {
 }
 
 QString rowText(const quiz::PupilSummary& pupil) {
-    return text(pupil.name) + QStringLiteral(" — тестов: %1").arg(pupil.tests.size());
+    return qtText(pupil.name) + QStringLiteral(" — тестов: %1").arg(pupil.tests.size());
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ PupilDecisionsPanel::PupilDecisionsPanel(QWidget* parent)
           QStringLiteral(
               "Эти строки таблицы похожи на одного ученика, но сами не объединяются. Выберите пару "
               "и ответьте; ответ сохраняется в файле «%1» папки набора.")
-              .arg(text(quiz::kPupilDecisionsFileName)))),
+              .arg(qtText(quiz::kPupilDecisionsFileName)))),
       table_(new QTableWidget(0, 3)),
       accept_(new QPushButton(QStringLiteral("Это один ученик"))),
       reject_(new QPushButton(QStringLiteral("Это разные ученики"))) {
@@ -73,7 +73,7 @@ void PupilDecisionsPanel::showSuggestions(std::vector<quiz::PupilSummary> pupils
         const quiz::PupilSuggestion& suggestion = suggestions_[static_cast<std::size_t>(row)];
         table_->setItem(row, 0, cell(rowText(pupils_[suggestion.first])));
         table_->setItem(row, 1, cell(rowText(pupils_[suggestion.second])));
-        table_->setItem(row, 2, cell(text(suggestion.reason)));
+        table_->setItem(row, 2, cell(qtText(suggestion.reason)));
     }
     table_->resizeColumnsToContents();
     if (count() > 0) {

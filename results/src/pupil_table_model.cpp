@@ -5,12 +5,13 @@
 #include <QStringList>
 #include <QTextDocument>
 
+#include "qt_bridge/qt_text.h"
 #include "quiz/class_results/pupil_name.h"
 
 namespace testolet::results {
 
 QString russianDate(const std::optional<quiz::CalendarDate>& date) {
-    return date ? QString::fromStdString(quiz::russianDateText(*date)) : QStringLiteral("—");
+    return date ? qtText(quiz::russianDateText(*date)) : QStringLiteral("—");
 }
 
 QString decimal(double value, int decimals) {
@@ -23,9 +24,7 @@ QString variantsText(const quiz::PupilSummary& pupil) {
     }
     QStringList names;
     for (const quiz::NameVariant& variant : pupil.variants) {
-        names << QStringLiteral("«%1» (%2)")
-                     .arg(QString::fromStdString(variant.name))
-                     .arg(variant.tests);
+        names << QStringLiteral("«%1» (%2)").arg(qtText(variant.name)).arg(variant.tests);
     }
     return names.join(QStringLiteral("; "));
 }
@@ -37,7 +36,7 @@ void PupilTableModel::setPupils(std::vector<quiz::PupilSummary> pupils) {
     sortNames_.clear();
     sortNames_.reserve(static_cast<qsizetype>(pupils_.size()));
     for (const quiz::PupilSummary& pupil : pupils_) {
-        sortNames_.push_back(QString::fromStdString(quiz::pupilKey(pupil.name)));
+        sortNames_.push_back(qtText(quiz::pupilKey(pupil.name)));
     }
     endResetModel();
 }
@@ -59,9 +58,9 @@ QVariant dayOf(const std::optional<quiz::CalendarDate>& date) {
 QVariant sortValue(const quiz::PupilSummary& pupil, int column) {
     switch (column) {
         case PupilTableModel::Name:
-            return QString::fromStdString(quiz::pupilKey(pupil.name));
+            return qtText(quiz::pupilKey(pupil.name));
         case PupilTableModel::Class:
-            return QString::fromStdString(pupil.className);
+            return qtText(pupil.className);
         case PupilTableModel::Variants:
             return static_cast<int>(pupil.variants.size());
         case PupilTableModel::Tests:
@@ -98,9 +97,9 @@ QString trendText(const std::optional<quiz::ShareTrend>& trend) {
 QVariant displayText(const quiz::PupilSummary& pupil, int column) {
     switch (column) {
         case PupilTableModel::Name:
-            return QString::fromStdString(pupil.name);
+            return qtText(pupil.name);
         case PupilTableModel::Class:
-            return QString::fromStdString(pupil.className);
+            return qtText(pupil.className);
         case PupilTableModel::Variants:
             return variantsText(pupil);
         case PupilTableModel::Tests:

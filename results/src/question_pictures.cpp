@@ -6,7 +6,6 @@
 
 #include "quiz/journal/answer_log.h"
 #include "quiz/text/file_path.h"
-#include "utf8_text.h"
 
 namespace testolet::results {
 namespace {

@@ -4,14 +4,14 @@
 #include <QColor>
 
 #include "pupil_table_model.h"
-#include "utf8_text.h"
+#include "qt_bridge/qt_text.h"
 
 namespace testolet::results {
 
 QString flagsText(const quiz::QuestionStatistics& figures) {
     QStringList reasons;
     for (const quiz::QuestionFlag& flag : figures.flags) {
-        reasons << text(flag.reason);
+        reasons << qtText(flag.reason);
     }
     return reasons.join(QStringLiteral("; "));
 }
@@ -56,9 +56,9 @@ QVariant QuestionTableModel::data(const QModelIndex& index, int role) const {
     switch (column) {
         case Picture: {
             if (sorting) {
-                return text(q.picture);
+                return qtText(q.picture);
             }
-            QString shown = text(q.picture);
+            QString shown = qtText(q.picture);
             if (row.pictureChanged) {
                 shown += QStringLiteral("\n(рисунок с тех пор изменён)");
             } else if (row.thumbnail.isNull() && !row.pictureFailure.isEmpty()) {
@@ -70,7 +70,7 @@ QVariant QuestionTableModel::data(const QModelIndex& index, int role) const {
             return q.version;
         case Key:
             return sorting ? QVariant(q.rightAnswer)
-                           : QVariant(text(quiz::optionName(q.rightAnswer)));
+                           : QVariant(qtText(quiz::optionName(q.rightAnswer)));
         case Asked:
             return static_cast<qulonglong>(q.asked);
         case ShareRight:
@@ -85,7 +85,7 @@ QVariant QuestionTableModel::data(const QModelIndex& index, int role) const {
                 return sorting ? QVariant(0) : QVariant(QStringLiteral("—"));
             }
             return sorting ? QVariant(*q.mostChosenWrong)
-                           : QVariant(text(quiz::optionName(*q.mostChosenWrong)));
+                           : QVariant(qtText(quiz::optionName(*q.mostChosenWrong)));
         case Discrimination:
             if (!q.discrimination) {
                 return sorting ? QVariant(-2.0) : QVariant(QStringLiteral("—"));

@@ -19,6 +19,8 @@
 #include <map>
 #include <system_error>
 
+#include "qt_bridge/qt_path.h"
+#include "qt_bridge/qt_text.h"
 #include "question_pictures.h"
 #include "question_table_model.h"
 #include "quiz/class_results/practice_set.h"
@@ -27,7 +29,6 @@
 #include "quiz/storage/text_file.h"
 #include "quiz/text/error.h"
 #include "quiz/text/file_path.h"
-#include "utf8_text.h"
 
 namespace testolet::results {
 namespace {
@@ -219,15 +220,15 @@ void QuestionsTab::startFigures() {
                      .arg(figures.counted)
                      .arg(answers_->answers.size());
         for (const quiz::SourceFailure& failure : answers_->failures) {
-            lines << text(failure.message);
+            lines << qtText(failure.message);
         }
         if (!answers_->skipped.empty()) {
             QStringList skipped;
             for (const quiz::SkippedClassLine& line : answers_->skipped) {
                 skipped << QStringLiteral("«%1», строка %2: %3")
-                               .arg(text(line.source))
+                               .arg(qtText(line.source))
                                .arg(line.line.line)
-                               .arg(text(line.line.reason));
+                               .arg(qtText(line.line.reason));
                 if (skipped.size() == 5) {
                     break;
                 }
@@ -280,7 +281,7 @@ void QuestionsTab::showSelectedPicture() {
     }
     const QuestionRow& chosen = model_->rows()[static_cast<std::size_t>(row)];
     const QuestionPicture picture = readQuestionPicture(folder_, chosen.figures.picture);
-    QString caption = text(chosen.figures.picture);
+    QString caption = qtText(chosen.figures.picture);
     picture_ = picture.image;
     fitPicture();
     if (picture.image.isNull()) {
@@ -318,7 +319,7 @@ void QuestionsTab::resizeEvent(QResizeEvent* event) {
 }
 
 QString QuestionsTab::writeCsv(const QString& path) const {
-    const fs::path target = pathOf(path);
+    const fs::path target = fsPath(path);
     std::error_code error;
     const fs::path parent = target.parent_path().empty() ? "." : target.parent_path();
     if (fs::equivalent(target, quiz::pathIn(folder_, quiz::kAnswerLogFileName), error) ||
@@ -332,7 +333,7 @@ QString QuestionsTab::writeCsv(const QString& path) const {
         quiz::writeCsvFile(target, quiz::questionStatisticsCsv(shownQuestions()), folder_);
         return {};
     } catch (const quiz::QuizError& failure) {
-        return text(failure.what());
+        return qtText(failure.what());
     }
 }
 
@@ -341,10 +342,10 @@ QString QuestionsTab::makePracticeSet(const fs::path& target, const QString& tit
     try {
         const std::vector<quiz::Question> questions = quiz::hardestQuestions(
             folder_, shownQuestions(), static_cast<std::size_t>(std::max(count, 0)));
-        quiz::writePracticeSet(folder_, target, title.toStdString(), questions);
+        quiz::writePracticeSet(folder_, target, utf8Text(title), questions);
         return {};
     } catch (const quiz::QuizError& failure) {
-        return text(failure.what());
+        return qtText(failure.what());
     }
 }
 
@@ -378,7 +379,7 @@ void QuestionsTab::askForPracticeSet() {
     if (chosen.isEmpty()) {
         return;
     }
-    const QString failure = makePracticeSet(pathOf(chosen), title.trimmed(), count);
+    const QString failure = makePracticeSet(fsPath(chosen), title.trimmed(), count);
     if (failure.isEmpty()) {
         box(QMessageBox::Information, QStringLiteral("Набор для тренировки"),
             QStringLiteral("Набор «%1» записан в папку «%2». Откройте её в тренажёре.")

@@ -18,6 +18,8 @@
 #include <QPrinter>
 
 #include "grade_charts.h"
+#include "qt_bridge/qt_path.h"
+#include "qt_bridge/qt_text.h"
 #include "quiz/class_results/results_csv.h"
 #include "quiz/questions/set_files.h"
 #include "quiz/text/error.h"
@@ -25,7 +27,6 @@
 #include "quiz/text/text_codec.h"
 #include "results_window.h"
 #include "table_printing.h"
-#include "utf8_text.h"
 
 namespace testolet::results {
 namespace {
@@ -74,8 +75,8 @@ QStringList ResultsWindow::heading() const {
         questions ? quiz::shortened(questions->title, kHeadingTitleLength) : std::string();
     QStringList lines;
     lines << (title.empty() ? QStringLiteral("Результаты класса")
-                            : QStringLiteral("Результаты класса: «%1»").arg(text(title)));
-    lines << QStringLiteral("Папка набора: ") + text(quiz::textOf(folder_));
+                            : QStringLiteral("Результаты класса: «%1»").arg(qtText(title)));
+    lines << QStringLiteral("Папка набора: ") + qtPath(folder_);
     const QString filter = filterEdit_->text().trimmed();
     QString chosen = filter.isEmpty() ? QStringLiteral("Отбор: все ученики")
                                       : QStringLiteral("Отбор: «%1»").arg(filter);
@@ -95,14 +96,14 @@ QString ResultsWindow::writeCsv(const QString& path, CsvRows rows) const {
     const std::vector<quiz::PupilSummary> pupils = shownPupils();
     try {
         if (rows == CsvRows::PerPupil) {
-            exports_.write(pathOf(path), quiz::pupilsCsv(pupils), "таблица по ученикам");
+            exports_.write(fsPath(path), quiz::pupilsCsv(pupils), "таблица по ученикам");
         } else {
-            exports_.write(pathOf(path), quiz::testsCsv(journal_.records, pupils),
+            exports_.write(fsPath(path), quiz::testsCsv(journal_.records, pupils),
                            "таблица по тестам");
         }
         return {};
     } catch (const quiz::QuizError& error) {
-        return text(error.what());
+        return qtText(error.what());
     }
 }
 
@@ -113,7 +114,7 @@ QString ResultsWindow::savePdf(const QString& path) const {
 
 QString ResultsWindow::savePdf(const QString& path, const QPageLayout& layout) const {
     try {
-        exports_.check(pathOf(path), kPdf);  // before the work of drawing it
+        exports_.check(fsPath(path), kPdf);  // before the work of drawing it
         QBuffer bytes;
         bytes.open(QIODevice::WriteOnly);
         {
@@ -126,10 +127,10 @@ QString ResultsWindow::savePdf(const QString& path, const QPageLayout& layout) c
             printPupilsTable(writer, shownPupils(), lines,
                              {pictureOf(charts_->overTime()), pictureOf(charts_->distribution())});
         }
-        exports_.write(pathOf(path), bytes.data().toStdString(), kPdf);
+        exports_.write(fsPath(path), byteString(bytes.data()), kPdf);
         return {};
     } catch (const quiz::QuizError& error) {
-        return text(error.what());
+        return qtText(error.what());
     }
 }
 

@@ -22,11 +22,12 @@
 #include "grade_charts.h"
 #include "pupil_decisions_panel.h"
 #include "pupil_table_model.h"
+#include "qt_bridge/qt_path.h"
+#include "qt_bridge/qt_text.h"
 #include "questions_tab.h"
 #include "quiz/class_results/pupil_suggestions.h"
 #include "quiz/text/error.h"
 #include "quiz/text/file_path.h"
-#include "utf8_text.h"
 #include "wrong_answers_table.h"
 
 namespace testolet::results {
@@ -232,7 +233,7 @@ void ResultsWindow::showFolder(const std::filesystem::path& folder, FolderReadin
     for (const std::string& problem : reading.decisions.problems) {
         journal_.failures.push_back({quiz::kPupilDecisionsFileName, problem});
     }
-    folderLabel_->setText(text(quiz::textOf(folder)));
+    folderLabel_->setText(qtPath(folder));
     std::optional<quiz::CalendarDate> first;
     std::optional<quiz::CalendarDate> last;
     for (const quiz::TestRecord& record : journal_.records) {
@@ -259,13 +260,13 @@ void ResultsWindow::showFolder(const std::filesystem::path& folder, FolderReadin
 void ResultsWindow::showFailures() {
     QStringList lines;
     for (const quiz::SourceFailure& failure : journal_.failures) {
-        lines << text(failure.message);
+        lines << qtText(failure.message);
     }
     if (journal_.sources.empty() && journal_.failures.empty() && !folder_.empty()) {
         lines << QStringLiteral(
                      "В папке нет журнала «Результаты.txt» и папки «%1»: "
                      "тестов в ней ещё не было.")
-                     .arg(text(quiz::kJournalArchiveFolderName));
+                     .arg(qtText(quiz::kJournalArchiveFolderName));
     }
     failuresLabel_->setText(lines.isEmpty() ? QString()
                                             : QStringLiteral("Прочитано не всё:\n") +
@@ -279,7 +280,7 @@ void ResultsWindow::showOtherLines() {
 }
 
 quiz::RecordFilter ResultsWindow::currentFilter() const {
-    return {filterEdit_->text().toStdString(), dateFrom(fromCheck_, fromDate_),
+    return {utf8Text(filterEdit_->text()), dateFrom(fromCheck_, fromDate_),
             dateFrom(toCheck_, toDate_), static_cast<std::size_t>(minTests_->value())};
 }
 
@@ -337,10 +338,10 @@ const quiz::PupilSummary* ResultsWindow::selectedPupil() const {
 
 void ResultsWindow::showSelectedPupil() {
     const quiz::PupilSummary* pupil = selectedPupil();
-    tabs_->setTabText(0, pupil
-                             ? QStringLiteral("Тесты ученика: ") +
-                                   text(pupil->name).replace(QLatin1Char('&'), QStringLiteral("&&"))
-                             : QStringLiteral("Тесты ученика (выберите ученика в таблице)"));
+    tabs_->setTabText(
+        0, pupil ? QStringLiteral("Тесты ученика: ") +
+                       qtText(pupil->name).replace(QLatin1Char('&'), QStringLiteral("&&"))
+                 : QStringLiteral("Тесты ученика (выберите ученика в таблице)"));
     fillPupilTests(testsTable_, journal_.records, pupil);
     charts_->showTests(journal_.records, pupil ? classOf(*pupil) : pupilModel_->pupils(), pupil);
     charts_->showClasses(journal_.records, pupilModel_->pupils());
@@ -362,9 +363,9 @@ bool ResultsWindow::hasResults() const {
 
 void ResultsWindow::chooseFolder() {
     const QString chosen = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Папка набора с журналом результатов"), text(quiz::textOf(folder_)));
+        this, QStringLiteral("Папка набора с журналом результатов"), qtPath(folder_));
     if (!chosen.isEmpty()) {
-        openFolderInBackground(pathOf(chosen));
+        openFolderInBackground(fsPath(chosen));
     }
 }
 

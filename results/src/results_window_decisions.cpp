@@ -12,12 +12,13 @@
 
 #include "pupil_decisions_panel.h"
 #include "pupil_table_model.h"
+#include "qt_bridge/qt_path.h"
+#include "qt_bridge/qt_text.h"
 #include "quiz/class_results/class_list.h"
 #include "quiz/class_results/pupil_suggestions.h"
 #include "quiz/text/error.h"
 #include "quiz/text/file_path.h"
 #include "results_window.h"
-#include "utf8_text.h"
 
 namespace testolet::results {
 
@@ -28,7 +29,7 @@ bool ResultsWindow::decide(const std::function<void(quiz::PupilDecisions&)>& cha
         quiz::writePupilDecisions(folder_, decisions);
     } catch (const quiz::QuizError& error) {
         QMessageBox box(QMessageBox::Warning, windowTitle(),
-                        text(error.what()) + QStringLiteral("\nРешение не сохранено."),
+                        qtText(error.what()) + QStringLiteral("\nРешение не сохранено."),
                         QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
         box.exec();
@@ -43,10 +44,10 @@ bool ResultsWindow::decide(const std::function<void(quiz::PupilDecisions&)>& cha
 
 QString ResultsWindow::importClassList(const QString& path, const QString& className) {
     const quiz::ClassListReading list =
-        quiz::readClassList(pathOf(path), className.trimmed().toStdString());
+        quiz::readClassList(fsPath(path), utf8Text(className.trimmed()));
     QStringList problems;
     for (const std::string& problem : list.problems) {
-        problems << text(problem);
+        problems << qtText(problem);
     }
     if (list.names.empty()) {
         problems << QStringLiteral("В файле нет ни одного ученика: список не добавлен.");
@@ -68,8 +69,8 @@ QString ResultsWindow::importClassList(const QString& path, const QString& class
 
 void ResultsWindow::chooseClassList() {
     const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Список класса: по ученику в строке или таблица CSV"),
-        text(quiz::textOf(folder_)), QStringLiteral("Списки (*.txt *.csv);;Все файлы (*)"));
+        this, QStringLiteral("Список класса: по ученику в строке или таблица CSV"), qtPath(folder_),
+        QStringLiteral("Списки (*.txt *.csv);;Все файлы (*)"));
     if (path.isEmpty()) {
         return;
     }

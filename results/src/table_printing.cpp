@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "pupil_table_model.h"
+#include "qt_bridge/qt_text.h"
 
 namespace testolet::results {
 
@@ -40,8 +41,7 @@ QString pupilsTableHtml(const std::vector<quiz::PupilSummary>& pupils, const QSt
                 "<td align=\"right\">%7</td><td align=\"right\">%8</td><td>%9</td>"
                 "<td>%10</td></tr>")
                 .arg(++number)
-                .arg(QString::fromStdString(pupil.name).toHtmlEscaped(),
-                     QString::fromStdString(pupil.className).toHtmlEscaped())
+                .arg(qtText(pupil.name).toHtmlEscaped(), qtText(pupil.className).toHtmlEscaped())
                 .arg(pupil.tests.size())
                 .arg(pupil.questions)
                 .arg(decimal(pupil.shareRight * 100, 1),

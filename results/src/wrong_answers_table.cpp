@@ -6,9 +6,9 @@
 
 #include "detail_tables.h"
 #include "pupil_table_model.h"
+#include "qt_bridge/qt_text.h"
 #include "quiz/class_results/class_answers.h"
 #include "quiz/class_results/question_statistics.h"
-#include "utf8_text.h"
 
 namespace testolet::results {
 
@@ -34,14 +34,14 @@ void fillWrongAnswers(QTableWidget* table, const std::vector<quiz::AnsweredQuest
     table->setRowCount(static_cast<int>(wrong.size()));
     for (int row = 0; row < table->rowCount(); ++row) {
         const quiz::AnsweredQuestion& answer = wrong[static_cast<std::size_t>(row)];
-        const QStringList values = {text(answer.date),
-                                    text(answer.time),
-                                    text(answer.picture),
-                                    text(quiz::optionName(answer.chosen)),
-                                    text(quiz::optionName(answer.right)),
+        const QStringList values = {qtText(answer.date),
+                                    qtText(answer.time),
+                                    qtText(answer.picture),
+                                    qtText(quiz::optionName(answer.chosen)),
+                                    qtText(quiz::optionName(answer.right)),
                                     answer.revealed ? QStringLiteral("нажат") : QString(),
                                     decimal(answer.seconds, 1),
-                                    text(answer.title)};
+                                    qtText(answer.title)};
         for (int column = 0; column < values.size(); ++column) {
             table->setItem(row, column, new QTableWidgetItem(values[column]));
         }

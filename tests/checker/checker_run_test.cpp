@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "checker_process.h"
+#include "qt_bridge/qt_path.h"
 #include "quiz/text/text_codec.h"
 #include "temp_folder.h"
 
@@ -25,7 +26,7 @@ using testolet::testing::TempFolder;
 void writePng(const TempFolder& folder, const std::string& name, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor("#FFFF80"));
-    ASSERT_TRUE(image.save(QString::fromStdString((folder.path() / name).string()), "PNG"));
+    ASSERT_TRUE(image.save(testolet::qtPath(folder.path() / name), "PNG"));
 }
 
 // The question file as a teacher's Windows editor saves it.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "checker_process.h"
+#include "qt_bridge/qt_path.h"
 #include "quiz/journal/journal.h"
 #include "special_files.h"
 #include "temp_folder.h"
@@ -30,7 +31,7 @@ using testolet::testing::TempFolder;
 void writePng(const fs::path& file) {
     QImage image(300, 100, QImage::Format_RGB32);
     image.fill(QColor("#FFFF80"));
-    ASSERT_TRUE(image.save(QString::fromStdString(file.string()), "PNG"));
+    ASSERT_TRUE(image.save(testolet::qtPath(file), "PNG"));
 }
 
 enum Surface { QuestionFile, Picture, Description, Journal, Archive, kSurfaces };

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "qt_bridge/qt_path.h"
 #include "quiz/questions/picture_description.h"
 #include "quiz/session/dialogs.h"
 #include "quiz/session/quiz.h"
@@ -75,7 +76,7 @@ std::string readBytes(const std::filesystem::path& path) {
 }
 
 QString qtPath(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
+    return testolet::qtPath(path);
 }
 
 TEST(DemoSet, QuestionFileIsWindows1251WithCrLfAndNoBlankLine) {

@@ -6,6 +6,7 @@
 
 #include "editor_fixtures.h"
 #include "live_check.h"
+#include "qt_bridge/qt_path.h"
 #include "qt_image_probe.h"
 #include "quiz/questions/set_check.h"
 #include "set_folder.h"
@@ -78,7 +79,7 @@ void LiveCheckTest::findsWhatTestoletCheckFindsInTheSavedSet() {
     QTemporaryDir dir;
     saveSet(dir.path(), set);
     testolet::check::QtImageProbe probe;
-    const quiz::SetCheck saved = quiz::checkQuestionSet(dir.path().toStdU16String(), probe);
+    const quiz::SetCheck saved = quiz::checkQuestionSet(testolet::fsPath(dir.path()), probe);
     QList<Place> onDisk;
     for (const quiz::Problem& p : saved.problems) {
         onDisk << Place{p.question, true};

@@ -17,6 +17,7 @@
 #include "crop_view.h"
 #include "editor_fixtures.h"
 #include "editor_window.h"
+#include "qt_bridge/qt_path.h"
 #include "qt_image_probe.h"
 #include "quiz/questions/set_check.h"
 #include "quiz/session/dialogs.h"
@@ -148,11 +149,11 @@ void WindowTest::makesASetFromNothingThatTheTrainerReads() {
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
 
     testolet::check::QtImageProbe probe;
-    const quiz::SetCheck check = quiz::checkQuestionSet(dir.path().toStdString(), probe);
+    const quiz::SetCheck check = quiz::checkQuestionSet(testolet::fsPath(dir.path()), probe);
     QVERIFY(check.usable());
     QCOMPARE(check.questionCount, 2);
     NoDialogs dialogs;
-    quiz::Quiz quiz(dialogs, dir.path().toStdString());
+    quiz::Quiz quiz(dialogs, testolet::fsPath(dir.path()));
     QCOMPARE(QString::fromStdString(quiz.loadQuestionFile()), QStringLiteral("Кинематика"));
     QCOMPARE(quiz.questionTotal(), 2);
     QCOMPARE(quiz.rightAnswer(1), 3);

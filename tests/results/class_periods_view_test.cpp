@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "qt_bridge/qt_path.h"
 #include "quiz/journal/journal.h"
 #include "quiz/text/text_codec.h"
 #include "results_window.h"
@@ -51,8 +52,7 @@ class ClassPeriodsViewTest : public QObject {
     void initTestCase() {
         QVERIFY(dir_.isValid());
         // 30.11.2026 and 07.12.2026 are Mondays.
-        std::ofstream(fs::path(dir_.path().toStdString()) / quiz::kJournalFileName,
-                      std::ios::binary)
+        std::ofstream(testolet::fsPath(dir_.path()) / quiz::kJournalFileName, std::ios::binary)
             << quiz::encodeWindows1251(test("Иванов Пётр 11А", 8, 4, "30.11.2026") +
                                        test("Петрова Анна 11А", 6, 3, "02.12.2026") +
                                        test("Иванов Пётр 11А", 10, 5, "07.12.2026") +
@@ -63,7 +63,7 @@ class ClassPeriodsViewTest : public QObject {
 
     void theClassesAreSideBySideByWeekAndByMonth() {
         ResultsWindow window;
-        window.openFolder(fs::path(dir_.path().toStdString()));
+        window.openFolder(testolet::fsPath(dir_.path()));
         auto* period = window.findChild<QComboBox*>(QStringLiteral("classPeriodCombo"));
         auto* measure = window.findChild<QComboBox*>(QStringLiteral("classMeasureCombo"));
         QVERIFY(period != nullptr && measure != nullptr);

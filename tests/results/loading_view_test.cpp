@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "qt_bridge/qt_path.h"
 #include "quiz/journal/journal.h"
 #include "results_window.h"
 
@@ -22,7 +23,7 @@ class LoadingViewTest : public QObject {
     void theFolderIsReadBesideTheWindow() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const fs::path folder(dir.path().toStdString());
+        const fs::path folder = testolet::fsPath(dir.path());
         {
             std::ofstream journal(folder / quiz::kJournalFileName, std::ios::binary);
             for (int n = 0; n < 20000; ++n) {

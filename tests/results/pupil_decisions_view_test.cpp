@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "qt_bridge/qt_path.h"
 #include "quiz/class_results/pupil_decisions.h"
 #include "quiz/journal/journal.h"
 #include "quiz/text/text_codec.h"
@@ -89,7 +90,7 @@ class PupilDecisionsViewTest : public QObject {
   private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        folder_ = fs::path(dir_.path().toStdString());
+        folder_ = testolet::fsPath(dir_.path());
         std::ofstream(folder_ / quiz::kJournalFileName, std::ios::binary)
             << quiz::encodeWindows1251(
                    record("Петров Илья 11А", 7, 1) + record("петров Илья11a", 8, 2) +
@@ -165,7 +166,7 @@ class PupilDecisionsViewTest : public QObject {
         fs::remove(folder_ / quiz::kPupilDecisionsFileName);
         QTemporaryDir lists;
         const QString list = lists.filePath(QStringLiteral("11А.txt"));
-        std::ofstream(list.toStdString(), std::ios::binary)
+        std::ofstream(testolet::fsPath(list), std::ios::binary)
             << quiz::encodeWindows1251("Петров Илья\r\nБорисов Тимофей Сергеевич\r\n").bytes;
         ResultsWindow window;
         window.openFolder(folder_);
@@ -180,7 +181,7 @@ class PupilDecisionsViewTest : public QObject {
         QCOMPARE(rows(again), rows(window));
 
         const QString empty = lists.filePath(QStringLiteral("пусто.txt"));
-        std::ofstream(empty.toStdString()) << "\n";
+        std::ofstream(testolet::fsPath(empty)) << "\n";
         QCOMPARE(window.importClassList(empty, QString()),
                  QStringLiteral("В файле нет ни одного ученика: список не добавлен."));
         QCOMPARE(window.importClassList(lists.filePath(QStringLiteral("нет.txt")), QString()),

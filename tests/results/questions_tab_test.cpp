@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 
+#include "qt_bridge/qt_path.h"
 #include "question_table_model.h"
 #include "questions_tab.h"
 #include "quiz/journal/answer_log.h"
@@ -59,7 +60,7 @@ struct NoDialogs : quiz::Dialogs {
 void savePicture(const fs::path& path, QColor colour, QSize size = {200, 100}) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
-    QVERIFY(image.save(QString::fromStdU16String(path.u16string()), "PNG"));
+    QVERIFY(image.save(testolet::qtPath(path), "PNG"));
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ class QuestionsTabTest : public QObject {
 // «b.png» (key 2) is missed by all but one; the third picture's name is HTML and leads nowhere.
 void QuestionsTabTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
-    folder_ = fs::path(dir_->path().toStdU16String());
+    folder_ = testolet::fsPath(dir_->path());
     savePicture(folder_ / "a.png", Qt::red);
     savePicture(folder_ / "b.png", Qt::blue, {400, 800});
     std::string log = "\xEF\xBB\xBF" + quiz::answerLogHeader();
@@ -211,9 +212,8 @@ void QuestionsTabTest::thePupilTablesFilterCountsOnlyItsAnswers() {
 void QuestionsTabTest::aPictureChangedSinceOrLeadingOutIsToldApart() {
     savePicture(folder_ / "a.png", Qt::green);  // a new version since the answers
     QTemporaryDir outside;
-    savePicture(fs::path(outside.path().toStdU16String()) / "secret.png", Qt::black);
-    fs::create_symlink(fs::path(outside.path().toStdU16String()) / "secret.png",
-                       folder_ / "link.png");
+    savePicture(testolet::fsPath(outside.path()) / "secret.png", Qt::black);
+    fs::create_symlink(testolet::fsPath(outside.path()) / "secret.png", folder_ / "link.png");
     std::ofstream(folder_ / quiz::kAnswerLogFileName, std::ios::binary | std::ios::app)
         << quiz::answerLogLine({"01.12.2026", "9:00:00", "Ян", "Физика", 1, "link.png", "x", 1, 1})
         << quiz::answerLogLine(
@@ -239,14 +239,13 @@ void QuestionsTabTest::theTableIsExportedAndTheLogRefusedAsItsTarget() {
     QTemporaryDir out;
     const QString target = out.filePath(QStringLiteral("Вопросы.csv"));
     QCOMPARE(tab().writeCsv(target), QString());
-    const std::string csv = readFile(fs::path(target.toStdU16String()));
+    const std::string csv = readFile(testolet::fsPath(target));
     QVERIFY(csv.starts_with("\xEF\xBB\xBFРисунок;Версия;"));
     // In the table's order: the hardest first.
     QVERIFY(csv.find("\r\nb.png;1;") < csv.find("\r\na.png;1;"));
     QVERIFY(csv.find("\r\na.png;1;") < csv.find("\r\n<b>жирно</b>.png;1;"));
 
-    const QString refused =
-        tab().writeCsv(QString::fromStdU16String((folder_ / quiz::kAnswerLogFileName).u16string()));
+    const QString refused = tab().writeCsv(testolet::qtPath(folder_ / quiz::kAnswerLogFileName));
     QVERIFY(refused.contains(QStringLiteral("журнал ответов или его архив")));
     QCOMPARE(readFile(folder_ / quiz::kAnswerLogFileName), log);
 }
@@ -282,7 +281,7 @@ void QuestionsTabTest::thePracticeSetHoldsTheQuestionsMissedMostAndLoadsInTheTra
     open();
     const auto before = snapshot(dir_->path());
     QTemporaryDir out;
-    const fs::path target = fs::path(out.path().toStdU16String()) / "Тренировка";
+    const fs::path target = testolet::fsPath(out.path()) / "Тренировка";
     // Three rows, of which «<b>жирно</b>.png» is not in the set: two questions, hardest first.
     QCOMPARE(tab().makePracticeSet(target, QStringLiteral("Трудное"), 3), QString());
     NoDialogs dialogs;

@@ -25,6 +25,7 @@
 #include <functional>
 
 #include "plain_text_check.h"
+#include "qt_bridge/qt_path.h"
 #include "quiz/class_results/class_journal.h"
 #include "results_window.h"
 #include "window/russian_qt_texts.h"
@@ -113,7 +114,7 @@ class ResultsPlainTextTest : public QObject {
     void initTestCase() {
         QVERIFY(testolet::installRussianQtTexts());
         QVERIFY(dir_.isValid());
-        folder_ = fs::path(dir_.path().toStdString()) / "Набор <b>9Б & <i>10А";
+        folder_ = testolet::fsPath(dir_.path()) / "Набор <b>9Б & <i>10А";
         fs::create_directories(folder_ / quiz::kJournalArchiveFolderName);
         fs::create_directory(folder_ / quiz::kJournalArchiveFolderName /
                              "Результаты до 01.12.2026 08-00-00 <b>копия.txt");
@@ -195,7 +196,7 @@ class ResultsPlainTextTest : public QObject {
     // whether to replace it, and the export is refused in a box that shows the names as they are.
     void aPdfOntoALinkToTheJournalIsRefusedThroughTheDialogs() {
         QTemporaryDir out;
-        const fs::path exports = fs::path(out.path().toStdString()) / "<b>Выгрузки";
+        const fs::path exports = testolet::fsPath(out.path()) / "<b>Выгрузки";
         fs::create_directory(exports);
         const fs::path planted = exports / "Результаты класса.pdf";
         fs::create_symlink(folder_ / quiz::kJournalFileName, planted);
@@ -208,8 +209,8 @@ class ResultsPlainTextTest : public QObject {
         QString refusal;
         bool refusalPlain = false;
         whenOpens<QFileDialog>([&](QFileDialog& dialog) {
-            dialog.setDirectory(QString::fromStdString(exports.string()));
-            dialog.selectFile(QString::fromStdString(planted.string()));
+            dialog.setDirectory(testolet::qtPath(exports));
+            dialog.selectFile(testolet::qtPath(planted));
             whenOpens<QMessageBox>([&](QMessageBox& box) {
                 replaceQuestion = box.text();
                 whenOpens<QMessageBox>([&](QMessageBox& box) {

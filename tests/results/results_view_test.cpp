@@ -23,6 +23,7 @@
 #include <map>
 
 #include "pupil_table_model.h"
+#include "qt_bridge/qt_path.h"
 #include "quiz/class_results/class_journal.h"
 #include "quiz/text/text_codec.h"
 #include "results_window.h"
@@ -93,7 +94,7 @@ class ResultsViewTest : public QObject {
   private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        folder_ = fs::path(dir_.path().toStdString());
+        folder_ = testolet::fsPath(dir_.path());
         archive_ = folder_ / quiz::kJournalArchiveFolderName;
         fs::create_directory(archive_);
         writeFile(archive_ / "Результаты до 10.11.2026 16-00-00.txt",
@@ -210,17 +211,17 @@ class ResultsViewTest : public QObject {
         window.findChild<QLineEdit*>(QStringLiteral("filterEdit"))->setText("ким");
         const QString csv = out.filePath(QStringLiteral("класс.csv"));
         QCOMPARE(window.writeCsv(csv, ResultsWindow::CsvRows::PerPupil), QString());
-        const std::string bytes = readFile(fs::path(csv.toStdString()));
+        const std::string bytes = readFile(testolet::fsPath(csv));
         QVERIFY(bytes.starts_with("\xEF\xBB\xBFУченик;Класс;"));
         QVERIFY2(bytes.ends_with("\r\nКим, Олег 11Б;11Б;Ким, Олег 11Б;1;5;4;80,0;4,00;4;"
                                  "22.11.2026;22.11.2026\r\n"),
                  bytes.c_str());
         const QString tests = out.filePath(QStringLiteral("тесты.csv"));
         QCOMPARE(window.writeCsv(tests, ResultsWindow::CsvRows::PerTest), QString());
-        QVERIFY(readFile(fs::path(tests.toStdString())).find("Результаты.txt;4\r\n") !=
+        QVERIFY(readFile(testolet::fsPath(tests)).find("Результаты.txt;4\r\n") !=
                 std::string::npos);
 
-        const QString journal = QString::fromStdString((folder_ / "Результаты.txt").string());
+        const QString journal = testolet::qtPath(folder_ / "Результаты.txt");
         QVERIFY(window.writeCsv(journal, ResultsWindow::CsvRows::PerPupil)
                     .contains(QStringLiteral("журнал результатов набора «Результаты.txt»")));
 
@@ -228,7 +229,7 @@ class ResultsViewTest : public QObject {
         QVERIFY(window.writeCsv(tests, ResultsWindow::CsvRows::PerPupil)
                     .contains(QStringLiteral("уже занят другой выгрузкой этого запуска (таблица "
                                              "по тестам")));
-        QVERIFY(readFile(fs::path(tests.toStdString())).find("Результаты.txt;4\r\n") !=
+        QVERIFY(readFile(testolet::fsPath(tests)).find("Результаты.txt;4\r\n") !=
                 std::string::npos);
         QVERIFY(window.savePdf(csv).contains(QStringLiteral("PDF в него не пишется")));
         QCOMPARE(window.writeCsv(csv, ResultsWindow::CsvRows::PerPupil), QString());
@@ -254,8 +255,7 @@ class ResultsViewTest : public QObject {
         select(window, QStringLiteral("Иванов Пётр 11А"));
 
         const QString planted = out.filePath(QStringLiteral("Результаты класса.pdf"));
-        QVERIFY(
-            QFile::link(QString::fromStdString((folder_ / "Результаты.txt").string()), planted));
+        QVERIFY(QFile::link(testolet::qtPath(folder_ / "Результаты.txt"), planted));
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageOrientation(QPageLayout::Landscape);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -273,13 +273,12 @@ class ResultsViewTest : public QObject {
             return QString::fromUtf8(process.readAllStandardOutput());
         };
         const QString text = run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-        for (const QString& part :
-             {QStringLiteral("Результаты класса: «Механика <b>9</b> класс»"),
-              QStringLiteral("Папка набора: ") + QString::fromStdString(folder_.string()),
-              QStringLiteral("Отбор: «иванов»"),
-              QStringLiteral("Составлено ") +
-                  QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
-              QStringLiteral("Иванов Пётр 11А")}) {
+        for (const QString& part : {QStringLiteral("Результаты класса: «Механика <b>9</b> класс»"),
+                                    QStringLiteral("Папка набора: ") + testolet::qtPath(folder_),
+                                    QStringLiteral("Отбор: «иванов»"),
+                                    QStringLiteral("Составлено ") +
+                                        QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
+                                    QStringLiteral("Иванов Пётр 11А")}) {
             QVERIFY2(text.contains(part), qPrintable(part + "\n" + text));
         }
         QVERIFY(!text.contains(QStringLiteral("Ким")));
@@ -293,13 +292,13 @@ class ResultsViewTest : public QObject {
     void saysSoWhenTheFolderHasNoResults() {
         QTemporaryDir empty;
         ResultsWindow window;
-        window.openFolder(fs::path(empty.path().toStdString()));
+        window.openFolder(testolet::fsPath(empty.path()));
         window.show();
         auto* failures = window.findChild<QLabel*>(QStringLiteral("failuresLabel"));
         QVERIFY(failures->isVisible());
         QVERIFY(failures->text().contains(QStringLiteral("нет журнала «Результаты.txt»")));
         QCOMPARE(pupils(window)->model()->rowCount(), 0);
-        window.openFolder(fs::path(empty.path().toStdString()) / "нет такой");
+        window.openFolder(testolet::fsPath(empty.path()) / "нет такой");
         QVERIFY(failures->text().contains(QStringLiteral("Не найдена папка набора")));
     }
 };

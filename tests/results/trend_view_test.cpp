@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "pupil_table_model.h"
+#include "qt_bridge/qt_path.h"
 #include "quiz/journal/journal.h"
 #include "quiz/text/text_codec.h"
 #include "results_window.h"
@@ -52,8 +53,7 @@ class TrendViewTest : public QObject {
   private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        std::ofstream(fs::path(dir_.path().toStdString()) / quiz::kJournalFileName,
-                      std::ios::binary)
+        std::ofstream(testolet::fsPath(dir_.path()) / quiz::kJournalFileName, std::ios::binary)
             << quiz::encodeWindows1251(
                    tests("Борисов Тимофей 11А", {8, 8, 7, 8, 7, 8, 4, 4, 5}, 3) +
                    tests("Гусева Виктория 11А", {6, 7, 7, 8, 8, 9}, 4) +
@@ -63,7 +63,7 @@ class TrendViewTest : public QObject {
 
     void theFallingPupilComesFirstAndFragmentsCanBeLeftOut() {
         ResultsWindow window;
-        window.openFolder(fs::path(dir_.path().toStdString()));
+        window.openFolder(testolet::fsPath(dir_.path()));
         table(window)->sortByColumn(PupilTableModel::Trend, Qt::AscendingOrder);
         QCOMPARE(cell(window, 0, PupilTableModel::Name), QStringLiteral("Борисов Тимофей 11А"));
         QCOMPARE(cell(window, 0, PupilTableModel::Trend), QStringLiteral("−33,3 снижение"));
@@ -79,7 +79,7 @@ class TrendViewTest : public QObject {
 
     void theClassChartsAreOfThePupilsClassWhateverTheFilter() {
         ResultsWindow window;
-        window.openFolder(fs::path(dir_.path().toStdString()));
+        window.openFolder(testolet::fsPath(dir_.path()));
         window.findChild<QLineEdit*>(QStringLiteral("filterEdit"))->setText("борисов");
         QCOMPARE(table(window)->model()->rowCount(), 1);
         table(window)->selectRow(0);

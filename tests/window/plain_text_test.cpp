@@ -15,6 +15,7 @@
 
 #include "fixed_clock.h"
 #include "plain_text_check.h"
+#include "qt_bridge/qt_path.h"
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "window/control_names.h"
@@ -146,7 +147,7 @@ void PlainTextTest::startMessageShowsTheTitleAsItStands() {
     folder.writeBytes("Коды.txt",
                       QStringLiteral("<b>Механика</b>, 9 класс\r\nq1.png,1\r\n").toUtf8());
     ModalAnswerer modals;
-    QVERIFY(startTrainer({"testolet", QString::fromStdString(folder.path().string())}) != 0);
+    QVERIFY(startTrainer({"testolet", testolet::qtPath(folder.path())}) != 0);
     QCOMPARE(modals.boxes.size(), std::size_t{1});
     const SeenBox& box = modals.boxes[0];
     QVERIFY2(

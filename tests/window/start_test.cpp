@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "modal_waiter.h"
+#include "qt_bridge/qt_path.h"
 #include "start_dialog.h"
 #include "temp_folder.h"
 #include "window/control_names.h"
@@ -273,7 +274,7 @@ void StartTest::firstSetThatLoadsOpens() {
     StartPlaces places{std::nullopt, folders.path(current)};
     if (!argument.isEmpty()) {
         places.argument =
-            argument.contains('/') ? fs::path(argument.toStdString()) : folders.path(argument);
+            argument.contains('/') ? testolet::fsPath(argument) : folders.path(argument);
     }
 
     const std::unique_ptr<TrainerWindow> window = openFirstSet(places, prompt, memory, demo);

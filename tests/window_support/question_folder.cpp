@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 
+#include "qt_bridge/qt_path.h"
 #include "quiz/text/text_codec.h"
 
 namespace testolet::testing {
@@ -24,7 +25,7 @@ std::filesystem::path QuestionFolder::path() const {
 }
 
 QString QuestionFolder::file(const QString& name) const {
-    return QDir(QString::fromStdString(dir_.path().string())).filePath(name);
+    return QDir(testolet::qtPath(dir_.path())).filePath(name);
 }
 
 void QuestionFolder::writeQuestions(const std::string& title,

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "drawing.h"
+#include "qt_bridge/qt_text.h"
 
 namespace demo {
 namespace {
 
 [[noreturn]] void fail(const QString& what) {
-    throw std::runtime_error(what.toStdString());
+    throw std::runtime_error(testolet::utf8Text(what));
 }
 
 double number(const QJsonObject& o, const char* key) {

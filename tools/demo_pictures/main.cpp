@@ -28,6 +28,7 @@
 
 #include "drawing.h"
 #include "figures.h"
+#include "qt_bridge/qt_text.h"
 #include "quiz/questions/question_file.h"
 #include "source_file.h"
 
@@ -38,7 +39,7 @@ constexpr int kFigureHeight = 257 - 2 * 10;  // the picture area less the editor
 constexpr int kLabelRoom = 12;  // on either side, for labels that stand out of the drawing
 
 [[noreturn]] void fail(const QString& what) {
-    throw std::runtime_error(what.toStdString());
+    throw std::runtime_error(testolet::utf8Text(what));
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {

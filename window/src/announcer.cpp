@@ -4,13 +4,14 @@
 
 #include "announcement.h"
 #include "answer_button.h"
+#include "qt_bridge/qt_text.h"
 #include "quiz/questions/picture_description.h"
 
 namespace testolet {
 namespace {
 
 QString qt(const std::string& text) {
-    return QString::fromStdString(text);
+    return qtText(text);
 }
 
 QString counters(const quiz::AnswerResult& result, std::int16_t planned) {

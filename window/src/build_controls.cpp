@@ -13,7 +13,8 @@
 #include "frame_box.h"
 #include "layout.h"
 #include "picture_box.h"
-#include "qt_conversions.h"
+#include "qt_bridge/qt_text.h"
+#include "qt_colour.h"
 
 namespace testolet {
 namespace {

@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <iostream>
 
+#include "qt_bridge/qt_path.h"
+#include "qt_bridge/qt_text.h"
+
 namespace testolet {
 
 CommandLine readCommandLine(const QStringList& arguments) {
@@ -20,26 +23,26 @@ CommandLine readCommandLine(const QStringList& arguments) {
     const QCommandLineOption version = parser.addVersionOption();
     const bool understood = parser.parse(arguments);
     if (understood && parser.isSet(help)) {
-        std::cout << parser.helpText().toStdString();
+        std::cout << utf8Text(parser.helpText());
         return {std::nullopt, 0};
     }
     if (understood && parser.isSet(version)) {
-        std::cout << "testolet " << QCoreApplication::applicationVersion().toStdString() << '\n';
+        std::cout << "testolet " << utf8Text(QCoreApplication::applicationVersion()) << '\n';
         return {std::nullopt, 0};
     }
     const QStringList folders = parser.positionalArguments();
     if (!understood || folders.size() > 1) {
         std::cerr << "testolet: "
                   << (understood ? "можно указать только одну папку с набором вопросов."
-                                 : parser.errorText().toStdString())
+                                 : utf8Text(parser.errorText()))
                   << "\n"
-                  << parser.helpText().toStdString();
+                  << utf8Text(parser.helpText());
         return {std::nullopt, 2};
     }
     if (folders.isEmpty()) {
         return {};
     }
-    return {std::filesystem::path(folders.front().toStdString()), std::nullopt};
+    return {fsPath(folders.front()), std::nullopt};
 }
 
 }  // namespace testolet

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "qt_bridge/qt_path.h"
 #include "quiz/session/quiz.h"
 #include "quiz/storage/system_error_text.h"
 #include "quiz/text/error.h"
@@ -51,7 +52,7 @@ DemoSet::DemoSet(fs::path installed, fs::path copy)
 
 fs::path DemoSet::installedFolder() {
     const fs::path besideProgram =
-        (fs::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / kDemoUnderPrefix)
+        (fsPath(QCoreApplication::applicationDirPath()) / ".." / kDemoUnderPrefix)
             .lexically_normal();
     const fs::path underPrefix = fs::path(TESTOLET_INSTALL_PREFIX) / kDemoUnderPrefix;
     return holdsQuestionFile(besideProgram) || !holdsQuestionFile(underPrefix) ? besideProgram
@@ -60,7 +61,7 @@ fs::path DemoSet::installedFolder() {
 
 fs::path DemoSet::copyFolder() {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return data.isEmpty() ? fs::path() : fs::path(data.toStdString()) / "demo";
+    return data.isEmpty() ? fs::path() : fsPath(data) / "demo";
 }
 
 fs::path DemoSet::prepared() const {

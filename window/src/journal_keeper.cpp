@@ -4,6 +4,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <system_error>
 
+#include "qt_bridge/qt_path.h"
 #include "quiz/journal/journal.h"
 #include "quiz/text/error.h"
 #include "quiz/text/file_path.h"
@@ -15,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char16_t kOutboxFolderName[] = u"Ожидают записи";
+const char kOutboxFolderName[] = "Ожидают записи";
 
 }  // namespace
 
@@ -24,7 +25,7 @@ fs::path JournalKeeper::defaultOutboxFolder() {
     if (data.isEmpty()) {
         return {};
     }
-    return fs::path(data.toStdU16String()) / fs::path(std::u16string(kOutboxFolderName));
+    return quiz::pathIn(fsPath(data), kOutboxFolderName);
 }
 
 JournalKeeper::JournalKeeper(const fs::path& setFolder, const fs::path& outboxFolder,

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "qt_bridge/qt_text.h"
+
 namespace testolet {
 namespace {
 
@@ -51,8 +53,7 @@ std::string LocaleClock::dateText() {
     if (russianForms()) {
         return digits;
     }
-    return quiz::writableOr(locale_.toString(now.date(), QLocale::ShortFormat).toStdString(),
-                            digits);
+    return quiz::writableOr(utf8Text(locale_.toString(now.date(), QLocale::ShortFormat)), digits);
 }
 
 std::string LocaleClock::timeText() {
@@ -62,7 +63,7 @@ std::string LocaleClock::timeText() {
         return digits;
     }
     const QString format = withoutTimeZone(locale_.timeFormat(QLocale::LongFormat));
-    return quiz::writableOr(locale_.toString(now.time(), format).toStdString(), digits);
+    return quiz::writableOr(utf8Text(locale_.toString(now.time(), format)), digits);
 }
 
 quiz::Clock& localeClock() {

@@ -8,6 +8,7 @@
 #include <QThreadPool>
 #include <utility>
 
+#include "qt_bridge/qt_path.h"
 #include "quiz/storage/text_file.h"
 #include "quiz/text/file_path.h"
 
@@ -56,7 +57,7 @@ std::optional<QString> PictureBox::showPicture(const QString& path, QImage decod
     if (decoded.isNull()) {
         // A FIFO or a device would keep the image reader waiting for good: only a regular file
         // is handed to it. A folder keeps the reader's own «файл не найден».
-        const std::filesystem::path file = quiz::pathOf(path.toStdString());
+        const std::filesystem::path file = fsPath(path);
         std::error_code error;
         if (!std::filesystem::is_directory(file, error) &&
             !quiz::notRegularFileReason(file).empty()) {

@@ -11,6 +11,8 @@
 #else
 #include <filesystem>
 #include <system_error>
+
+#include "qt_bridge/qt_path.h"
 #endif
 
 namespace testolet {
@@ -52,7 +54,7 @@ std::optional<FileStamp> stampOf(const QString& path) {
 }
 #else
 std::optional<FileStamp> stampOf(const QString& path) {
-    const std::filesystem::path file(path.toStdWString());
+    const std::filesystem::path file = fsPath(path);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
         return std::nullopt;

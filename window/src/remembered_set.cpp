@@ -4,6 +4,7 @@
 #include <QString>
 #include <iostream>
 
+#include "qt_bridge/qt_path.h"
 #include "start_texts.h"
 
 namespace testolet {
@@ -20,11 +21,11 @@ std::optional<std::filesystem::path> RememberedSet::folder() const {
     if (folder.isEmpty()) {
         return std::nullopt;
     }
-    return std::filesystem::path(folder.toStdString());
+    return fsPath(folder);
 }
 
 void RememberedSet::remember(const std::filesystem::path& folder) {
-    settings_.setValue(kKey, QString::fromStdString(folder.string()));
+    settings_.setValue(kKey, qtPath(folder));
     settings_.sync();
     if (settings_.status() != QSettings::NoError) {
         std::cerr << start_texts::settingsNotSaved(settings_.fileName()) << '\n';

@@ -6,6 +6,8 @@
 #include <QTranslator>
 #include <iostream>
 
+#include "qt_bridge/qt_text.h"
+
 namespace testolet {
 
 bool installRussianQtTexts() {
@@ -15,7 +17,7 @@ bool installRussianQtTexts() {
     auto* translator = new QTranslator(QCoreApplication::instance());  // lives with the program
     if (!translator->load(russian, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
         delete translator;
-        std::cerr << "Тестолёт: нет переводов Qt на русский (qtbase_ru в «" << folder.toStdString()
+        std::cerr << "Тестолёт: нет переводов Qt на русский (qtbase_ru в «" << utf8Text(folder)
                   << "», пакет qt6-translations-l10n); стандартные окна Qt будут на английском.\n";
         return false;
     }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "command_line.h"
+#include "qt_bridge/qt_path.h"
 #include "window/demo_set.h"
 #include "window/russian_qt_texts.h"
 #include "window/set_opening.h"
@@ -17,7 +18,7 @@ namespace {
 std::filesystem::path currentFolder() {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
-    return error ? std::filesystem::path(QDir::homePath().toStdString()) : current;
+    return error ? fsPath(QDir::homePath()) : current;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "qt_bridge/qt_path.h"
+#include "qt_bridge/qt_text.h"
 #include "start_texts.h"
 
 namespace testolet {
@@ -80,21 +82,20 @@ StartChoice StartDialogPrompt::ask(const std::string& reason) {
     if (!dialog_) {
         dialog_ = std::make_unique<StartDialog>();
     }
-    return dialog_->ask(QString::fromStdString(reason));
+    return dialog_->ask(qtText(reason));
 }
 
 std::optional<std::filesystem::path> StartDialogPrompt::chooseFolder(
     const std::filesystem::path& from) {
     // Qt's own chooser, not the desktop's: it speaks Russian whatever the system's language.
-    QFileDialog chooser(dialog_.get(), start_texts::kChooserTitle,
-                        QString::fromStdString(from.string()));
+    QFileDialog chooser(dialog_.get(), start_texts::kChooserTitle, qtPath(from));
     chooser.setObjectName("folderChooser");
     chooser.setFileMode(QFileDialog::Directory);
     chooser.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return std::filesystem::path(chooser.selectedFiles().front().toStdString());
+    return fsPath(chooser.selectedFiles().front());
 }
 
 }  // namespace testolet

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "qt_bridge/qt_text.h"
+#include "quiz/text/file_path.h"
+
 // The texts of the start: the start dialog, the folder chooser and the reasons a folder gives
 // no set.
 namespace testolet::start_texts {
@@ -17,7 +20,7 @@ inline const QString kExit = QStringLiteral("Выход");
 inline const QString kChooserTitle = QStringLiteral("Папка с набором вопросов");
 
 inline std::string quoted(const std::filesystem::path& path) {
-    return "«" + path.string() + "»";
+    return "«" + quiz::textOf(path) + "»";
 }
 inline std::string noSuchFolder(const std::filesystem::path& folder) {
     return "Тест не загружен: папки " + quoted(folder) + " нет.";
@@ -33,7 +36,7 @@ inline std::string demoNotCopied(const std::filesystem::path& copy, const std::s
     return "Демонстрационный набор не скопирован в папку " + quoted(copy) + ": " + reason;
 }
 inline std::string settingsNotSaved(const QString& file) {
-    return "Тестолёт: не удалось запомнить последний набор в файле «" + file.toStdString() + "».";
+    return "Тестолёт: не удалось запомнить последний набор в файле «" + utf8Text(file) + "».";
 }
 
 }  // namespace testolet::start_texts

@@ -12,7 +12,8 @@
 #include "layout.h"
 #include "picture_box.h"
 #include "picture_prefetch.h"
-#include "qt_conversions.h"
+#include "qt_bridge/qt_text.h"
+#include "qt_colour.h"
 #include "quiz/journal/answer_log.h"
 #include "quiz/text/file_path.h"
 #include "window/texts.h"
@@ -35,7 +36,7 @@ void TrainerWindow::startUp() {
 }
 
 void TrainerWindow::registration() {
-    if (!quiz_.registerUser(nameField_->text().toStdString())) {
+    if (!quiz_.registerUser(utf8Text(nameField_->text()))) {
         return;
     }
     totalCount_->setText(number(quiz_.plannedCount()));
@@ -62,7 +63,7 @@ void TrainerWindow::nextQuestion() {
     const std::string picture = quiz_.nextQuestion();
     answers_.questionShown(quiz_.position(), quiz_.folder(), picture, quiz_.currentRightAnswer());
     showQuestionPicture(picture);
-    announcer_->questionShown(quiz_.folder() / std::filesystem::path(picture));
+    announcer_->questionShown(quiz::pathIn(quiz_.folder(), picture));
     answerFrame_->setEnabled(true);
     prefetchNextPicture();
 }
@@ -71,13 +72,13 @@ void TrainerWindow::grading() {
     questionPicture_->removePicture();
     nextButton_->setEnabled(false);
     revealButton_->setEnabled(false);
-    const quiz::TestResult result = quiz_.finishTest(nameField_->text().toStdString());
+    const quiz::TestResult result = quiz_.finishTest(utf8Text(nameField_->text()));
     resultLine_->setVisible(true);
     resultLine_->setText(qtText(result.resultText));
     newTestButton_->setEnabled(true);
     announcer_->graded(result, quiz_.rightCount(), quiz_.plannedCount());
     keepResult(result.recordLine,
-               answers_.answers(result.recordLine, nameField_->text().toStdString()));
+               answers_.answers(result.recordLine, utf8Text(nameField_->text())));
 }
 
 void TrainerWindow::answer(int k) {
@@ -179,7 +180,7 @@ void TrainerWindow::paintAllAnswers(const QColor& background) {
 void TrainerWindow::showQuestionPicture(const std::string& file) {
     const QString path = picturePath(file);
     if (const auto failure = questionPicture_->showPicture(path, prefetch_->take(path))) {
-        dialogs_.showMessage(texts::pictureNotShown(file, failure->toStdString()),
+        dialogs_.showMessage(texts::pictureNotShown(file, utf8Text(*failure)),
                              quiz::MessageIcon::Exclamation, std::string(layout::kCaption));
     }
 }

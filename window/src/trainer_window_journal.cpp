@@ -5,7 +5,7 @@
 
 #include "journal_keeper.h"
 #include "layout.h"
-#include "qt_conversions.h"
+#include "qt_bridge/qt_text.h"
 #include "window/texts.h"
 #include "window/trainer_window.h"
 

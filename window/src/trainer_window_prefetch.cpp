@@ -3,14 +3,15 @@
 #include <QDir>
 
 #include "picture_prefetch.h"
-#include "qt_conversions.h"
+#include "qt_bridge/qt_path.h"
+#include "qt_bridge/qt_text.h"
 #include "quiz/text/file_path.h"
 #include "window/trainer_window.h"
 
 namespace testolet {
 
 QString TrainerWindow::picturePath(const std::string& file) const {
-    return QDir(qtText(quiz::textOf(quiz_.folder()))).filePath(qtText(file));
+    return QDir(qtPath(quiz_.folder())).filePath(qtText(file));
 }
 
 void TrainerWindow::prefetchNextPicture() {

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "layout.h"
-#include "qt_conversions.h"
+#include "qt_bridge/qt_text.h"
 
 namespace testolet {
 namespace {
@@ -78,7 +78,7 @@ std::string WindowDialogs::askText(const std::string& prompt, const std::string&
                                    const std::string& defaultText) {
     PromptDialog dialog(qtMultiLineText(prompt), qtMultiLineText(title), qtText(defaultText),
                         owner_);
-    return dialog.exec() == QDialog::Accepted ? dialog.typed().toStdString() : std::string();
+    return dialog.exec() == QDialog::Accepted ? utf8Text(dialog.typed()) : std::string();
 }
 
 }  // namespace testolet
