@@ -53,8 +53,8 @@ enum MergeKey {
 // one field of one question merges into a single step.
 class SetChange : public QUndoCommand {
   public:
-    SetChange(EditorWindow* window, QuestionSet before, QuestionSet after, int currentBefore,
-              int current, const QString& what, int mergeKey)
+    SetChange(EditorWindow* window, SetDraft before, SetDraft after, int currentBefore, int current,
+              const QString& what, int mergeKey)
         : QUndoCommand(what),
           window_(window),
           before_(std::move(before)),
@@ -82,8 +82,8 @@ class SetChange : public QUndoCommand {
 
   private:
     EditorWindow* window_;
-    QuestionSet before_;
-    QuestionSet after_;
+    SetDraft before_;
+    SetDraft after_;
     int currentBefore_;  // the question shown before the change, and after it
     int current_;
     int mergeKey_;
@@ -102,7 +102,7 @@ const QStringList kSymbols = {
 constexpr int kPaletteColumns = 17;
 constexpr int kCheckColumnWidth = 240;
 
-QString listText(const Question& q, int index, LabelStyle labels) {
+QString listText(const QuestionDraft& q, int index, LabelStyle labels) {
     QString summary;
     if (q.kind == QuestionKind::Typed) {
         summary = toPlainText(parseMarkup(q.text)).simplified();
@@ -194,8 +194,8 @@ void EditorWindow::buildWidgets() {
         if (current_ < 0) {
             return;
         }
-        QuestionSet after = set_;
-        Question copy = set_.questions[current_];
+        SetDraft after = set_;
+        QuestionDraft copy = set_.questions[current_];
         copy.picture = freePictureName(set_);
         if (copy.kind == QuestionKind::Picture && copy.asIs) {
             copy.asIs = false;  // the copy gets a picture file of its own
@@ -211,7 +211,7 @@ void EditorWindow::buildWidgets() {
         if (current_ < 0) {
             return;
         }
-        QuestionSet after = set_;
+        SetDraft after = set_;
         after.questions.removeAt(current_);
         const int before = current_;
         current_ = std::min(current_, int(after.questions.size()) - 1);
@@ -247,7 +247,7 @@ void EditorWindow::buildWidgets() {
         answerLayout->addWidget(answerButtons_[k]);
     }
     connect(answers_, &QButtonGroup::idClicked, this, [this](int id) {
-        changeQuestion([id](Question& q) { q.right = id; }, QStringLiteral("верный ответ"));
+        changeQuestion([id](QuestionDraft& q) { q.right = id; }, QStringLiteral("верный ответ"));
     });
 
     auto* middle = new QWidget;
@@ -339,12 +339,12 @@ void EditorWindow::buildWidgets() {
             title_->setText(text);
             title_->setCursorPosition(cursor);
         }
-        QuestionSet after = set_;
+        SetDraft after = set_;
         after.title = text;
         change(after, QStringLiteral("название"), kTitleKey);
     });
     connect(labels_, &QComboBox::activated, this, [this](int index) {
-        QuestionSet after = set_;
+        SetDraft after = set_;
         after.labels = index == 1 ? LabelStyle::Digits : LabelStyle::Letters;
         change(after, QStringLiteral("подписи вариантов"));
     });
@@ -450,7 +450,7 @@ QWidget* EditorWindow::buildTypedPage() {
     layout->addWidget(text_);
     connect(text_, &RichLineEdit::markupEdited, this, [this] {
         const QString markup = text_->markup();
-        changeQuestion([&](Question& q) { q.text = markup; }, QStringLiteral("текст вопроса"),
+        changeQuestion([&](QuestionDraft& q) { q.text = markup; }, QStringLiteral("текст вопроса"),
                        kTextKey);
     });
     auto* grid = new QGridLayout;
@@ -462,7 +462,7 @@ QWidget* EditorWindow::buildTypedPage() {
         grid->addWidget(options_[k], k, 1);
         connect(options_[k], &RichLineEdit::markupEdited, this, [this, k] {
             const QString markup = options_[k]->markup();
-            changeQuestion([&](Question& q) { q.options[k] = markup; },
+            changeQuestion([&](QuestionDraft& q) { q.options[k] = markup; },
                            QStringLiteral("вариант %1").arg(k + 1), kOptionKey + k);
         });
     }
@@ -499,7 +499,7 @@ QWidget* EditorWindow::buildTypedPage() {
     });
     connect(remove, &QPushButton::clicked, this, [this] {
         changeQuestion(
-            [](Question& q) {
+            [](QuestionDraft& q) {
                 q.figureFile.clear();
                 q.figureBytes.clear();
             },
@@ -507,7 +507,7 @@ QWidget* EditorWindow::buildTypedPage() {
     });
     connect(placement_, &QComboBox::activated, this, [this](int index) {
         changeQuestion(
-            [index](Question& q) {
+            [index](QuestionDraft& q) {
                 q.placement = index == 1 ? FigurePlacement::Below : FigurePlacement::Beside;
             },
             QStringLiteral("место рисунка"));
@@ -547,7 +547,7 @@ QWidget* EditorWindow::buildPicturePage() {
     layout->addWidget(description_);
     connect(description_, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = description_->toPlainText();
-        changeQuestion([&](Question& q) { q.description = text; },
+        changeQuestion([&](QuestionDraft& q) { q.description = text; },
                        QStringLiteral("описание картинки"), kDescriptionKey);
     });
     connect(open, &QPushButton::clicked, this, [this] {
@@ -561,7 +561,7 @@ QWidget* EditorWindow::buildPicturePage() {
     connect(paste, &QPushButton::clicked, this, &EditorWindow::pasteImage);
     connect(whole, &QPushButton::clicked, this, [this] {
         changeQuestion(
-            [](Question& q) {
+            [](QuestionDraft& q) {
                 if (q.asIs) {  // the imported file is kept as it is, the picture made from it
                     q.imageFile = kSourceImageFolder + u'/' + QFileInfo(q.picture).fileName();
                 }
@@ -572,7 +572,7 @@ QWidget* EditorWindow::buildPicturePage() {
     });
     connect(crop_, &CropView::cropChanged, this, [this](QRect crop) {
         changeQuestion(
-            [&](Question& q) {
+            [&](QuestionDraft& q) {
                 if (q.asIs) {
                     // From now on the picture is made from the imported file, kept as a source.
                     q.asIs = false;
@@ -660,12 +660,12 @@ void EditorWindow::updateTitle() {
                    QStringLiteral(" — Редактор наборов Тестолёта"));
 }
 
-void EditorWindow::change(const QuestionSet& after, const QString& what, int mergeKey,
+void EditorWindow::change(const SetDraft& after, const QString& what, int mergeKey,
                           int currentBefore) {
     if (after == set_) {
         return;
     }
-    QuestionSet before = set_;
+    SetDraft before = set_;
     set_ = after;
     undo_.push(new SetChange(this, std::move(before), set_,
                              currentBefore == kSameQuestion ? current_ : currentBefore, current_,
@@ -673,17 +673,17 @@ void EditorWindow::change(const QuestionSet& after, const QString& what, int mer
     showSet();
 }
 
-void EditorWindow::changeQuestion(const std::function<void(Question&)>& edit, const QString& what,
-                                  int mergeKey) {
+void EditorWindow::changeQuestion(const std::function<void(QuestionDraft&)>& edit,
+                                  const QString& what, int mergeKey) {
     if (updating_ || current_ < 0 || current_ >= set_.questions.size()) {
         return;
     }
-    QuestionSet after = set_;
+    SetDraft after = set_;
     edit(after.questions[current_]);
     change(after, what, mergeKey);
 }
 
-void EditorWindow::applySet(const QuestionSet& set, int current) {
+void EditorWindow::applySet(const SetDraft& set, int current) {
     set_ = set;
     current_ = std::min(current, int(set_.questions.size()) - 1);
     showSet();
@@ -742,7 +742,7 @@ void EditorWindow::showQuestion() {
         refreshPreview();
         return;
     }
-    const Question& q = set_.questions[current_];
+    const QuestionDraft& q = set_.questions[current_];
     answers_->setExclusive(false);
     for (int k = 0; k < 4; ++k) {
         answerButtons_[k]->setChecked(q.right == k + 1);
@@ -779,7 +779,7 @@ void EditorWindow::refreshPreview() {
         warnings_->clear();
         return;
     }
-    const Question& q = set_.questions[current_];
+    const QuestionDraft& q = set_.questions[current_];
     const Rendering r = renderQuestion(q, set_.labels);
     preview_->setPixmap(QPixmap::fromImage(r.image));
     QStringList lines = r.warnings;
@@ -824,7 +824,7 @@ void EditorWindow::moveQuestion(int from, int to) {
         refreshList();
         return;
     }
-    QuestionSet after = set_;
+    SetDraft after = set_;
     after.questions.move(from, std::clamp(to, 0, int(after.questions.size()) - 1));
     current_ = std::clamp(to, 0, int(after.questions.size()) - 1);
     change(after, QStringLiteral("перестановка"), -1, from);
@@ -840,8 +840,8 @@ void EditorWindow::selectQuestion(int index) {
 }
 
 void EditorWindow::addTypedQuestion() {
-    QuestionSet after = set_;
-    Question q;
+    SetDraft after = set_;
+    QuestionDraft q;
     q.picture = freePictureName(set_);
     after.questions.insert(current_ + 1, q);
     const int before = current_++;
@@ -850,8 +850,8 @@ void EditorWindow::addTypedQuestion() {
 }
 
 void EditorWindow::addPictureQuestion() {
-    QuestionSet after = set_;
-    Question q;
+    SetDraft after = set_;
+    QuestionDraft q;
     q.kind = QuestionKind::Picture;
     q.picture = freePictureName(set_);
     after.questions.insert(current_ + 1, q);
@@ -873,7 +873,7 @@ bool EditorWindow::takeImage(const QByteArray& bytes, const QString& name, const
     }
     const QString stem = QFileInfo(set_.questions[current_].picture).completeBaseName();
     changeQuestion(
-        [&](Question& q) {
+        [&](QuestionDraft& q) {
             if (asFigure) {
                 q.figureFile =
                     kSourceImageFolder + u'/' + stem + QStringLiteral("-рисунок.") + suffix;
@@ -962,7 +962,7 @@ bool EditorWindow::openFolder(const QString& folder) {
     if (!confirmDiscard()) {
         return false;
     }
-    std::optional<QuestionSet> opened;
+    std::optional<SetDraft> opened;
     QStringList problems;
     QString keptAs;
     try {
@@ -1005,9 +1005,9 @@ bool EditorWindow::openFolder(const QString& folder) {
     return true;
 }
 
-std::optional<QuestionSet> EditorWindow::openSafely(const QString& folder, QStringList& problems,
-                                                    QString& keptAs) {
-    const auto open = [&]() -> std::optional<QuestionSet> {
+std::optional<SetDraft> EditorWindow::openSafely(const QString& folder, QStringList& problems,
+                                                 QString& keptAs) {
+    const auto open = [&]() -> std::optional<SetDraft> {
         try {
             return openSet(folder, &problems);
         } catch (const TitleWithComma& error) {

@@ -41,7 +41,7 @@ class EditorWindow : public QMainWindow {
     bool save();                             // to the folder; asks for one when there is none
     bool saveTo(const QString& folder);
 
-    const QuestionSet& set() const { return set_; }
+    const SetDraft& set() const { return set_; }
     int current() const { return current_; }
     const QString& folder() const { return folder_; }
     QUndoStack& undoStack() { return undo_; }
@@ -70,7 +70,7 @@ class EditorWindow : public QMainWindow {
     void setMessageSink(std::function<void(const QString&)> sink) { sink_ = std::move(sink); }
 
     // Applies a set from the undo stack; not for other callers.
-    void applySet(const QuestionSet& set, int current);
+    void applySet(const SetDraft& set, int current);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,9 +88,9 @@ class EditorWindow : public QMainWindow {
     static constexpr int kSameQuestion = -2;
     // Makes after the set, as one step of the undo stack; currentBefore is the question shown
     // before it when that was another one.
-    void change(const QuestionSet& after, const QString& what, int mergeKey = -1,
+    void change(const SetDraft& after, const QString& what, int mergeKey = -1,
                 int currentBefore = kSameQuestion);
-    void changeQuestion(const std::function<void(Question&)>& edit, const QString& what,
+    void changeQuestion(const std::function<void(QuestionDraft&)>& edit, const QString& what,
                         int mergeKey = -1);
     void showSet();
     void showQuestion();
@@ -102,15 +102,15 @@ class EditorWindow : public QMainWindow {
     // The set of folder, asking before a damaged source gives way to «Коды.txt» (the source kept
     // under the name keptAs) or an unquoted comma is taken into the title; nothing when the
     // teacher said no.
-    std::optional<QuestionSet> openSafely(const QString& folder, QStringList& problems,
-                                          QString& keptAs);
+    std::optional<SetDraft> openSafely(const QString& folder, QStringList& problems,
+                                       QString& keptAs);
     void showError(const QString& text);
     bool pasteImageFrom(const QMimeData* data);
     bool takeImage(const QByteArray& bytes, const QString& name, const QString& suffix,
                    bool asFigure);
     void updateTitle();
 
-    QuestionSet set_;
+    SetDraft set_;
     int current_ = -1;
     QString folder_;
     QUndoStack undo_;
@@ -118,7 +118,7 @@ class EditorWindow : public QMainWindow {
     SetReport report_;
     QTimer checkTimer_;
     bool updating_ = false;
-    std::optional<Question> shown_;  // what the editor and the preview show
+    std::optional<QuestionDraft> shown_;  // what the editor and the preview show
     LabelStyle shownLabels_ = LabelStyle::Letters;
     std::function<void(const QString&)> sink_;
 

@@ -42,7 +42,7 @@ QString cutText() {
         .arg(kSmallestTextPixels);
 }
 
-QString figureMissing(const Question& q) {
+QString figureMissing(const QuestionDraft& q) {
     return QStringLiteral(
                "рисунок «%1» не прочитан из папки набора. Выберите рисунок снова "
                "или уберите его.")
@@ -75,11 +75,11 @@ QStringList titleProblems(const QString& title) {
 }
 
 // The questions whose image cannot be read: the editor says why, the core's check need not.
-QSet<int> editorProblems(const QuestionSet& set, QList<ListedProblem>& out,
+QSet<int> editorProblems(const SetDraft& set, QList<ListedProblem>& out,
                          const std::function<bool(int)>& isCut) {
     QSet<int> noImage;
     for (int i = 0; i < set.questions.size(); ++i) {
-        const Question& q = set.questions[i];
+        const QuestionDraft& q = set.questions[i];
         if (q.kind == QuestionKind::Typed && !q.figureFile.isEmpty() && q.figureBytes.isEmpty()) {
             out.push_back({number(i) + figureMissing(q), i, true});
         } else if (q.kind == QuestionKind::Typed && isCut(i)) {
@@ -127,9 +127,9 @@ QSet<int> editorProblems(const QuestionSet& set, QList<ListedProblem>& out,
 
 LiveCheck::LiveCheck() = default;
 
-bool LiveCheck::cut(const QuestionSet& set, int index) {
+bool LiveCheck::cut(const SetDraft& set, int index) {
     drawn_.resize(set.questions.size());
-    const Question& q = set.questions[index];
+    const QuestionDraft& q = set.questions[index];
     std::optional<Drawn>& last = drawn_[index];
     if (!last || last->labels != set.labels || !(last->question == q)) {
         last = Drawn{q, set.labels, renderQuestion(q, set.labels).cut};
@@ -137,7 +137,7 @@ bool LiveCheck::cut(const QuestionSet& set, int index) {
     return last->cut;
 }
 
-QStringList blockingQuestionProblems(const QuestionSet& set) {
+QStringList blockingQuestionProblems(const SetDraft& set) {
     QList<ListedProblem> problems;
     editorProblems(set, problems,
                    [&](int i) { return renderQuestion(set.questions[i], set.labels).cut; });
@@ -162,10 +162,10 @@ QString withGuillemets(const QString& title) {
     return out;
 }
 
-void LiveCheck::placeStandIns(const QuestionSet& set, const QList<int>& written) {
+void LiveCheck::placeStandIns(const SetDraft& set, const QList<int>& written) {
     QSet<QString> wanted;
     for (const int i : written) {
-        const Question& q = set.questions[i];
+        const QuestionDraft& q = set.questions[i];
         if (q.kind == QuestionKind::Picture && q.asIs && q.imageBytes.isEmpty()) {
             continue;  // missing from the folder, and missing it stays
         }
@@ -193,7 +193,7 @@ void LiveCheck::placeStandIns(const QuestionSet& set, const QList<int>& written)
     }
 }
 
-SetReport LiveCheck::run(const QuestionSet& set) {
+SetReport LiveCheck::run(const SetDraft& set) {
     SetReport report;
     const QSet<int> noImage =
         editorProblems(set, report.problems, [&](int i) { return cut(set, i); });
@@ -215,7 +215,7 @@ SetReport LiveCheck::run(const QuestionSet& set) {
     file.title = ofTitle.isEmpty() ? set.title.toStdString() : std::string("?");
     QList<int> written;
     for (int i = 0; i < set.questions.size() && written.size() < quiz::kMaxQuestions; ++i) {
-        const Question& q = set.questions[i];
+        const QuestionDraft& q = set.questions[i];
         if (q.right >= 1 && q.right <= 4) {
             file.questions.push_back({q.picture.toStdString(), std::int16_t(q.right), 0});
             written.push_back(i);
@@ -245,7 +245,7 @@ SetReport LiveCheck::run(const QuestionSet& set) {
     placeStandIns(set, written);
     StandInProbe probe;
     for (const int i : written) {
-        const Question& q = set.questions[i];
+        const QuestionDraft& q = set.questions[i];
         const auto size = pictureSize(q);
         if (size) {
             const std::filesystem::path path =

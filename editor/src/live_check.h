@@ -30,14 +30,14 @@ struct SetReport {
 class LiveCheck {
   public:
     LiveCheck();
-    SetReport run(const QuestionSet& set);
+    SetReport run(const SetDraft& set);
 
   private:
-    void placeStandIns(const QuestionSet& set, const QList<int>& written);
-    bool cut(const QuestionSet& set, int index);
+    void placeStandIns(const SetDraft& set, const QList<int>& written);
+    bool cut(const SetDraft& set, int index);
     QTemporaryDir folder_;
     struct Drawn {
-        Question question;
+        QuestionDraft question;
         LabelStyle labels;
         bool cut;
     };
@@ -47,7 +47,7 @@ class LiveCheck {
 // What stops a question from being written as the pupil should see it: no right answer, a
 // typed question whose text or options are cut, a figure or image that was not read. Russian,
 // one line each, "Вопрос 3: …".
-QStringList blockingQuestionProblems(const QuestionSet& set);
+QStringList blockingQuestionProblems(const SetDraft& set);
 
 // What a title typed into the editor becomes: each double quote a « or a » (« at the start and
 // after a blank or an opening bracket).
