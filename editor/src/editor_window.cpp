@@ -25,7 +25,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolButton>
-#include <QUndoCommand>
 
 #include "crop_view.h"
 #include "image_file.h"
@@ -36,6 +35,7 @@
 #include "renderer.h"
 #include "rich_line_edit.h"
 #include "safety_prompts.h"
+#include "set_change.h"
 #include "set_folder.h"
 #include "source_file.h"
 
@@ -48,47 +48,6 @@ enum MergeKey {
     kOptionKey = 3,
     kDescriptionKey = 7
 };  // options: 3 … 6
-
-// One change: the whole set before and after it, and the question shown with it. Typing into
-// one field of one question merges into a single step.
-class SetChange : public QUndoCommand {
-  public:
-    SetChange(EditorWindow* window, SetDraft before, SetDraft after, int currentBefore, int current,
-              const QString& what, int mergeKey)
-        : QUndoCommand(what),
-          window_(window),
-          before_(std::move(before)),
-          after_(std::move(after)),
-          currentBefore_(currentBefore),
-          current_(current),
-          mergeKey_(mergeKey) {}
-
-    void undo() override { window_->applySet(before_, currentBefore_); }
-    void redo() override {
-        if (!first_) {
-            window_->applySet(after_, current_);
-        }
-        first_ = false;
-    }
-    int id() const override { return mergeKey_ < 0 ? -1 : mergeKey_; }
-    bool mergeWith(const QUndoCommand* other) override {
-        const auto* next = static_cast<const SetChange*>(other);
-        if (next->currentBefore_ != current_ || next->current_ != current_) {
-            return false;
-        }
-        after_ = next->after_;
-        return true;
-    }
-
-  private:
-    EditorWindow* window_;
-    SetDraft before_;
-    SetDraft after_;
-    int currentBefore_;  // the question shown before the change, and after it
-    int current_;
-    int mergeKey_;
-    bool first_ = true;  // the window already shows the change when it is pushed
-};
 
 const QStringList kSymbols = {
     QStringLiteral("Δ"), QStringLiteral("λ"), QStringLiteral("ρ"), QStringLiteral("μ"),
@@ -667,9 +626,9 @@ void EditorWindow::change(const SetDraft& after, const QString& what, int mergeK
     }
     SetDraft before = set_;
     set_ = after;
-    undo_.push(new SetChange(this, std::move(before), set_,
-                             currentBefore == kSameQuestion ? current_ : currentBefore, current_,
-                             what, mergeKey));
+    undo_.push(new SetChange(
+        [this](const SetDraft& set, int current) { applySet(set, current); }, std::move(before),
+        set_, currentBefore == kSameQuestion ? current_ : currentBefore, current_, what, mergeKey));
     showSet();
 }
 
