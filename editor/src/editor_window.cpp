@@ -80,11 +80,6 @@ QString listText(const QuestionDraft& q, int index, LabelStyle labels) {
     return QStringLiteral("%1. %2 — %3 [%4]").arg(index + 1).arg(q.picture, summary, right);
 }
 
-QString suffixOf(const QString& name) {
-    const QString suffix = QFileInfo(name).suffix().toLower();
-    return suffix.isEmpty() ? QStringLiteral("png") : suffix;
-}
-
 }  // namespace
 
 EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
@@ -150,31 +145,14 @@ void EditorWindow::buildWidgets() {
     button(QStringLiteral("+ Из картинки"), QStringLiteral("addPicture"), 0, 1,
            &EditorWindow::addPictureQuestion);
     button(QStringLiteral("Копия"), QStringLiteral("duplicate"), 1, 0, [this] {
-        if (current_ < 0) {
-            return;
+        if (current_ >= 0) {
+            change(withCopy(set_, current_), QStringLiteral("копия вопроса"));
         }
-        SetDraft after = set_;
-        QuestionDraft copy = set_.questions[current_];
-        copy.picture = freePictureName(set_);
-        if (copy.kind == QuestionKind::Picture && copy.asIs) {
-            copy.asIs = false;  // the copy gets a picture file of its own
-            copy.imageFile = kSourceImageFolder + u'/' +
-                             QFileInfo(copy.picture).completeBaseName() + u'.' +
-                             suffixOf(set_.questions[current_].imageFile);
-        }
-        after.questions.insert(current_ + 1, copy);
-        const int before = current_++;
-        change(after, QStringLiteral("копия вопроса"), -1, before);
     });
     button(QStringLiteral("Удалить"), QStringLiteral("remove"), 1, 1, [this] {
-        if (current_ < 0) {
-            return;
+        if (current_ >= 0) {
+            change(withoutQuestion(set_, current_), QStringLiteral("удаление вопроса"));
         }
-        SetDraft after = set_;
-        after.questions.removeAt(current_);
-        const int before = current_;
-        current_ = std::min(current_, int(after.questions.size()) - 1);
-        change(after, QStringLiteral("удаление вопроса"), -1, before);
     });
     leftLayout->addLayout(buttons);
 
@@ -519,27 +497,10 @@ QWidget* EditorWindow::buildPicturePage() {
     });
     connect(paste, &QPushButton::clicked, this, &EditorWindow::pasteImage);
     connect(whole, &QPushButton::clicked, this, [this] {
-        changeQuestion(
-            [](QuestionDraft& q) {
-                if (q.asIs) {  // the imported file is kept as it is, the picture made from it
-                    q.imageFile = kSourceImageFolder + u'/' + QFileInfo(q.picture).fileName();
-                }
-                q.crop = QRect();
-                q.asIs = false;
-            },
-            QStringLiteral("вся картинка"));
+        changeQuestion(withWholePicture(set_, current_), QStringLiteral("вся картинка"));
     });
     connect(crop_, &CropView::cropChanged, this, [this](QRect crop) {
-        changeQuestion(
-            [&](QuestionDraft& q) {
-                if (q.asIs) {
-                    // From now on the picture is made from the imported file, kept as a source.
-                    q.asIs = false;
-                    q.imageFile = kSourceImageFolder + u'/' + q.picture;
-                }
-                q.crop = crop;
-            },
-            QStringLiteral("обрезка"));
+        changeQuestion(withCrop(set_, current_, crop), QStringLiteral("обрезка"));
     });
     return page;
 }
@@ -640,6 +601,19 @@ void EditorWindow::changeQuestion(const std::function<void(QuestionDraft&)>& edi
     SetDraft after = set_;
     edit(after.questions[current_]);
     change(after, what, mergeKey);
+}
+
+void EditorWindow::change(const EditedSet& edited, const QString& what) {
+    const int before = current_;
+    current_ = edited.current;
+    change(edited.set, what, -1, before);
+}
+
+void EditorWindow::changeQuestion(const EditedSet& edited, const QString& what) {
+    if (updating_ || current_ < 0 || current_ >= set_.questions.size()) {
+        return;
+    }
+    change(edited, what);
 }
 
 void EditorWindow::applySet(const SetDraft& set, int current) {
@@ -783,10 +757,10 @@ void EditorWindow::moveQuestion(int from, int to) {
         refreshList();
         return;
     }
-    SetDraft after = set_;
-    after.questions.move(from, std::clamp(to, 0, int(after.questions.size()) - 1));
-    current_ = std::clamp(to, 0, int(after.questions.size()) - 1);
-    change(after, QStringLiteral("перестановка"), -1, from);
+    // Undone, it shows the question where it was before the move.
+    const EditedSet moved = withMove(set_, from, to);
+    current_ = moved.current;
+    change(moved.set, QStringLiteral("перестановка"), -1, from);
 }
 
 void EditorWindow::selectQuestion(int index) {
@@ -799,73 +773,50 @@ void EditorWindow::selectQuestion(int index) {
 }
 
 void EditorWindow::addTypedQuestion() {
-    SetDraft after = set_;
-    QuestionDraft q;
-    q.picture = freePictureName(set_);
-    after.questions.insert(current_ + 1, q);
-    const int before = current_++;
-    change(after, QStringLiteral("новый вопрос"), -1, before);
+    change(withNewQuestion(set_, current_, QuestionKind::Typed), QStringLiteral("новый вопрос"));
     text_->setFocus();
 }
 
 void EditorWindow::addPictureQuestion() {
-    SetDraft after = set_;
-    QuestionDraft q;
-    q.kind = QuestionKind::Picture;
-    q.picture = freePictureName(set_);
-    after.questions.insert(current_ + 1, q);
-    const int before = current_++;
-    change(after, QStringLiteral("новый вопрос из картинки"), -1, before);
+    change(withNewQuestion(set_, current_, QuestionKind::Picture),
+           QStringLiteral("новый вопрос из картинки"));
     crop_->setFocus();
 }
 
 bool EditorWindow::takeImage(const QByteArray& bytes, const QString& name, const QString& suffix,
-                             bool asFigure) {
+                             ImageUse use) {
     try {
         decodeImage(bytes, name);
     } catch (const quiz::QuizError& error) {
         showError(QString::fromStdString(error.what()));
         return false;
     }
-    if (current_ < 0 || (asFigure != (set_.questions[current_].kind == QuestionKind::Typed))) {
-        asFigure ? addTypedQuestion() : addPictureQuestion();
+    const QuestionKind kind = use == ImageUse::Figure ? QuestionKind::Typed : QuestionKind::Picture;
+    if (current_ < 0 || set_.questions[current_].kind != kind) {
+        kind == QuestionKind::Typed ? addTypedQuestion() : addPictureQuestion();
     }
-    const QString stem = QFileInfo(set_.questions[current_].picture).completeBaseName();
-    changeQuestion(
-        [&](QuestionDraft& q) {
-            if (asFigure) {
-                q.figureFile =
-                    kSourceImageFolder + u'/' + stem + QStringLiteral("-рисунок.") + suffix;
-                q.figureBytes = bytes;
-            } else {
-                q.imageFile = kSourceImageFolder + u'/' + stem + u'.' + suffix;
-                q.imageBytes = bytes;
-                q.crop = QRect();
-                q.asIs = false;
-            }
-        },
-        asFigure ? QStringLiteral("рисунок") : QStringLiteral("картинка"));
+    changeQuestion(withImage(set_, current_, use, bytes, suffix), use == ImageUse::Figure
+                                                                      ? QStringLiteral("рисунок")
+                                                                      : QStringLiteral("картинка"));
     return true;
 }
 
-bool EditorWindow::setPictureFromFile(const QString& path) {
+bool EditorWindow::takeImageFile(const QString& path, ImageUse use) {
+    const QString name = QFileInfo(path).fileName();
     try {
-        return takeImage(readFile(path, QFileInfo(path).fileName()), QFileInfo(path).fileName(),
-                         suffixOf(path), false);
+        return takeImage(readFile(path, name), name, imageSuffix(path), use);
     } catch (const quiz::QuizError& error) {
         showError(QString::fromStdString(error.what()));
         return false;
     }
 }
 
+bool EditorWindow::setPictureFromFile(const QString& path) {
+    return takeImageFile(path, ImageUse::Picture);
+}
+
 bool EditorWindow::setFigureFromFile(const QString& path) {
-    try {
-        return takeImage(readFile(path, QFileInfo(path).fileName()), QFileInfo(path).fileName(),
-                         suffixOf(path), true);
-    } catch (const quiz::QuizError& error) {
-        showError(QString::fromStdString(error.what()));
-        return false;
-    }
+    return takeImageFile(path, ImageUse::Figure);
 }
 
 bool EditorWindow::pasteImage() {
@@ -891,7 +842,7 @@ bool EditorWindow::pasteImageFrom(const QMimeData* data) {
     // Into a typed question it goes as its figure.
     const bool figure = current_ >= 0 && set_.questions[current_].kind == QuestionKind::Typed;
     return takeImage(pngBytes(image), QStringLiteral("из буфера обмена"), QStringLiteral("png"),
-                     figure);
+                     figure ? ImageUse::Figure : ImageUse::Picture);
 }
 
 void EditorWindow::showError(const QString& text) {

@@ -9,6 +9,7 @@
 
 #include "live_check.h"
 #include "question.h"
+#include "set_edits.h"
 
 class QAction;
 class QButtonGroup;
@@ -92,6 +93,10 @@ class EditorWindow : public QMainWindow {
                 int currentBefore = kSameQuestion);
     void changeQuestion(const std::function<void(QuestionDraft&)>& edit, const QString& what,
                         int mergeKey = -1);
+    // An edit of the set with the question to show after it, as one step.
+    void change(const EditedSet& edited, const QString& what);
+    // The same for an edit of the current question; none while the window fills its fields.
+    void changeQuestion(const EditedSet& edited, const QString& what);
     void showSet();
     void showQuestion();
     void refreshPreview();
@@ -107,7 +112,8 @@ class EditorWindow : public QMainWindow {
     void showError(const QString& text);
     bool pasteImageFrom(const QMimeData* data);
     bool takeImage(const QByteArray& bytes, const QString& name, const QString& suffix,
-                   bool asFigure);
+                   ImageUse use);
+    bool takeImageFile(const QString& path, ImageUse use);
     void updateTitle();
 
     SetDraft set_;
