@@ -29,10 +29,9 @@
 #include "crop_view.h"
 #include "image_file.h"
 #include "markup.h"
+#include "preview_panel.h"
 #include "quiz/error.h"
-#include "quiz/picture_description.h"
 #include "quiz/quiz.h"
-#include "renderer.h"
 #include "rich_line_edit.h"
 #include "safety_prompts.h"
 #include "set_change.h"
@@ -59,7 +58,6 @@ const QStringList kSymbols = {
     QStringLiteral("ω"), QStringLiteral("Φ"), QStringLiteral("±"), QStringLiteral("∞")};
 
 constexpr int kPaletteColumns = 17;
-constexpr int kCheckColumnWidth = 240;
 
 QString listText(const QuestionDraft& q, int index, LabelStyle labels) {
     QString summary;
@@ -193,55 +191,8 @@ void EditorWindow::buildWidgets() {
     middleLayout->addWidget(answerBox);
 
     // Under the editor: the preview at the trainer's size, and beside it what is wrong.
-    auto* bottom = new QWidget;
-    auto* bottomLayout = new QHBoxLayout(bottom);
-    bottomLayout->setContentsMargins(9, 0, 9, 0);
-    auto* previewColumn = new QVBoxLayout;
-    previewColumn->addWidget(new QLabel(QStringLiteral("Так вопрос увидит ученик:")));
-    preview_ = new QLabel;
-    preview_->setObjectName(QStringLiteral("preview"));
-    preview_->setFrameShape(QFrame::Box);  // the trainer's picture box has a single border
-    preview_->setLineWidth(1);
-    preview_->setFixedSize(kPictureWidth + 2, kPictureHeight + 2);
-    preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    preview_->setAutoFillBackground(true);
-    QPalette palette = preview_->palette();
-    palette.setColor(QPalette::Window, kPictureBackground);
-    preview_->setPalette(palette);
-    previewColumn->addWidget(preview_);
-    previewColumn->addStretch(1);
-    bottomLayout->addLayout(previewColumn);
-    auto* checkColumn = new QVBoxLayout;
-    warnings_ = new QLabel;
-    warnings_->setObjectName(QStringLiteral("warnings"));
-    warnings_->setTextFormat(Qt::PlainText);
-    warnings_->setWordWrap(true);
-    warnings_->setStyleSheet(QStringLiteral("color: #a00000;"));
-    warnings_->setMinimumWidth(kCheckColumnWidth);
-    checkColumn->addWidget(warnings_);
-    auto* problemsLabel =
-        new QLabel(QStringLiteral("Проверка набора (двойной щелчок открывает "
-                                  "вопрос):"));
-    problemsLabel->setWordWrap(true);
-    checkColumn->addWidget(problemsLabel);
-    problems_ = new QListWidget;
-    problems_->setObjectName(QStringLiteral("problemList"));
-    problems_->setWordWrap(true);
-    problems_->setMinimumWidth(kCheckColumnWidth);
-    checkColumn->addWidget(problems_, 1);
-    information_ = new QLabel;
-    information_->setObjectName(QStringLiteral("information"));
-    information_->setTextFormat(Qt::PlainText);
-    information_->setWordWrap(true);
-    information_->setMinimumWidth(kCheckColumnWidth);
-    checkColumn->addWidget(information_);
-    bottomLayout->addLayout(checkColumn, 1);
-    connect(problems_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        const int index = item->data(Qt::UserRole).toInt();
-        if (index >= 0) {
-            selectQuestion(index);
-        }
-    });
+    preview_ = new PreviewPanel;
+    connect(preview_, &PreviewPanel::questionWanted, this, &EditorWindow::selectQuestion);
 
     // What a school screen of 1024 × 768 holds: the list and the question's editor side by
     // side, the preview and the check under both; every border between them can be dragged,
@@ -263,7 +214,7 @@ void EditorWindow::buildWidgets() {
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->setObjectName(QStringLiteral("mainSplitter"));
     splitter->addWidget(top);
-    splitter->addWidget(bottom);
+    splitter->addWidget(preview_);
     splitter->setStretchFactor(0, 1);
     splitter->setChildrenCollapsible(false);
     setCentralWidget(splitter);
@@ -708,48 +659,19 @@ void EditorWindow::showQuestion() {
 
 void EditorWindow::refreshPreview() {
     if (current_ < 0 || current_ >= set_.questions.size()) {
-        preview_->clear();
-        warnings_->clear();
-        return;
+        preview_->clearQuestion();
+    } else {
+        preview_->showQuestion(set_.questions[current_], set_.labels);
     }
-    const QuestionDraft& q = set_.questions[current_];
-    const Rendering r = renderQuestion(q, set_.labels);
-    preview_->setPixmap(QPixmap::fromImage(r.image));
-    QStringList lines = r.warnings;
-    if (q.kind == QuestionKind::Picture && q.imageBytes.isEmpty()) {
-        // Not yet a picture, rather than a damaged one.
-        lines =
-            QStringList{QStringLiteral("Картинки нет: вставьте снимок экрана (Ctrl+V) или "
-                                       "откройте файл.")};
-    } else if (!r.error.isEmpty()) {
-        lines.prepend(r.error);
-    }
-    if (q.kind == QuestionKind::Picture &&
-        q.description.trimmed().toUtf8().size() > qsizetype(quiz::kMaxDescriptionBytes)) {
-        lines << QStringLiteral(
-                     "Описание длиннее %1 байт: тренажёр передаст диктору только "
-                     "его начало.")
-                     .arg(quiz::kMaxDescriptionBytes);
-    }
-    warnings_->setText(lines.join(u'\n'));
 }
 
 QStringList EditorWindow::previewWarnings() const {
-    return warnings_->text().split(u'\n', Qt::SkipEmptyParts);
+    return preview_->warnings();
 }
 
 void EditorWindow::runCheck() {
     report_ = check_.run(set_);
-    problems_->clear();
-    for (const ListedProblem& p : report_.problems) {
-        auto* item = new QListWidgetItem(p.text, problems_);
-        item->setData(Qt::UserRole, p.question);
-    }
-    if (report_.problems.isEmpty()) {
-        problems_->addItem(QStringLiteral("Ошибок не найдено: тренажёр прочтёт набор."));
-        problems_->item(0)->setData(Qt::UserRole, -1);
-    }
-    information_->setText(report_.information.join(u'\n'));
+    preview_->showReport(report_);
 }
 
 void EditorWindow::moveQuestion(int from, int to) {

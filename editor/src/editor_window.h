@@ -27,6 +27,7 @@ namespace editor {
 
 class CropView;
 struct ImportResult;
+class PreviewPanel;
 class RichLineEdit;
 
 // The editor's window: the list of questions, the editor of the current one, the live preview
@@ -143,10 +144,7 @@ class EditorWindow : public QMainWindow {
     QButtonGroup* answers_ = nullptr;
     std::array<QPushButton*, 4> answerButtons_{};
     std::array<QAction*, 4> answerShortcuts_{};
-    QLabel* preview_ = nullptr;
-    QLabel* warnings_ = nullptr;
-    QListWidget* problems_ = nullptr;
-    QLabel* information_ = nullptr;
+    PreviewPanel* preview_ = nullptr;
 };
 
 }  // namespace editor
