@@ -17,7 +17,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -26,9 +25,9 @@
 #include <QStatusBar>
 #include <QToolButton>
 
-#include "crop_view.h"
 #include "image_file.h"
 #include "markup.h"
+#include "picture_page.h"
 #include "preview_panel.h"
 #include "quiz/error.h"
 #include "quiz/quiz.h"
@@ -159,7 +158,9 @@ void EditorWindow::buildWidgets() {
         new QLabel(QStringLiteral("Добавьте вопрос кнопкой «+ Текстом» или "
                                   "«+ Из картинки».")));
     pages_->addWidget(buildTypedPage());
-    pages_->addWidget(buildPicturePage());
+    picturePage_ = new PicturePage;
+    pages_->addWidget(picturePage_);
+    connectPages();
 
     // One row, so that the editor above it keeps its height; the chosen answer stands out in
     // green, not as a faintly pressed button.
@@ -403,42 +404,13 @@ QWidget* EditorWindow::buildTypedPage() {
     return page;
 }
 
-QWidget* EditorWindow::buildPicturePage() {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    crop_ = new CropView;
-    crop_->setObjectName(QStringLiteral("cropView"));
-    layout->addWidget(crop_, 1);
-    auto* row = new QHBoxLayout;
-    auto* open = new QPushButton(QStringLiteral("Файл…"));
-    auto* paste = new QPushButton(QStringLiteral("Вставить (Ctrl+V)"));
-    paste->setObjectName(QStringLiteral("paste"));
-    auto* whole = new QPushButton(QStringLiteral("Вся картинка"));
-    row->addWidget(open);
-    row->addWidget(paste);
-    row->addWidget(whole);
-    layout->addLayout(row);
-    auto* hint =
-        new QLabel(QStringLiteral("Выделите мышью часть, которую увидит ученик; большая "
-                                  "картинка уменьшится до 649 × 257."));
-    hint->setWordWrap(true);
-    layout->addWidget(hint);
-    layout->addWidget(
-        new QLabel(QStringLiteral("Описание для ученика, который не видит картинку "
-                                  "(его прочтёт экранный диктор):")));
-    description_ = new QPlainTextEdit;
-    description_->setObjectName(QStringLiteral("pictureDescription"));
-    description_->setPlaceholderText(
-        QStringLiteral("Текст вопроса и варианты словами, как их видно на картинке"));
-    description_->setTabChangesFocus(true);
-    description_->setFixedHeight(QFontMetrics(description_->font()).lineSpacing() * 3 + 12);
-    layout->addWidget(description_);
-    connect(description_, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = description_->toPlainText();
+// What the teacher does on a page becomes a change of the current question.
+void EditorWindow::connectPages() {
+    connect(picturePage_, &PicturePage::descriptionEdited, this, [this](const QString& text) {
         changeQuestion([&](QuestionDraft& q) { q.description = text; },
                        QStringLiteral("описание картинки"), kDescriptionKey);
     });
-    connect(open, &QPushButton::clicked, this, [this] {
+    connect(picturePage_, &PicturePage::fileWanted, this, [this] {
         const QString path = QFileDialog::getOpenFileName(
             this, QStringLiteral("Картинка вопроса"), folder_,
             QStringLiteral("Картинки (*.png *.jpg *.jpeg *.bmp *.gif)"));
@@ -446,14 +418,13 @@ QWidget* EditorWindow::buildPicturePage() {
             setPictureFromFile(path);
         }
     });
-    connect(paste, &QPushButton::clicked, this, &EditorWindow::pasteImage);
-    connect(whole, &QPushButton::clicked, this, [this] {
+    connect(picturePage_, &PicturePage::pasteWanted, this, &EditorWindow::pasteImage);
+    connect(picturePage_, &PicturePage::wholeWanted, this, [this] {
         changeQuestion(withWholePicture(set_, current_), QStringLiteral("вся картинка"));
     });
-    connect(crop_, &CropView::cropChanged, this, [this](QRect crop) {
+    connect(picturePage_, &PicturePage::cropChanged, this, [this](QRect crop) {
         changeQuestion(withCrop(set_, current_, crop), QStringLiteral("обрезка"));
     });
-    return page;
 }
 
 void EditorWindow::buildActions() {
@@ -642,16 +613,7 @@ void EditorWindow::showQuestion() {
         placement_->setCurrentIndex(q.placement == FigurePlacement::Below ? 1 : 0);
     } else {
         pages_->setCurrentIndex(2);
-        QImage image;
-        try {
-            image = q.imageBytes.isEmpty() ? QImage() : decodeImage(q.imageBytes, q.imageFile);
-        } catch (const quiz::QuizError&) {
-            // the preview says why
-        }
-        crop_->setImage(image, q.crop);
-        if (description_->toPlainText() != q.description) {
-            description_->setPlainText(q.description);
-        }
+        picturePage_->showQuestion(q);
     }
     updating_ = false;
     refreshPreview();
@@ -702,7 +664,7 @@ void EditorWindow::addTypedQuestion() {
 void EditorWindow::addPictureQuestion() {
     change(withNewQuestion(set_, current_, QuestionKind::Picture),
            QStringLiteral("новый вопрос из картинки"));
-    crop_->setFocus();
+    picturePage_->focusCrop();
 }
 
 bool EditorWindow::takeImage(const QByteArray& bytes, const QString& name, const QString& suffix,

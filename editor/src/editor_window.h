@@ -19,14 +19,13 @@ class QMenu;
 class QMimeData;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 
 namespace editor {
 
-class CropView;
 struct ImportResult;
+class PicturePage;
 class PreviewPanel;
 class RichLineEdit;
 
@@ -86,7 +85,7 @@ class EditorWindow : public QMainWindow {
     void buildPaperActions(QMenu* menu);
     bool addImported(const ImportResult& result, const QString& file, const QString& what);
     QWidget* buildTypedPage();
-    QWidget* buildPicturePage();
+    void connectPages();
     static constexpr int kSameQuestion = -2;
     // Makes after the set, as one step of the undo stack; currentBefore is the question shown
     // before it when that was another one.
@@ -139,8 +138,7 @@ class EditorWindow : public QMainWindow {
     RichLineEdit* lastEdit_ = nullptr;
     QComboBox* placement_ = nullptr;
     QLabel* figureName_ = nullptr;
-    CropView* crop_ = nullptr;
-    QPlainTextEdit* description_ = nullptr;
+    PicturePage* picturePage_ = nullptr;
     QButtonGroup* answers_ = nullptr;
     std::array<QPushButton*, 4> answerButtons_{};
     std::array<QAction*, 4> answerShortcuts_{};
