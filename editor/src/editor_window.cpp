@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,11 +18,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QToolButton>
 
 #include "image_file.h"
 #include "markup.h"
@@ -31,11 +28,11 @@
 #include "preview_panel.h"
 #include "quiz/error.h"
 #include "quiz/quiz.h"
-#include "rich_line_edit.h"
 #include "safety_prompts.h"
 #include "set_change.h"
 #include "set_folder.h"
 #include "source_file.h"
+#include "typed_page.h"
 
 namespace editor {
 namespace {
@@ -46,17 +43,6 @@ enum MergeKey {
     kOptionKey = 3,
     kDescriptionKey = 7
 };  // options: 3 … 6
-
-const QStringList kSymbols = {
-    QStringLiteral("Δ"), QStringLiteral("λ"), QStringLiteral("ρ"), QStringLiteral("μ"),
-    QStringLiteral("Ω"), QStringLiteral("°"), QStringLiteral("·"), QStringLiteral("×"),
-    QStringLiteral("≈"), QStringLiteral("≤"), QStringLiteral("≥"), QStringLiteral("√"),
-    QStringLiteral("→"), QStringLiteral("α"), QStringLiteral("β"), QStringLiteral("γ"),
-    QStringLiteral("ε"), QStringLiteral("η"), QStringLiteral("θ"), QStringLiteral("ν"),
-    QStringLiteral("π"), QStringLiteral("σ"), QStringLiteral("τ"), QStringLiteral("φ"),
-    QStringLiteral("ω"), QStringLiteral("Φ"), QStringLiteral("±"), QStringLiteral("∞")};
-
-constexpr int kPaletteColumns = 17;
 
 QString listText(const QuestionDraft& q, int index, LabelStyle labels) {
     QString summary;
@@ -97,6 +83,55 @@ EditorWindow::~EditorWindow() {
 }
 
 void EditorWindow::buildWidgets() {
+    QWidget* left = buildListPanel();
+
+    typedPage_ = new TypedPage(title_);
+    picturePage_ = new PicturePage;
+    pages_ = new QStackedWidget;
+    pages_->addWidget(
+        new QLabel(QStringLiteral("Добавьте вопрос кнопкой «+ Текстом» или "
+                                  "«+ Из картинки».")));
+    pages_->addWidget(typedPage_);
+    pages_->addWidget(picturePage_);
+    connectPages();
+
+    auto* middle = new QWidget;
+    auto* middleLayout = new QVBoxLayout(middle);
+    middleLayout->addWidget(pages_, 1);
+    middleLayout->addWidget(buildAnswerRow());
+
+    // Under the editor: the preview at the trainer's size, and beside it what is wrong.
+    preview_ = new PreviewPanel;
+    connect(preview_, &PreviewPanel::questionWanted, this, &EditorWindow::selectQuestion);
+
+    // What a school screen of 1024 × 768 holds: the list and the question's editor side by
+    // side, the preview and the check under both; every border between them can be dragged,
+    // and the editor scrolls when a small window leaves it too little room.
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("editorScroller"));
+    scroller->setWidget(middle);
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);  // a click on a symbol button leaves the field focused
+    auto* top = new QSplitter;
+    top->setObjectName(QStringLiteral("topSplitter"));
+    top->addWidget(left);
+    top->addWidget(scroller);
+    top->setStretchFactor(1, 1);
+    top->setChildrenCollapsible(false);
+    left->setMinimumWidth(200);
+    top->setSizes({260, 740});
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setObjectName(QStringLiteral("mainSplitter"));
+    splitter->addWidget(top);
+    splitter->addWidget(preview_);
+    splitter->setStretchFactor(0, 1);
+    splitter->setChildrenCollapsible(false);
+    setCentralWidget(splitter);
+    statusBar();
+}
+
+QWidget* EditorWindow::buildListPanel() {
     auto* left = new QWidget;
     auto* leftLayout = new QVBoxLayout(left);
     auto* form = new QFormLayout;
@@ -153,74 +188,6 @@ void EditorWindow::buildWidgets() {
     });
     leftLayout->addLayout(buttons);
 
-    pages_ = new QStackedWidget;
-    pages_->addWidget(
-        new QLabel(QStringLiteral("Добавьте вопрос кнопкой «+ Текстом» или "
-                                  "«+ Из картинки».")));
-    pages_->addWidget(buildTypedPage());
-    picturePage_ = new PicturePage;
-    pages_->addWidget(picturePage_);
-    connectPages();
-
-    // One row, so that the editor above it keeps its height; the chosen answer stands out in
-    // green, not as a faintly pressed button.
-    auto* answerBox = new QWidget;
-    answerBox->setObjectName(QStringLiteral("answerRow"));
-    answerBox->setStyleSheet(
-        QStringLiteral("QPushButton:checked { background: #2e7d32; color: white; "
-                       "font-weight: bold; border: 2px solid #1b5e20; border-radius: 3px; }"));
-    auto* answerLayout = new QHBoxLayout(answerBox);
-    answerLayout->setContentsMargins(0, 0, 0, 0);
-    answerLayout->addWidget(new QLabel(QStringLiteral("Верный ответ:")));
-    answers_ = new QButtonGroup(this);
-    answers_->setExclusive(true);
-    for (int k = 0; k < 4; ++k) {
-        answerButtons_[k] = new QPushButton;
-        answerButtons_[k]->setCheckable(true);
-        answerButtons_[k]->setObjectName(QStringLiteral("answer%1").arg(k + 1));
-        answerButtons_[k]->setMinimumHeight(32);
-        answers_->addButton(answerButtons_[k], k + 1);
-        answerLayout->addWidget(answerButtons_[k]);
-    }
-    connect(answers_, &QButtonGroup::idClicked, this, [this](int id) {
-        changeQuestion([id](QuestionDraft& q) { q.right = id; }, QStringLiteral("верный ответ"));
-    });
-
-    auto* middle = new QWidget;
-    auto* middleLayout = new QVBoxLayout(middle);
-    middleLayout->addWidget(pages_, 1);
-    middleLayout->addWidget(answerBox);
-
-    // Under the editor: the preview at the trainer's size, and beside it what is wrong.
-    preview_ = new PreviewPanel;
-    connect(preview_, &PreviewPanel::questionWanted, this, &EditorWindow::selectQuestion);
-
-    // What a school screen of 1024 × 768 holds: the list and the question's editor side by
-    // side, the preview and the check under both; every border between them can be dragged,
-    // and the editor scrolls when a small window leaves it too little room.
-    auto* scroller = new QScrollArea;
-    scroller->setObjectName(QStringLiteral("editorScroller"));
-    scroller->setWidget(middle);
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setFocusPolicy(Qt::NoFocus);  // a click on a symbol button leaves the field focused
-    auto* top = new QSplitter;
-    top->setObjectName(QStringLiteral("topSplitter"));
-    top->addWidget(left);
-    top->addWidget(scroller);
-    top->setStretchFactor(1, 1);
-    top->setChildrenCollapsible(false);
-    left->setMinimumWidth(200);
-    top->setSizes({260, 740});
-    auto* splitter = new QSplitter(Qt::Vertical);
-    splitter->setObjectName(QStringLiteral("mainSplitter"));
-    splitter->addWidget(top);
-    splitter->addWidget(preview_);
-    splitter->setStretchFactor(0, 1);
-    splitter->setChildrenCollapsible(false);
-    setCentralWidget(splitter);
-    statusBar();
-
     connect(title_, &QLineEdit::textEdited, this, [this](const QString& typed) {
         const QString text = withGuillemets(typed);  // a " would end the title in «Коды.txt»
         if (text != typed) {
@@ -249,136 +216,48 @@ void EditorWindow::buildWidgets() {
                     moveQuestion(from, to > from ? to - 1 : to);
                 }
             });
+    return left;
 }
 
-QWidget* EditorWindow::buildTypedPage() {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    // Every symbol in sight, in two rows: indices and physics signs, then Greek letters.
-    auto* palette = new QGridLayout;
-    palette->setSpacing(2);
-    const auto paletteButton = [&](const QString& text, const QString& tip, int at,
-                                   const std::function<void(RichLineEdit*)>& act) {
-        auto* b = new QToolButton;
-        b->setText(text);
-        b->setToolTip(tip);
-        b->setMinimumSize(24, 24);  // wider where a sign needs it
-        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        b->setFocusPolicy(Qt::NoFocus);  // the text field keeps the focus and the cursor
-        connect(b, &QToolButton::clicked, this, [this, act, text] {
-            if (focusWidget() == title_) {      // the buttons never take the focus
-                if (kSymbols.contains(text)) {  // the title has no indices, only signs
-                    title_->insert(text);
-                }
-                return;
-            }
-            if (lastEdit_) {
-                act(lastEdit_);
-            }
-        });
-        palette->addWidget(b, at / kPaletteColumns, at % kPaletteColumns);
-        return b;
-    };
-    paletteButton(QStringLiteral("x₂"), QStringLiteral("Нижний индекс (Ctrl+=): v₀"), 0,
-                  [](RichLineEdit* e) { e->toggleScript(Script::Sub); })
-        ->setObjectName(QStringLiteral("subscript"));
-    paletteButton(QStringLiteral("x²"), QStringLiteral("Верхний индекс (Ctrl+Shift+=): x², 10⁵"), 1,
-                  [](RichLineEdit* e) { e->toggleScript(Script::Super); })
-        ->setObjectName(QStringLiteral("superscript"));
-    // Formulas: the command typed with its braces, the cursor in the first of them.
-    const struct {
-        const char* face;
-        const char* name;
-        int arguments;
-        const char* tip;
-    } formulas[] = {
-        {"a/b", "frac", 2, "Дробь: \\frac{числитель}{знаменатель}"},
-        {"√x", "sqrt", 1, "Корень: \\sqrt{v_x^2 + v_y^2}"},
-        {"→a", "vec", 1, "Вектор: \\vec{F}"},
-        {"ā", "bar", 1, "Черта сверху: \\bar{v}"},
-    };
-    for (int i = 0; i < 4; ++i) {
-        const QString name = QString::fromLatin1(formulas[i].name);
-        const int arguments = formulas[i].arguments;
-        paletteButton(QString::fromUtf8(formulas[i].face), QString::fromUtf8(formulas[i].tip),
-                      i + 2,
-                      [name, arguments](RichLineEdit* e) { e->insertCommand(name, arguments); })
-            ->setObjectName(QStringLiteral("formula-") + name);
+// One row, so that the editor above it keeps its height; the chosen answer stands out in
+// green, not as a faintly pressed button.
+QWidget* EditorWindow::buildAnswerRow() {
+    auto* answerBox = new QWidget;
+    answerBox->setObjectName(QStringLiteral("answerRow"));
+    answerBox->setStyleSheet(
+        QStringLiteral("QPushButton:checked { background: #2e7d32; color: white; "
+                       "font-weight: bold; border: 2px solid #1b5e20; border-radius: 3px; }"));
+    auto* answerLayout = new QHBoxLayout(answerBox);
+    answerLayout->setContentsMargins(0, 0, 0, 0);
+    answerLayout->addWidget(new QLabel(QStringLiteral("Верный ответ:")));
+    answers_ = new QButtonGroup(this);
+    answers_->setExclusive(true);
+    for (int k = 0; k < 4; ++k) {
+        answerButtons_[k] = new QPushButton;
+        answerButtons_[k]->setCheckable(true);
+        answerButtons_[k]->setObjectName(QStringLiteral("answer%1").arg(k + 1));
+        answerButtons_[k]->setMinimumHeight(32);
+        answers_->addButton(answerButtons_[k], k + 1);
+        answerLayout->addWidget(answerButtons_[k]);
     }
-    for (int i = 0; i < kSymbols.size(); ++i) {
-        const QString symbol = kSymbols[i];
-        paletteButton(symbol, QStringLiteral("Вставить «%1»").arg(symbol), i + 6,
-                      [symbol](RichLineEdit* e) { e->insertSymbol(symbol); });
-    }
-    // One width for all, so that the two rows line up.
-    int widest = 0;
-    for (int i = 0; i < palette->count(); ++i) {
-        widest = std::max(widest, palette->itemAt(i)->widget()->sizeHint().width());
-    }
-    for (int i = 0; i < palette->count(); ++i) {
-        palette->itemAt(i)->widget()->setMinimumWidth(widest);
-    }
-    palette->setColumnStretch(kPaletteColumns, 1);
-    layout->addLayout(palette);
-    auto* subKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+=")), page);
-    connect(subKey, &QShortcut::activated, this, [this] {
-        if (lastEdit_) {
-            lastEdit_->toggleScript(Script::Sub);
-        }
+    connect(answers_, &QButtonGroup::idClicked, this, [this](int id) {
+        changeQuestion([id](QuestionDraft& q) { q.right = id; }, QStringLiteral("верный ответ"));
     });
-    auto* superKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+=")), page);
-    connect(superKey, &QShortcut::activated, this, [this] {
-        if (lastEdit_) {
-            lastEdit_->toggleScript(Script::Super);
-        }
-    });
+    return answerBox;
+}
 
-    layout->addWidget(new QLabel(QStringLiteral("Текст вопроса:")));
-    text_ = new RichLineEdit(4);
-    text_->setObjectName(QStringLiteral("questionText"));
-    layout->addWidget(text_);
-    connect(text_, &RichLineEdit::markupEdited, this, [this] {
-        const QString markup = text_->markup();
+// What the teacher does on the two pages becomes a change of the current question.
+void EditorWindow::connectPages() {
+    connect(typedPage_, &TypedPage::textEdited, this, [this](const QString& markup) {
         changeQuestion([&](QuestionDraft& q) { q.text = markup; }, QStringLiteral("текст вопроса"),
                        kTextKey);
     });
-    auto* grid = new QGridLayout;
-    for (int k = 0; k < 4; ++k) {
-        optionLabels_[k] = new QLabel;
-        options_[k] = new RichLineEdit(1);
-        options_[k]->setObjectName(QStringLiteral("option%1").arg(k + 1));
-        grid->addWidget(optionLabels_[k], k, 0);
-        grid->addWidget(options_[k], k, 1);
-        connect(options_[k], &RichLineEdit::markupEdited, this, [this, k] {
-            const QString markup = options_[k]->markup();
-            changeQuestion([&](QuestionDraft& q) { q.options[k] = markup; },
-                           QStringLiteral("вариант %1").arg(k + 1), kOptionKey + k);
-        });
-    }
-    layout->addLayout(grid);
-    for (RichLineEdit* e : {text_, options_[0], options_[1], options_[2], options_[3]}) {
-        connect(e, &RichLineEdit::focused, this, [this](RichLineEdit* self) { lastEdit_ = self; });
-        connect(e, &RichLineEdit::imagePasted, this, &EditorWindow::pasteImageFrom);  // a figure
-    }
-    lastEdit_ = text_;
-
-    auto* figureRow = new QHBoxLayout;
-    figureName_ = new QLabel;
-    figureName_->setTextFormat(Qt::PlainText);
-    auto* choose = new QPushButton(QStringLiteral("Рисунок…"));
-    choose->setObjectName(QStringLiteral("chooseFigure"));
-    auto* remove = new QPushButton(QStringLiteral("Без рисунка"));
-    placement_ = new QComboBox;
-    placement_->setObjectName(QStringLiteral("placement"));
-    placement_->addItems({QStringLiteral("справа от текста"), QStringLiteral("под текстом")});
-    figureRow->addWidget(new QLabel(QStringLiteral("Рисунок:")));
-    figureRow->addWidget(figureName_, 1);
-    figureRow->addWidget(placement_);
-    figureRow->addWidget(choose);
-    figureRow->addWidget(remove);
-    layout->addLayout(figureRow);
-    layout->addStretch(1);
-    connect(choose, &QPushButton::clicked, this, [this] {
+    connect(typedPage_, &TypedPage::optionEdited, this, [this](int k, const QString& markup) {
+        changeQuestion([&](QuestionDraft& q) { q.options[k] = markup; },
+                       QStringLiteral("вариант %1").arg(k + 1), kOptionKey + k);
+    });
+    connect(typedPage_, &TypedPage::imagePasted, this, &EditorWindow::pasteImageFrom);
+    connect(typedPage_, &TypedPage::figureWanted, this, [this] {
         const QString path = QFileDialog::getOpenFileName(
             this, QStringLiteral("Рисунок к вопросу"), folder_,
             QStringLiteral("Картинки (*.png *.jpg *.jpeg *.bmp *.gif)"));
@@ -386,7 +265,7 @@ QWidget* EditorWindow::buildTypedPage() {
             setFigureFromFile(path);
         }
     });
-    connect(remove, &QPushButton::clicked, this, [this] {
+    connect(typedPage_, &TypedPage::figureRemoved, this, [this] {
         changeQuestion(
             [](QuestionDraft& q) {
                 q.figureFile.clear();
@@ -394,18 +273,11 @@ QWidget* EditorWindow::buildTypedPage() {
             },
             QStringLiteral("без рисунка"));
     });
-    connect(placement_, &QComboBox::activated, this, [this](int index) {
-        changeQuestion(
-            [index](QuestionDraft& q) {
-                q.placement = index == 1 ? FigurePlacement::Below : FigurePlacement::Beside;
-            },
-            QStringLiteral("место рисунка"));
+    connect(typedPage_, &TypedPage::placementChosen, this, [this](FigurePlacement placement) {
+        changeQuestion([placement](QuestionDraft& q) { q.placement = placement; },
+                       QStringLiteral("место рисунка"));
     });
-    return page;
-}
 
-// What the teacher does on a page becomes a change of the current question.
-void EditorWindow::connectPages() {
     connect(picturePage_, &PicturePage::descriptionEdited, this, [this](const QString& text) {
         changeQuestion([&](QuestionDraft& q) { q.description = text; },
                        QStringLiteral("описание картинки"), kDescriptionKey);
@@ -426,7 +298,6 @@ void EditorWindow::connectPages() {
         changeQuestion(withCrop(set_, current_, crop), QStringLiteral("обрезка"));
     });
 }
-
 void EditorWindow::buildActions() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Набор"));
     file->addAction(QStringLiteral("Открыть папку…"), QKeySequence::Open, this, [this] {
@@ -584,33 +455,18 @@ void EditorWindow::showQuestion() {
         answerButtons_[k]->setText(label);
         answerShortcuts_[k]->setText(QStringLiteral("Верный ответ %1").arg(label));
         answerButtons_[k]->setEnabled(has);
-        optionLabels_[k]->setText(label + u')');
     }
-    if (!has) {
-        pages_->setCurrentIndex(0);
-        answers_->setExclusive(false);
-        for (QPushButton* b : answerButtons_) {
-            b->setChecked(false);
-        }
-        answers_->setExclusive(true);
-        updating_ = false;
-        refreshPreview();
-        return;
-    }
-    const QuestionDraft& q = set_.questions[current_];
+    typedPage_->setLabels(set_.labels);
     answers_->setExclusive(false);
     for (int k = 0; k < 4; ++k) {
-        answerButtons_[k]->setChecked(q.right == k + 1);
+        answerButtons_[k]->setChecked(has && set_.questions[current_].right == k + 1);
     }
     answers_->setExclusive(true);
-    if (q.kind == QuestionKind::Typed) {
+    if (!has) {
+        pages_->setCurrentIndex(0);
+    } else if (const QuestionDraft& q = set_.questions[current_]; q.kind == QuestionKind::Typed) {
         pages_->setCurrentIndex(1);
-        text_->setMarkup(q.text);
-        for (int k = 0; k < 4; ++k) {
-            options_[k]->setMarkup(q.options[k]);
-        }
-        figureName_->setText(q.figureFile.isEmpty() ? QStringLiteral("нет") : q.figureFile);
-        placement_->setCurrentIndex(q.placement == FigurePlacement::Below ? 1 : 0);
+        typedPage_->showQuestion(q);
     } else {
         pages_->setCurrentIndex(2);
         picturePage_->showQuestion(q);
@@ -658,7 +514,7 @@ void EditorWindow::selectQuestion(int index) {
 
 void EditorWindow::addTypedQuestion() {
     change(withNewQuestion(set_, current_, QuestionKind::Typed), QStringLiteral("новый вопрос"));
-    text_->setFocus();
+    typedPage_->focusText();
 }
 
 void EditorWindow::addPictureQuestion() {

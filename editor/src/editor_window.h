@@ -14,7 +14,6 @@
 class QAction;
 class QButtonGroup;
 class QComboBox;
-class QLabel;
 class QMenu;
 class QMimeData;
 class QLineEdit;
@@ -27,11 +26,13 @@ namespace editor {
 struct ImportResult;
 class PicturePage;
 class PreviewPanel;
-class RichLineEdit;
+class TypedPage;
 
-// The editor's window: the list of questions, the editor of the current one, the live preview
-// at the trainer's size and colours, and the problems of the set. Every change goes through
-// the undo stack as the whole set before and after it.
+// The editor's window: the list of questions beside the page that edits the current one
+// (typed_page.h, picture_page.h), the preview and the set's check under both (preview_panel.h).
+// The window holds the set, opens, saves and closes it, and turns what its panels ask for into
+// changes; every change goes through the undo stack as the whole set before and after it
+// (set_change.h), the edits of its buttons made by set_edits.h.
 class EditorWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -80,12 +81,13 @@ class EditorWindow : public QMainWindow {
 
   private:
     void buildWidgets();
+    QWidget* buildListPanel();
+    QWidget* buildAnswerRow();
+    void connectPages();
     void buildActions();
     void buildImportActions(QMenu* menu);
     void buildPaperActions(QMenu* menu);
     bool addImported(const ImportResult& result, const QString& file, const QString& what);
-    QWidget* buildTypedPage();
-    void connectPages();
     static constexpr int kSameQuestion = -2;
     // Makes after the set, as one step of the undo stack; currentBefore is the question shown
     // before it when that was another one.
@@ -132,12 +134,7 @@ class EditorWindow : public QMainWindow {
     QComboBox* labels_ = nullptr;
     QListWidget* list_ = nullptr;
     QStackedWidget* pages_ = nullptr;
-    RichLineEdit* text_ = nullptr;
-    std::array<RichLineEdit*, 4> options_{};
-    std::array<QLabel*, 4> optionLabels_{};
-    RichLineEdit* lastEdit_ = nullptr;
-    QComboBox* placement_ = nullptr;
-    QLabel* figureName_ = nullptr;
+    TypedPage* typedPage_ = nullptr;
     PicturePage* picturePage_ = nullptr;
     QButtonGroup* answers_ = nullptr;
     std::array<QPushButton*, 4> answerButtons_{};
