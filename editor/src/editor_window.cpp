@@ -187,7 +187,12 @@ QWidget* EditorWindow::buildListPanel() {
         }
     });
     leftLayout->addLayout(buttons);
+    connectListPanel();
+    return left;
+}
 
+// The title, the labels and the list's order and choice, as the teacher changes them.
+void EditorWindow::connectListPanel() {
     connect(title_, &QLineEdit::textEdited, this, [this](const QString& typed) {
         const QString text = withGuillemets(typed);  // a " would end the title in «Коды.txt»
         if (text != typed) {
@@ -216,7 +221,6 @@ QWidget* EditorWindow::buildListPanel() {
                     moveQuestion(from, to > from ? to - 1 : to);
                 }
             });
-    return left;
 }
 
 // One row, so that the editor above it keeps its height; the chosen answer stands out in

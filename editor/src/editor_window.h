@@ -82,6 +82,7 @@ class EditorWindow : public QMainWindow {
   private:
     void buildWidgets();
     QWidget* buildListPanel();
+    void connectListPanel();
     QWidget* buildAnswerRow();
     void connectPages();
     void buildActions();
