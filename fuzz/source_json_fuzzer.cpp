@@ -25,10 +25,10 @@ void checkText(const QString& text, qsizetype limit, const char* what) {
     require(text.size() <= limit, what, text.left(80).toStdString());
 }
 
-void checkSet(const editor::QuestionSet& set) {
+void checkSet(const editor::SetDraft& set) {
     checkText(set.title, editor::kLongestTitle, "a title within its limit");
     require(set.questions.size() <= editor::kMostSourceQuestions, "questions within their limit");
-    for (const editor::Question& q : set.questions) {
+    for (const editor::QuestionDraft& q : set.questions) {
         require(q.right >= 0 && q.right <= 4, "an answer is 0 to 4");
         require(q.figureBytes.isEmpty() && q.imageBytes.isEmpty(), "no image bytes from JSON");
         for (const QString* text : {&q.picture, &q.text, &q.figureFile, &q.imageFile}) {
@@ -53,9 +53,9 @@ void checkError(const quiz::QuizError& error) {
     require(message.ends_with("."), "a message ends with its full stop", message);
 }
 
-void checkRoundTrip(const editor::QuestionSet& set) {
+void checkRoundTrip(const editor::SetDraft& set) {
     const QByteArray written = editor::sourceJson(set);
-    editor::QuestionSet read;
+    editor::SetDraft read;
     try {
         read = editor::parseSourceJson(written, QString::fromStdString(kFileName));
     } catch (const quiz::QuizError& error) {
@@ -69,7 +69,7 @@ void checkRoundTrip(const editor::QuestionSet& set) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray json(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    editor::QuestionSet set;
+    editor::SetDraft set;
     try {
         set = editor::parseSourceJson(json, QString::fromStdString(kFileName));
     } catch (const quiz::QuizError& error) {

@@ -37,8 +37,8 @@ QByteArray figurePng() {
 }
 
 // A question as long as a real examination task, with a figure beside it.
-editor::Question fullQuestion(int n) {
-    editor::Question q;
+editor::QuestionDraft fullQuestion(int n) {
+    editor::QuestionDraft q;
     q.picture = QStringLiteral("q%1.png").arg(n, 3, 10, QLatin1Char('0'));
     q.text = QStringLiteral(
         "Тело массой m = 2 кг бросили вертикально вверх со скоростью "
@@ -54,8 +54,8 @@ editor::Question fullQuestion(int n) {
 }
 
 // The same with formulas: fractions, a root, vectors, an over-bar and nested indices.
-editor::Question formulaQuestion(int n) {
-    editor::Question q = fullQuestion(n);
+editor::QuestionDraft formulaQuestion(int n) {
+    editor::QuestionDraft q = fullQuestion(n);
     q.text = QStringLiteral(
         "Тело массой m бросили со скоростью \\\\vec\\{v\\}_0. Его энергия "
         "E = \\\\frac\\{m v_0\\^2\\}\\{2\\} + m g h, средняя скорость "
@@ -66,11 +66,11 @@ editor::Question formulaQuestion(int n) {
     return q;
 }
 
-void keystrokes(benchmark::State& state, const editor::Question& question) {
+void keystrokes(benchmark::State& state, const editor::QuestionDraft& question) {
     editor::EditorWindow window;
     window.show();
     window.addTypedQuestion();
-    editor::QuestionSet set = window.set();
+    editor::SetDraft set = window.set();
     set.questions[0] = question;
     window.applySet(set, 0);
     QWidget* text = window.findChild<QWidget*>(QStringLiteral("questionText"));
@@ -97,7 +97,7 @@ void previewAfterKeystrokeWithFormulas(benchmark::State& state) {
 }
 
 void renderTypedQuestion(benchmark::State& state) {
-    const editor::Question q = fullQuestion(1);
+    const editor::QuestionDraft q = fullQuestion(1);
     for (auto _ : state) {
         benchmark::DoNotOptimize(editor::renderQuestion(q, editor::LabelStyle::Letters));
     }
@@ -105,7 +105,7 @@ void renderTypedQuestion(benchmark::State& state) {
 
 // What --build does after reading the source: render, encode and write every file.
 void buildHundredQuestions(benchmark::State& state) {
-    editor::QuestionSet set{QStringLiteral("Сто вопросов"), editor::LabelStyle::Letters, {}};
+    editor::SetDraft set{QStringLiteral("Сто вопросов"), editor::LabelStyle::Letters, {}};
     for (int n = 1; n <= 100; ++n) {
         set.questions << fullQuestion(n);
     }
@@ -123,7 +123,7 @@ void buildHundredQuestions(benchmark::State& state) {
 
 // Opening a 100-question set in the window until its first question is shown.
 void openHundredQuestions(benchmark::State& state) {
-    editor::QuestionSet set{QStringLiteral("Сто вопросов"), editor::LabelStyle::Letters, {}};
+    editor::SetDraft set{QStringLiteral("Сто вопросов"), editor::LabelStyle::Letters, {}};
     for (int n = 1; n <= 100; ++n) {
         set.questions << (n % 2 ? fullQuestion(n) : formulaQuestion(n));
     }
@@ -141,7 +141,7 @@ void openHundredQuestions(benchmark::State& state) {
 
 // The problem list's check of a 100-question set, run after each pause in typing.
 void liveCheckHundredQuestions(benchmark::State& state) {
-    editor::QuestionSet set{QStringLiteral("Сто вопросов"), editor::LabelStyle::Letters, {}};
+    editor::SetDraft set{QStringLiteral("Сто вопросов"), editor::LabelStyle::Letters, {}};
     for (int n = 1; n <= 100; ++n) {
         set.questions << fullQuestion(n);
     }

@@ -28,7 +28,7 @@ const char* const kUsage =
 int build(const QString& folder) {
     try {
         QStringList problems;
-        const editor::QuestionSet set = editor::openSet(folder, &problems);
+        const editor::SetDraft set = editor::openSet(folder, &problems);
         problems += editor::blockingQuestionProblems(set);
         if (!problems.isEmpty()) {
             std::fprintf(stderr, "testolet-editor: набор не записан:\n");

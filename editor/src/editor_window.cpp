@@ -10,34 +10,32 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QToolButton>
-#include <QUndoCommand>
 
-#include "crop_view.h"
 #include "image_file.h"
 #include "markup.h"
+#include "picture_page.h"
+#include "preview_panel.h"
 #include "quiz/questions/picture_description.h"
 #include "quiz/session/quiz.h"
 #include "quiz/text/error.h"
 #include "renderer.h"
 #include "rich_line_edit.h"
 #include "safety_prompts.h"
+#include "set_change.h"
 #include "set_folder.h"
 #include "source_file.h"
+#include "typed_page.h"
 
 namespace editor {
 namespace {
@@ -49,60 +47,7 @@ enum MergeKey {
     kDescriptionKey = 7
 };  // options: 3 … 6
 
-// One change: the whole set before and after it, and the question shown with it. Typing into
-// one field of one question merges into a single step.
-class SetChange : public QUndoCommand {
-  public:
-    SetChange(EditorWindow* window, QuestionSet before, QuestionSet after, int currentBefore,
-              int current, const QString& what, int mergeKey)
-        : QUndoCommand(what),
-          window_(window),
-          before_(std::move(before)),
-          after_(std::move(after)),
-          currentBefore_(currentBefore),
-          current_(current),
-          mergeKey_(mergeKey) {}
-
-    void undo() override { window_->applySet(before_, currentBefore_); }
-    void redo() override {
-        if (!first_) {
-            window_->applySet(after_, current_);
-        }
-        first_ = false;
-    }
-    int id() const override { return mergeKey_ < 0 ? -1 : mergeKey_; }
-    bool mergeWith(const QUndoCommand* other) override {
-        const auto* next = static_cast<const SetChange*>(other);
-        if (next->currentBefore_ != current_ || next->current_ != current_) {
-            return false;
-        }
-        after_ = next->after_;
-        return true;
-    }
-
-  private:
-    EditorWindow* window_;
-    QuestionSet before_;
-    QuestionSet after_;
-    int currentBefore_;  // the question shown before the change, and after it
-    int current_;
-    int mergeKey_;
-    bool first_ = true;  // the window already shows the change when it is pushed
-};
-
-const QStringList kSymbols = {
-    QStringLiteral("Δ"), QStringLiteral("λ"), QStringLiteral("ρ"), QStringLiteral("μ"),
-    QStringLiteral("Ω"), QStringLiteral("°"), QStringLiteral("·"), QStringLiteral("×"),
-    QStringLiteral("≈"), QStringLiteral("≤"), QStringLiteral("≥"), QStringLiteral("√"),
-    QStringLiteral("→"), QStringLiteral("α"), QStringLiteral("β"), QStringLiteral("γ"),
-    QStringLiteral("ε"), QStringLiteral("η"), QStringLiteral("θ"), QStringLiteral("ν"),
-    QStringLiteral("π"), QStringLiteral("σ"), QStringLiteral("τ"), QStringLiteral("φ"),
-    QStringLiteral("ω"), QStringLiteral("Φ"), QStringLiteral("±"), QStringLiteral("∞")};
-
-constexpr int kPaletteColumns = 17;
-constexpr int kCheckColumnWidth = 240;
-
-QString listText(const Question& q, int index, LabelStyle labels) {
+QString listText(const QuestionDraft& q, int index, LabelStyle labels) {
     QString summary;
     if (q.kind == QuestionKind::Typed) {
         summary = toPlainText(parseMarkup(q.text)).simplified();
@@ -119,11 +64,6 @@ QString listText(const Question& q, int index, LabelStyle labels) {
     const QString right =
         q.right >= 1 && q.right <= 4 ? optionLabel(labels, q.right - 1) : QStringLiteral("?");
     return QStringLiteral("%1. %2 — %3 [%4]").arg(index + 1).arg(q.picture, summary, right);
-}
-
-QString suffixOf(const QString& name) {
-    const QString suffix = QFileInfo(name).suffix().toLower();
-    return suffix.isEmpty() ? QStringLiteral("png") : suffix;
 }
 
 }  // namespace
@@ -146,6 +86,55 @@ EditorWindow::~EditorWindow() {
 }
 
 void EditorWindow::buildWidgets() {
+    QWidget* left = buildListPanel();
+
+    typedPage_ = new TypedPage(title_);
+    picturePage_ = new PicturePage;
+    pages_ = new QStackedWidget;
+    pages_->addWidget(
+        new QLabel(QStringLiteral("Добавьте вопрос кнопкой «+ Текстом» или "
+                                  "«+ Из картинки».")));
+    pages_->addWidget(typedPage_);
+    pages_->addWidget(picturePage_);
+    connectPages();
+
+    auto* middle = new QWidget;
+    auto* middleLayout = new QVBoxLayout(middle);
+    middleLayout->addWidget(pages_, 1);
+    middleLayout->addWidget(buildAnswerRow());
+
+    // Under the editor: the preview at the trainer's size, and beside it what is wrong.
+    preview_ = new PreviewPanel;
+    connect(preview_, &PreviewPanel::questionWanted, this, &EditorWindow::selectQuestion);
+
+    // What a school screen of 1024 × 768 holds: the list and the question's editor side by
+    // side, the preview and the check under both; every border between them can be dragged,
+    // and the editor scrolls when a small window leaves it too little room.
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("editorScroller"));
+    scroller->setWidget(middle);
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);  // a click on a symbol button leaves the field focused
+    auto* top = new QSplitter;
+    top->setObjectName(QStringLiteral("topSplitter"));
+    top->addWidget(left);
+    top->addWidget(scroller);
+    top->setStretchFactor(1, 1);
+    top->setChildrenCollapsible(false);
+    left->setMinimumWidth(200);
+    top->setSizes({260, 740});
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setObjectName(QStringLiteral("mainSplitter"));
+    splitter->addWidget(top);
+    splitter->addWidget(preview_);
+    splitter->setStretchFactor(0, 1);
+    splitter->setChildrenCollapsible(false);
+    setCentralWidget(splitter);
+    statusBar();
+}
+
+QWidget* EditorWindow::buildListPanel() {
     auto* left = new QWidget;
     auto* leftLayout = new QVBoxLayout(left);
     auto* form = new QFormLayout;
@@ -191,43 +180,55 @@ void EditorWindow::buildWidgets() {
     button(QStringLiteral("+ Из картинки"), QStringLiteral("addPicture"), 0, 1,
            &EditorWindow::addPictureQuestion);
     button(QStringLiteral("Копия"), QStringLiteral("duplicate"), 1, 0, [this] {
-        if (current_ < 0) {
-            return;
+        if (current_ >= 0) {
+            change(withCopy(set_, current_), QStringLiteral("копия вопроса"));
         }
-        QuestionSet after = set_;
-        Question copy = set_.questions[current_];
-        copy.picture = freePictureName(set_);
-        if (copy.kind == QuestionKind::Picture && copy.asIs) {
-            copy.asIs = false;  // the copy gets a picture file of its own
-            copy.imageFile = kSourceImageFolder + u'/' +
-                             QFileInfo(copy.picture).completeBaseName() + u'.' +
-                             suffixOf(set_.questions[current_].imageFile);
-        }
-        after.questions.insert(current_ + 1, copy);
-        const int before = current_++;
-        change(after, QStringLiteral("копия вопроса"), -1, before);
     });
     button(QStringLiteral("Удалить"), QStringLiteral("remove"), 1, 1, [this] {
-        if (current_ < 0) {
-            return;
+        if (current_ >= 0) {
+            change(withoutQuestion(set_, current_), QStringLiteral("удаление вопроса"));
         }
-        QuestionSet after = set_;
-        after.questions.removeAt(current_);
-        const int before = current_;
-        current_ = std::min(current_, int(after.questions.size()) - 1);
-        change(after, QStringLiteral("удаление вопроса"), -1, before);
     });
     leftLayout->addLayout(buttons);
+    connectListPanel();
+    return left;
+}
 
-    pages_ = new QStackedWidget;
-    pages_->addWidget(
-        new QLabel(QStringLiteral("Добавьте вопрос кнопкой «+ Текстом» или "
-                                  "«+ Из картинки».")));
-    pages_->addWidget(buildTypedPage());
-    pages_->addWidget(buildPicturePage());
+// The title, the labels and the list's order and choice, as the teacher changes them.
+void EditorWindow::connectListPanel() {
+    connect(title_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        const QString text = withGuillemets(typed);  // a " would end the title in «Коды.txt»
+        if (text != typed) {
+            const int cursor = title_->cursorPosition();
+            title_->setText(text);
+            title_->setCursorPosition(cursor);
+        }
+        SetDraft after = set_;
+        after.title = text;
+        change(after, QStringLiteral("название"), kTitleKey);
+    });
+    connect(labels_, &QComboBox::activated, this, [this](int index) {
+        SetDraft after = set_;
+        after.labels = index == 1 ? LabelStyle::Digits : LabelStyle::Letters;
+        change(after, QStringLiteral("подписи вариантов"));
+    });
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!updating_ && row != current_) {
+            current_ = row;
+            showQuestion();
+        }
+    });
+    connect(list_->model(), &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex&, int from, int, const QModelIndex&, int to) {
+                if (!updating_) {
+                    moveQuestion(from, to > from ? to - 1 : to);
+                }
+            });
+}
 
-    // One row, so that the editor above it keeps its height; the chosen answer stands out in
-    // green, not as a faintly pressed button.
+// One row, so that the editor above it keeps its height; the chosen answer stands out in
+// green, not as a faintly pressed button.
+QWidget* EditorWindow::buildAnswerRow() {
     auto* answerBox = new QWidget;
     answerBox->setObjectName(QStringLiteral("answerRow"));
     answerBox->setStyleSheet(
@@ -247,249 +248,23 @@ void EditorWindow::buildWidgets() {
         answerLayout->addWidget(answerButtons_[k]);
     }
     connect(answers_, &QButtonGroup::idClicked, this, [this](int id) {
-        changeQuestion([id](Question& q) { q.right = id; }, QStringLiteral("верный ответ"));
+        changeQuestion([id](QuestionDraft& q) { q.right = id; }, QStringLiteral("верный ответ"));
     });
-
-    auto* middle = new QWidget;
-    auto* middleLayout = new QVBoxLayout(middle);
-    middleLayout->addWidget(pages_, 1);
-    middleLayout->addWidget(answerBox);
-
-    // Under the editor: the preview at the trainer's size, and beside it what is wrong.
-    auto* bottom = new QWidget;
-    auto* bottomLayout = new QHBoxLayout(bottom);
-    bottomLayout->setContentsMargins(9, 0, 9, 0);
-    auto* previewColumn = new QVBoxLayout;
-    previewColumn->addWidget(new QLabel(QStringLiteral("Так вопрос увидит ученик:")));
-    preview_ = new QLabel;
-    preview_->setObjectName(QStringLiteral("preview"));
-    preview_->setFrameShape(QFrame::Box);  // the trainer's picture box has a single border
-    preview_->setLineWidth(1);
-    preview_->setFixedSize(kPictureWidth + 2, kPictureHeight + 2);
-    preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    preview_->setAutoFillBackground(true);
-    QPalette palette = preview_->palette();
-    palette.setColor(QPalette::Window, kPictureBackground);
-    preview_->setPalette(palette);
-    previewColumn->addWidget(preview_);
-    previewColumn->addStretch(1);
-    bottomLayout->addLayout(previewColumn);
-    auto* checkColumn = new QVBoxLayout;
-    warnings_ = new QLabel;
-    warnings_->setObjectName(QStringLiteral("warnings"));
-    warnings_->setTextFormat(Qt::PlainText);
-    warnings_->setWordWrap(true);
-    warnings_->setStyleSheet(QStringLiteral("color: #a00000;"));
-    warnings_->setMinimumWidth(kCheckColumnWidth);
-    checkColumn->addWidget(warnings_);
-    auto* problemsLabel =
-        new QLabel(QStringLiteral("Проверка набора (двойной щелчок открывает "
-                                  "вопрос):"));
-    problemsLabel->setWordWrap(true);
-    checkColumn->addWidget(problemsLabel);
-    problems_ = new QListWidget;
-    problems_->setObjectName(QStringLiteral("problemList"));
-    problems_->setWordWrap(true);
-    problems_->setMinimumWidth(kCheckColumnWidth);
-    checkColumn->addWidget(problems_, 1);
-    information_ = new QLabel;
-    information_->setObjectName(QStringLiteral("information"));
-    information_->setTextFormat(Qt::PlainText);
-    information_->setWordWrap(true);
-    information_->setMinimumWidth(kCheckColumnWidth);
-    checkColumn->addWidget(information_);
-    bottomLayout->addLayout(checkColumn, 1);
-    connect(problems_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        const int index = item->data(Qt::UserRole).toInt();
-        if (index >= 0) {
-            selectQuestion(index);
-        }
-    });
-
-    // What a school screen of 1024 × 768 holds: the list and the question's editor side by
-    // side, the preview and the check under both; every border between them can be dragged,
-    // and the editor scrolls when a small window leaves it too little room.
-    auto* scroller = new QScrollArea;
-    scroller->setObjectName(QStringLiteral("editorScroller"));
-    scroller->setWidget(middle);
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setFocusPolicy(Qt::NoFocus);  // a click on a symbol button leaves the field focused
-    auto* top = new QSplitter;
-    top->setObjectName(QStringLiteral("topSplitter"));
-    top->addWidget(left);
-    top->addWidget(scroller);
-    top->setStretchFactor(1, 1);
-    top->setChildrenCollapsible(false);
-    left->setMinimumWidth(200);
-    top->setSizes({260, 740});
-    auto* splitter = new QSplitter(Qt::Vertical);
-    splitter->setObjectName(QStringLiteral("mainSplitter"));
-    splitter->addWidget(top);
-    splitter->addWidget(bottom);
-    splitter->setStretchFactor(0, 1);
-    splitter->setChildrenCollapsible(false);
-    setCentralWidget(splitter);
-    statusBar();
-
-    connect(title_, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        const QString text = withGuillemets(typed);  // a " would end the title in «Коды.txt»
-        if (text != typed) {
-            const int cursor = title_->cursorPosition();
-            title_->setText(text);
-            title_->setCursorPosition(cursor);
-        }
-        QuestionSet after = set_;
-        after.title = text;
-        change(after, QStringLiteral("название"), kTitleKey);
-    });
-    connect(labels_, &QComboBox::activated, this, [this](int index) {
-        QuestionSet after = set_;
-        after.labels = index == 1 ? LabelStyle::Digits : LabelStyle::Letters;
-        change(after, QStringLiteral("подписи вариантов"));
-    });
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!updating_ && row != current_) {
-            current_ = row;
-            showQuestion();
-        }
-    });
-    connect(list_->model(), &QAbstractItemModel::rowsMoved, this,
-            [this](const QModelIndex&, int from, int, const QModelIndex&, int to) {
-                if (!updating_) {
-                    moveQuestion(from, to > from ? to - 1 : to);
-                }
-            });
+    return answerBox;
 }
 
-QWidget* EditorWindow::buildTypedPage() {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    // Every symbol in sight, in two rows: indices and physics signs, then Greek letters.
-    auto* palette = new QGridLayout;
-    palette->setSpacing(2);
-    const auto paletteButton = [&](const QString& text, const QString& tip, int at,
-                                   const std::function<void(RichLineEdit*)>& act) {
-        auto* b = new QToolButton;
-        b->setText(text);
-        b->setToolTip(tip);
-        b->setMinimumSize(24, 24);  // wider where a sign needs it
-        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        b->setFocusPolicy(Qt::NoFocus);  // the text field keeps the focus and the cursor
-        connect(b, &QToolButton::clicked, this, [this, act, text] {
-            if (focusWidget() == title_) {      // the buttons never take the focus
-                if (kSymbols.contains(text)) {  // the title has no indices, only signs
-                    title_->insert(text);
-                }
-                return;
-            }
-            if (lastEdit_) {
-                act(lastEdit_);
-            }
-        });
-        palette->addWidget(b, at / kPaletteColumns, at % kPaletteColumns);
-        return b;
-    };
-    paletteButton(QStringLiteral("x₂"), QStringLiteral("Нижний индекс (Ctrl+=): v₀"), 0,
-                  [](RichLineEdit* e) { e->toggleScript(Script::Sub); })
-        ->setObjectName(QStringLiteral("subscript"));
-    paletteButton(QStringLiteral("x²"), QStringLiteral("Верхний индекс (Ctrl+Shift+=): x², 10⁵"), 1,
-                  [](RichLineEdit* e) { e->toggleScript(Script::Super); })
-        ->setObjectName(QStringLiteral("superscript"));
-    // Formulas: the command typed with its braces, the cursor in the first of them.
-    const struct {
-        const char* face;
-        const char* name;
-        int arguments;
-        const char* tip;
-    } formulas[] = {
-        {"a/b", "frac", 2, "Дробь: \\frac{числитель}{знаменатель}"},
-        {"√x", "sqrt", 1, "Корень: \\sqrt{v_x^2 + v_y^2}"},
-        {"→a", "vec", 1, "Вектор: \\vec{F}"},
-        {"ā", "bar", 1, "Черта сверху: \\bar{v}"},
-    };
-    for (int i = 0; i < 4; ++i) {
-        const QString name = QString::fromLatin1(formulas[i].name);
-        const int arguments = formulas[i].arguments;
-        paletteButton(QString::fromUtf8(formulas[i].face), QString::fromUtf8(formulas[i].tip),
-                      i + 2,
-                      [name, arguments](RichLineEdit* e) { e->insertCommand(name, arguments); })
-            ->setObjectName(QStringLiteral("formula-") + name);
-    }
-    for (int i = 0; i < kSymbols.size(); ++i) {
-        const QString symbol = kSymbols[i];
-        paletteButton(symbol, QStringLiteral("Вставить «%1»").arg(symbol), i + 6,
-                      [symbol](RichLineEdit* e) { e->insertSymbol(symbol); });
-    }
-    // One width for all, so that the two rows line up.
-    int widest = 0;
-    for (int i = 0; i < palette->count(); ++i) {
-        widest = std::max(widest, palette->itemAt(i)->widget()->sizeHint().width());
-    }
-    for (int i = 0; i < palette->count(); ++i) {
-        palette->itemAt(i)->widget()->setMinimumWidth(widest);
-    }
-    palette->setColumnStretch(kPaletteColumns, 1);
-    layout->addLayout(palette);
-    auto* subKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+=")), page);
-    connect(subKey, &QShortcut::activated, this, [this] {
-        if (lastEdit_) {
-            lastEdit_->toggleScript(Script::Sub);
-        }
-    });
-    auto* superKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+=")), page);
-    connect(superKey, &QShortcut::activated, this, [this] {
-        if (lastEdit_) {
-            lastEdit_->toggleScript(Script::Super);
-        }
-    });
-
-    layout->addWidget(new QLabel(QStringLiteral("Текст вопроса:")));
-    text_ = new RichLineEdit(4);
-    text_->setObjectName(QStringLiteral("questionText"));
-    layout->addWidget(text_);
-    connect(text_, &RichLineEdit::markupEdited, this, [this] {
-        const QString markup = text_->markup();
-        changeQuestion([&](Question& q) { q.text = markup; }, QStringLiteral("текст вопроса"),
+// What the teacher does on the two pages becomes a change of the current question.
+void EditorWindow::connectPages() {
+    connect(typedPage_, &TypedPage::textEdited, this, [this](const QString& markup) {
+        changeQuestion([&](QuestionDraft& q) { q.text = markup; }, QStringLiteral("текст вопроса"),
                        kTextKey);
     });
-    auto* grid = new QGridLayout;
-    for (int k = 0; k < 4; ++k) {
-        optionLabels_[k] = new QLabel;
-        options_[k] = new RichLineEdit(1);
-        options_[k]->setObjectName(QStringLiteral("option%1").arg(k + 1));
-        grid->addWidget(optionLabels_[k], k, 0);
-        grid->addWidget(options_[k], k, 1);
-        connect(options_[k], &RichLineEdit::markupEdited, this, [this, k] {
-            const QString markup = options_[k]->markup();
-            changeQuestion([&](Question& q) { q.options[k] = markup; },
-                           QStringLiteral("вариант %1").arg(k + 1), kOptionKey + k);
-        });
-    }
-    layout->addLayout(grid);
-    for (RichLineEdit* e : {text_, options_[0], options_[1], options_[2], options_[3]}) {
-        connect(e, &RichLineEdit::focused, this, [this](RichLineEdit* self) { lastEdit_ = self; });
-        connect(e, &RichLineEdit::imagePasted, this, &EditorWindow::pasteImageFrom);  // a figure
-    }
-    lastEdit_ = text_;
-
-    auto* figureRow = new QHBoxLayout;
-    figureName_ = new QLabel;
-    figureName_->setTextFormat(Qt::PlainText);
-    auto* choose = new QPushButton(QStringLiteral("Рисунок…"));
-    choose->setObjectName(QStringLiteral("chooseFigure"));
-    auto* remove = new QPushButton(QStringLiteral("Без рисунка"));
-    placement_ = new QComboBox;
-    placement_->setObjectName(QStringLiteral("placement"));
-    placement_->addItems({QStringLiteral("справа от текста"), QStringLiteral("под текстом")});
-    figureRow->addWidget(new QLabel(QStringLiteral("Рисунок:")));
-    figureRow->addWidget(figureName_, 1);
-    figureRow->addWidget(placement_);
-    figureRow->addWidget(choose);
-    figureRow->addWidget(remove);
-    layout->addLayout(figureRow);
-    layout->addStretch(1);
-    connect(choose, &QPushButton::clicked, this, [this] {
+    connect(typedPage_, &TypedPage::optionEdited, this, [this](int k, const QString& markup) {
+        changeQuestion([&](QuestionDraft& q) { q.options[k] = markup; },
+                       QStringLiteral("вариант %1").arg(k + 1), kOptionKey + k);
+    });
+    connect(typedPage_, &TypedPage::imagePasted, this, &EditorWindow::pasteImageFrom);
+    connect(typedPage_, &TypedPage::figureWanted, this, [this] {
         const QString path = QFileDialog::getOpenFileName(
             this, QStringLiteral("Рисунок к вопросу"), folder_,
             QStringLiteral("Картинки (*.png *.jpg *.jpeg *.bmp *.gif)"));
@@ -497,60 +272,24 @@ QWidget* EditorWindow::buildTypedPage() {
             setFigureFromFile(path);
         }
     });
-    connect(remove, &QPushButton::clicked, this, [this] {
+    connect(typedPage_, &TypedPage::figureRemoved, this, [this] {
         changeQuestion(
-            [](Question& q) {
+            [](QuestionDraft& q) {
                 q.figureFile.clear();
                 q.figureBytes.clear();
             },
             QStringLiteral("без рисунка"));
     });
-    connect(placement_, &QComboBox::activated, this, [this](int index) {
-        changeQuestion(
-            [index](Question& q) {
-                q.placement = index == 1 ? FigurePlacement::Below : FigurePlacement::Beside;
-            },
-            QStringLiteral("место рисунка"));
+    connect(typedPage_, &TypedPage::placementChosen, this, [this](FigurePlacement placement) {
+        changeQuestion([placement](QuestionDraft& q) { q.placement = placement; },
+                       QStringLiteral("место рисунка"));
     });
-    return page;
-}
 
-QWidget* EditorWindow::buildPicturePage() {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    crop_ = new CropView;
-    crop_->setObjectName(QStringLiteral("cropView"));
-    layout->addWidget(crop_, 1);
-    auto* row = new QHBoxLayout;
-    auto* open = new QPushButton(QStringLiteral("Файл…"));
-    auto* paste = new QPushButton(QStringLiteral("Вставить (Ctrl+V)"));
-    paste->setObjectName(QStringLiteral("paste"));
-    auto* whole = new QPushButton(QStringLiteral("Вся картинка"));
-    row->addWidget(open);
-    row->addWidget(paste);
-    row->addWidget(whole);
-    layout->addLayout(row);
-    auto* hint =
-        new QLabel(QStringLiteral("Выделите мышью часть, которую увидит ученик; большая "
-                                  "картинка уменьшится до 649 × 257."));
-    hint->setWordWrap(true);
-    layout->addWidget(hint);
-    layout->addWidget(
-        new QLabel(QStringLiteral("Описание для ученика, который не видит картинку "
-                                  "(его прочтёт экранный диктор):")));
-    description_ = new QPlainTextEdit;
-    description_->setObjectName(QStringLiteral("pictureDescription"));
-    description_->setPlaceholderText(
-        QStringLiteral("Текст вопроса и варианты словами, как их видно на картинке"));
-    description_->setTabChangesFocus(true);
-    description_->setFixedHeight(QFontMetrics(description_->font()).lineSpacing() * 3 + 12);
-    layout->addWidget(description_);
-    connect(description_, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = description_->toPlainText();
-        changeQuestion([&](Question& q) { q.description = text; },
+    connect(picturePage_, &PicturePage::descriptionEdited, this, [this](const QString& text) {
+        changeQuestion([&](QuestionDraft& q) { q.description = text; },
                        QStringLiteral("описание картинки"), kDescriptionKey);
     });
-    connect(open, &QPushButton::clicked, this, [this] {
+    connect(picturePage_, &PicturePage::fileWanted, this, [this] {
         const QString path = QFileDialog::getOpenFileName(
             this, QStringLiteral("Картинка вопроса"), folder_,
             QStringLiteral("Картинки (*.png *.jpg *.jpeg *.bmp *.gif)"));
@@ -558,33 +297,14 @@ QWidget* EditorWindow::buildPicturePage() {
             setPictureFromFile(path);
         }
     });
-    connect(paste, &QPushButton::clicked, this, &EditorWindow::pasteImage);
-    connect(whole, &QPushButton::clicked, this, [this] {
-        changeQuestion(
-            [](Question& q) {
-                if (q.asIs) {  // the imported file is kept as it is, the picture made from it
-                    q.imageFile = kSourceImageFolder + u'/' + QFileInfo(q.picture).fileName();
-                }
-                q.crop = QRect();
-                q.asIs = false;
-            },
-            QStringLiteral("вся картинка"));
+    connect(picturePage_, &PicturePage::pasteWanted, this, &EditorWindow::pasteImage);
+    connect(picturePage_, &PicturePage::wholeWanted, this, [this] {
+        changeQuestion(withWholePicture(set_, current_), QStringLiteral("вся картинка"));
     });
-    connect(crop_, &CropView::cropChanged, this, [this](QRect crop) {
-        changeQuestion(
-            [&](Question& q) {
-                if (q.asIs) {
-                    // From now on the picture is made from the imported file, kept as a source.
-                    q.asIs = false;
-                    q.imageFile = kSourceImageFolder + u'/' + q.picture;
-                }
-                q.crop = crop;
-            },
-            QStringLiteral("обрезка"));
+    connect(picturePage_, &PicturePage::cropChanged, this, [this](QRect crop) {
+        changeQuestion(withCrop(set_, current_, crop), QStringLiteral("обрезка"));
     });
-    return page;
 }
-
 void EditorWindow::buildActions() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Набор"));
     file->addAction(QStringLiteral("Открыть папку…"), QKeySequence::Open, this, [this] {
@@ -660,30 +380,43 @@ void EditorWindow::updateTitle() {
                    QStringLiteral(" — Редактор наборов Тестолёта"));
 }
 
-void EditorWindow::change(const QuestionSet& after, const QString& what, int mergeKey,
+void EditorWindow::change(const SetDraft& after, const QString& what, int mergeKey,
                           int currentBefore) {
     if (after == set_) {
         return;
     }
-    QuestionSet before = set_;
+    SetDraft before = set_;
     set_ = after;
-    undo_.push(new SetChange(this, std::move(before), set_,
-                             currentBefore == kSameQuestion ? current_ : currentBefore, current_,
-                             what, mergeKey));
+    undo_.push(new SetChange(
+        [this](const SetDraft& set, int current) { applySet(set, current); }, std::move(before),
+        set_, currentBefore == kSameQuestion ? current_ : currentBefore, current_, what, mergeKey));
     showSet();
 }
 
-void EditorWindow::changeQuestion(const std::function<void(Question&)>& edit, const QString& what,
-                                  int mergeKey) {
+void EditorWindow::changeQuestion(const std::function<void(QuestionDraft&)>& edit,
+                                  const QString& what, int mergeKey) {
     if (updating_ || current_ < 0 || current_ >= set_.questions.size()) {
         return;
     }
-    QuestionSet after = set_;
+    SetDraft after = set_;
     edit(after.questions[current_]);
     change(after, what, mergeKey);
 }
 
-void EditorWindow::applySet(const QuestionSet& set, int current) {
+void EditorWindow::change(const EditedSet& edited, const QString& what) {
+    const int before = current_;
+    current_ = edited.current;
+    change(edited.set, what, -1, before);
+}
+
+void EditorWindow::changeQuestion(const EditedSet& edited, const QString& what) {
+    if (updating_ || current_ < 0 || current_ >= set_.questions.size()) {
+        return;
+    }
+    change(edited, what);
+}
+
+void EditorWindow::applySet(const SetDraft& set, int current) {
     set_ = set;
     current_ = std::min(current, int(set_.questions.size()) - 1);
     showSet();
@@ -729,45 +462,21 @@ void EditorWindow::showQuestion() {
         answerButtons_[k]->setText(label);
         answerShortcuts_[k]->setText(QStringLiteral("Верный ответ %1").arg(label));
         answerButtons_[k]->setEnabled(has);
-        optionLabels_[k]->setText(label + u')');
     }
-    if (!has) {
-        pages_->setCurrentIndex(0);
-        answers_->setExclusive(false);
-        for (QPushButton* b : answerButtons_) {
-            b->setChecked(false);
-        }
-        answers_->setExclusive(true);
-        updating_ = false;
-        refreshPreview();
-        return;
-    }
-    const Question& q = set_.questions[current_];
+    typedPage_->setLabels(set_.labels);
     answers_->setExclusive(false);
     for (int k = 0; k < 4; ++k) {
-        answerButtons_[k]->setChecked(q.right == k + 1);
+        answerButtons_[k]->setChecked(has && set_.questions[current_].right == k + 1);
     }
     answers_->setExclusive(true);
-    if (q.kind == QuestionKind::Typed) {
+    if (!has) {
+        pages_->setCurrentIndex(0);
+    } else if (const QuestionDraft& q = set_.questions[current_]; q.kind == QuestionKind::Typed) {
         pages_->setCurrentIndex(1);
-        text_->setMarkup(q.text);
-        for (int k = 0; k < 4; ++k) {
-            options_[k]->setMarkup(q.options[k]);
-        }
-        figureName_->setText(q.figureFile.isEmpty() ? QStringLiteral("нет") : q.figureFile);
-        placement_->setCurrentIndex(q.placement == FigurePlacement::Below ? 1 : 0);
+        typedPage_->showQuestion(q);
     } else {
         pages_->setCurrentIndex(2);
-        QImage image;
-        try {
-            image = q.imageBytes.isEmpty() ? QImage() : decodeImage(q.imageBytes, q.imageFile);
-        } catch (const quiz::QuizError&) {
-            // the preview says why
-        }
-        crop_->setImage(image, q.crop);
-        if (description_->toPlainText() != q.description) {
-            description_->setPlainText(q.description);
-        }
+        picturePage_->showQuestion(q);
     }
     updating_ = false;
     refreshPreview();
@@ -775,48 +484,19 @@ void EditorWindow::showQuestion() {
 
 void EditorWindow::refreshPreview() {
     if (current_ < 0 || current_ >= set_.questions.size()) {
-        preview_->clear();
-        warnings_->clear();
-        return;
+        preview_->clearQuestion();
+    } else {
+        preview_->showQuestion(set_.questions[current_], set_.labels);
     }
-    const Question& q = set_.questions[current_];
-    const Rendering r = renderQuestion(q, set_.labels);
-    preview_->setPixmap(QPixmap::fromImage(r.image));
-    QStringList lines = r.warnings;
-    if (q.kind == QuestionKind::Picture && q.imageBytes.isEmpty()) {
-        // Not yet a picture, rather than a damaged one.
-        lines =
-            QStringList{QStringLiteral("Картинки нет: вставьте снимок экрана (Ctrl+V) или "
-                                       "откройте файл.")};
-    } else if (!r.error.isEmpty()) {
-        lines.prepend(r.error);
-    }
-    if (q.kind == QuestionKind::Picture &&
-        q.description.trimmed().toUtf8().size() > qsizetype(quiz::kMaxDescriptionBytes)) {
-        lines << QStringLiteral(
-                     "Описание длиннее %1 байт: тренажёр передаст диктору только "
-                     "его начало.")
-                     .arg(quiz::kMaxDescriptionBytes);
-    }
-    warnings_->setText(lines.join(u'\n'));
 }
 
 QStringList EditorWindow::previewWarnings() const {
-    return warnings_->text().split(u'\n', Qt::SkipEmptyParts);
+    return preview_->warnings();
 }
 
 void EditorWindow::runCheck() {
     report_ = check_.run(set_);
-    problems_->clear();
-    for (const ListedProblem& p : report_.problems) {
-        auto* item = new QListWidgetItem(p.text, problems_);
-        item->setData(Qt::UserRole, p.question);
-    }
-    if (report_.problems.isEmpty()) {
-        problems_->addItem(QStringLiteral("Ошибок не найдено: тренажёр прочтёт набор."));
-        problems_->item(0)->setData(Qt::UserRole, -1);
-    }
-    information_->setText(report_.information.join(u'\n'));
+    preview_->showReport(report_);
 }
 
 void EditorWindow::moveQuestion(int from, int to) {
@@ -824,10 +504,10 @@ void EditorWindow::moveQuestion(int from, int to) {
         refreshList();
         return;
     }
-    QuestionSet after = set_;
-    after.questions.move(from, std::clamp(to, 0, int(after.questions.size()) - 1));
-    current_ = std::clamp(to, 0, int(after.questions.size()) - 1);
-    change(after, QStringLiteral("перестановка"), -1, from);
+    // Undone, it shows the question where it was before the move.
+    const EditedSet moved = withMove(set_, from, to);
+    current_ = moved.current;
+    change(moved.set, QStringLiteral("перестановка"), -1, from);
 }
 
 void EditorWindow::selectQuestion(int index) {
@@ -840,73 +520,50 @@ void EditorWindow::selectQuestion(int index) {
 }
 
 void EditorWindow::addTypedQuestion() {
-    QuestionSet after = set_;
-    Question q;
-    q.picture = freePictureName(set_);
-    after.questions.insert(current_ + 1, q);
-    const int before = current_++;
-    change(after, QStringLiteral("новый вопрос"), -1, before);
-    text_->setFocus();
+    change(withNewQuestion(set_, current_, QuestionKind::Typed), QStringLiteral("новый вопрос"));
+    typedPage_->focusText();
 }
 
 void EditorWindow::addPictureQuestion() {
-    QuestionSet after = set_;
-    Question q;
-    q.kind = QuestionKind::Picture;
-    q.picture = freePictureName(set_);
-    after.questions.insert(current_ + 1, q);
-    const int before = current_++;
-    change(after, QStringLiteral("новый вопрос из картинки"), -1, before);
-    crop_->setFocus();
+    change(withNewQuestion(set_, current_, QuestionKind::Picture),
+           QStringLiteral("новый вопрос из картинки"));
+    picturePage_->focusCrop();
 }
 
 bool EditorWindow::takeImage(const QByteArray& bytes, const QString& name, const QString& suffix,
-                             bool asFigure) {
+                             ImageUse use) {
     try {
         decodeImage(bytes, name);
     } catch (const quiz::QuizError& error) {
         showError(QString::fromStdString(error.what()));
         return false;
     }
-    if (current_ < 0 || (asFigure != (set_.questions[current_].kind == QuestionKind::Typed))) {
-        asFigure ? addTypedQuestion() : addPictureQuestion();
+    const QuestionKind kind = use == ImageUse::Figure ? QuestionKind::Typed : QuestionKind::Picture;
+    if (current_ < 0 || set_.questions[current_].kind != kind) {
+        kind == QuestionKind::Typed ? addTypedQuestion() : addPictureQuestion();
     }
-    const QString stem = QFileInfo(set_.questions[current_].picture).completeBaseName();
-    changeQuestion(
-        [&](Question& q) {
-            if (asFigure) {
-                q.figureFile =
-                    kSourceImageFolder + u'/' + stem + QStringLiteral("-рисунок.") + suffix;
-                q.figureBytes = bytes;
-            } else {
-                q.imageFile = kSourceImageFolder + u'/' + stem + u'.' + suffix;
-                q.imageBytes = bytes;
-                q.crop = QRect();
-                q.asIs = false;
-            }
-        },
-        asFigure ? QStringLiteral("рисунок") : QStringLiteral("картинка"));
+    changeQuestion(withImage(set_, current_, use, bytes, suffix), use == ImageUse::Figure
+                                                                      ? QStringLiteral("рисунок")
+                                                                      : QStringLiteral("картинка"));
     return true;
 }
 
-bool EditorWindow::setPictureFromFile(const QString& path) {
+bool EditorWindow::takeImageFile(const QString& path, ImageUse use) {
+    const QString name = QFileInfo(path).fileName();
     try {
-        return takeImage(readFile(path, QFileInfo(path).fileName()), QFileInfo(path).fileName(),
-                         suffixOf(path), false);
+        return takeImage(readFile(path, name), name, imageSuffix(path), use);
     } catch (const quiz::QuizError& error) {
         showError(QString::fromStdString(error.what()));
         return false;
     }
 }
 
+bool EditorWindow::setPictureFromFile(const QString& path) {
+    return takeImageFile(path, ImageUse::Picture);
+}
+
 bool EditorWindow::setFigureFromFile(const QString& path) {
-    try {
-        return takeImage(readFile(path, QFileInfo(path).fileName()), QFileInfo(path).fileName(),
-                         suffixOf(path), true);
-    } catch (const quiz::QuizError& error) {
-        showError(QString::fromStdString(error.what()));
-        return false;
-    }
+    return takeImageFile(path, ImageUse::Figure);
 }
 
 bool EditorWindow::pasteImage() {
@@ -932,7 +589,7 @@ bool EditorWindow::pasteImageFrom(const QMimeData* data) {
     // Into a typed question it goes as its figure.
     const bool figure = current_ >= 0 && set_.questions[current_].kind == QuestionKind::Typed;
     return takeImage(pngBytes(image), QStringLiteral("из буфера обмена"), QStringLiteral("png"),
-                     figure);
+                     figure ? ImageUse::Figure : ImageUse::Picture);
 }
 
 void EditorWindow::showError(const QString& text) {
@@ -962,7 +619,7 @@ bool EditorWindow::openFolder(const QString& folder) {
     if (!confirmDiscard()) {
         return false;
     }
-    std::optional<QuestionSet> opened;
+    std::optional<SetDraft> opened;
     QStringList problems;
     QString keptAs;
     try {
@@ -1005,9 +662,9 @@ bool EditorWindow::openFolder(const QString& folder) {
     return true;
 }
 
-std::optional<QuestionSet> EditorWindow::openSafely(const QString& folder, QStringList& problems,
-                                                    QString& keptAs) {
-    const auto open = [&]() -> std::optional<QuestionSet> {
+std::optional<SetDraft> EditorWindow::openSafely(const QString& folder, QStringList& problems,
+                                                 QString& keptAs) {
+    const auto open = [&]() -> std::optional<SetDraft> {
         try {
             return openSet(folder, &problems);
         } catch (const TitleWithComma& error) {

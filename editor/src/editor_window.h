@@ -9,28 +9,30 @@
 
 #include "live_check.h"
 #include "question.h"
+#include "set_edits.h"
 
 class QAction;
 class QButtonGroup;
 class QComboBox;
-class QLabel;
 class QMenu;
 class QMimeData;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 
 namespace editor {
 
-class CropView;
 struct ImportResult;
-class RichLineEdit;
+class PicturePage;
+class PreviewPanel;
+class TypedPage;
 
-// The editor's window: the list of questions, the editor of the current one, the live preview
-// at the trainer's size and colours, and the problems of the set. Every change goes through
-// the undo stack as the whole set before and after it.
+// The editor's window: the list of questions beside the page that edits the current one
+// (typed_page.h, picture_page.h), the preview and the set's check under both (preview_panel.h).
+// The window holds the set, opens, saves and closes it, and turns what its panels ask for into
+// changes; every change goes through the undo stack as the whole set before and after it
+// (set_change.h), the edits of its buttons made by set_edits.h.
 class EditorWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -41,7 +43,7 @@ class EditorWindow : public QMainWindow {
     bool save();                             // to the folder; asks for one when there is none
     bool saveTo(const QString& folder);
 
-    const QuestionSet& set() const { return set_; }
+    const SetDraft& set() const { return set_; }
     int current() const { return current_; }
     const QString& folder() const { return folder_; }
     QUndoStack& undoStack() { return undo_; }
@@ -70,7 +72,7 @@ class EditorWindow : public QMainWindow {
     void setMessageSink(std::function<void(const QString&)> sink) { sink_ = std::move(sink); }
 
     // Applies a set from the undo stack; not for other callers.
-    void applySet(const QuestionSet& set, int current);
+    void applySet(const SetDraft& set, int current);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,19 +81,25 @@ class EditorWindow : public QMainWindow {
 
   private:
     void buildWidgets();
+    QWidget* buildListPanel();
+    void connectListPanel();
+    QWidget* buildAnswerRow();
+    void connectPages();
     void buildActions();
     void buildImportActions(QMenu* menu);
     void buildPaperActions(QMenu* menu);
     bool addImported(const ImportResult& result, const QString& file, const QString& what);
-    QWidget* buildTypedPage();
-    QWidget* buildPicturePage();
     static constexpr int kSameQuestion = -2;
     // Makes after the set, as one step of the undo stack; currentBefore is the question shown
     // before it when that was another one.
-    void change(const QuestionSet& after, const QString& what, int mergeKey = -1,
+    void change(const SetDraft& after, const QString& what, int mergeKey = -1,
                 int currentBefore = kSameQuestion);
-    void changeQuestion(const std::function<void(Question&)>& edit, const QString& what,
+    void changeQuestion(const std::function<void(QuestionDraft&)>& edit, const QString& what,
                         int mergeKey = -1);
+    // An edit of the set with the question to show after it, as one step.
+    void change(const EditedSet& edited, const QString& what);
+    // The same for an edit of the current question; none while the window fills its fields.
+    void changeQuestion(const EditedSet& edited, const QString& what);
     void showSet();
     void showQuestion();
     void refreshPreview();
@@ -102,15 +110,16 @@ class EditorWindow : public QMainWindow {
     // The set of folder, asking before a damaged source gives way to «Коды.txt» (the source kept
     // under the name keptAs) or an unquoted comma is taken into the title; nothing when the
     // teacher said no.
-    std::optional<QuestionSet> openSafely(const QString& folder, QStringList& problems,
-                                          QString& keptAs);
+    std::optional<SetDraft> openSafely(const QString& folder, QStringList& problems,
+                                       QString& keptAs);
     void showError(const QString& text);
     bool pasteImageFrom(const QMimeData* data);
     bool takeImage(const QByteArray& bytes, const QString& name, const QString& suffix,
-                   bool asFigure);
+                   ImageUse use);
+    bool takeImageFile(const QString& path, ImageUse use);
     void updateTitle();
 
-    QuestionSet set_;
+    SetDraft set_;
     int current_ = -1;
     QString folder_;
     QUndoStack undo_;
@@ -118,7 +127,7 @@ class EditorWindow : public QMainWindow {
     SetReport report_;
     QTimer checkTimer_;
     bool updating_ = false;
-    std::optional<Question> shown_;  // what the editor and the preview show
+    std::optional<QuestionDraft> shown_;  // what the editor and the preview show
     LabelStyle shownLabels_ = LabelStyle::Letters;
     std::function<void(const QString&)> sink_;
 
@@ -126,21 +135,12 @@ class EditorWindow : public QMainWindow {
     QComboBox* labels_ = nullptr;
     QListWidget* list_ = nullptr;
     QStackedWidget* pages_ = nullptr;
-    RichLineEdit* text_ = nullptr;
-    std::array<RichLineEdit*, 4> options_{};
-    std::array<QLabel*, 4> optionLabels_{};
-    RichLineEdit* lastEdit_ = nullptr;
-    QComboBox* placement_ = nullptr;
-    QLabel* figureName_ = nullptr;
-    CropView* crop_ = nullptr;
-    QPlainTextEdit* description_ = nullptr;
+    TypedPage* typedPage_ = nullptr;
+    PicturePage* picturePage_ = nullptr;
     QButtonGroup* answers_ = nullptr;
     std::array<QPushButton*, 4> answerButtons_{};
     std::array<QAction*, 4> answerShortcuts_{};
-    QLabel* preview_ = nullptr;
-    QLabel* warnings_ = nullptr;
-    QListWidget* problems_ = nullptr;
-    QLabel* information_ = nullptr;
+    PreviewPanel* preview_ = nullptr;
 };
 
 }  // namespace editor

@@ -85,9 +85,9 @@ void EditorWindow::buildImportActions(QMenu* menu) {
 bool EditorWindow::addImported(const ImportResult& result, const QString& file,
                                const QString& what) {
     if (!result.questions.isEmpty()) {
-        QList<Question> questions = result.questions;
+        QList<QuestionDraft> questions = result.questions;
         nameQuestions(questions, set_);
-        QuestionSet after = set_;
+        SetDraft after = set_;
         const int before = current_;
         for (int i = 0; i < questions.size(); ++i) {
             after.questions.insert(current_ + 1 + i, questions[i]);

@@ -300,7 +300,7 @@ struct Answer {
 
 // One question, from its text without comments; the reason when it is not one the trainer can
 // ask.
-std::variant<Question, QString> parseQuestion(QString s) {
+std::variant<QuestionDraft, QString> parseQuestion(QString s) {
     s = s.trimmed();
     if (s.startsWith(QStringLiteral("::"))) {
         const qsizetype end = findUnescaped(s, QStringLiteral("::"), 2);
@@ -391,7 +391,7 @@ std::variant<Question, QString> parseQuestion(QString s) {
     if (rightCount != 1) {
         return QStringLiteral("верных вариантов %1, а нужен один").arg(rightCount);
     }
-    Question q;
+    QuestionDraft q;
     if (!after.isEmpty()) {
         before += QStringLiteral(" ___ ") + after;  // a gap in the sentence
     }
@@ -428,7 +428,7 @@ ImportResult parseGift(const QString& text) {
             return;
         }
         auto parsed = parseQuestion(block);
-        if (auto* q = std::get_if<Question>(&parsed)) {
+        if (auto* q = std::get_if<QuestionDraft>(&parsed)) {
             result.questions.push_back(std::move(*q));
         } else {
             result.refused.push_back({blockLine, std::get<QString>(parsed)});
@@ -460,11 +460,11 @@ ImportResult parseGift(const QString& text) {
     return result;
 }
 
-QString writeGift(const QuestionSet& set, QList<Refusal>* left) {
+QString writeGift(const SetDraft& set, QList<Refusal>* left) {
     QString out = QStringLiteral("// «%1» — набор тренажёра «Тестолёт» в формате GIFT\n")
                       .arg(QString(set.title).replace(u'\n', u' '));
     for (int i = 0; i < set.questions.size(); ++i) {
-        const Question& q = set.questions[i];
+        const QuestionDraft& q = set.questions[i];
         const QString which = QStringLiteral("Вопрос %1 (%2)").arg(i + 1).arg(q.picture);
         if (q.kind != QuestionKind::Typed) {
             if (left) {

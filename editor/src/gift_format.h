@@ -27,8 +27,9 @@ namespace editor {
 ImportResult parseGift(const QString& text);
 
 // The typed questions of set in GIFT, in [html] so that indices survive, formulas as TeX
-// between \( and \), options in the editor's order. A question from a picture, or one without a right answer, cannot be written;
-// it is left out and named in `left`, with the question's number in place of a line.
-QString writeGift(const QuestionSet& set, QList<Refusal>* left = nullptr);
+// between \( and \), options in the editor's order. A question from a picture, or one without a
+// right answer, cannot be written; it is left out and named in `left`, with the question's number
+// in place of a line.
+QString writeGift(const SetDraft& set, QList<Refusal>* left = nullptr);
 
 }  // namespace editor

@@ -53,9 +53,9 @@ QString readImportText(const QString& path) {
         quiz::decodeText(std::string_view(bytes.constData(), size_t(bytes.size()))));
 }
 
-void nameQuestions(QList<Question>& questions, const QuestionSet& set) {
-    QuestionSet named = set;
-    for (Question& q : questions) {
+void nameQuestions(QList<QuestionDraft>& questions, const SetDraft& set) {
+    SetDraft named = set;
+    for (QuestionDraft& q : questions) {
         q.picture = freePictureName(named);
         if (q.kind == QuestionKind::Picture) {
             const QString suffix = QFileInfo(q.imageFile).suffix().toLower();

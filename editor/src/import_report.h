@@ -18,7 +18,7 @@ struct Refusal {
 
 // What an import gives: the questions it took, in the file's order, and those it left out.
 struct ImportResult {
-    QList<Question> questions;
+    QList<QuestionDraft> questions;
     QList<Refusal> refused;
 };
 
@@ -38,6 +38,6 @@ QString readImportText(const QString& path);
 // Gives each question the next picture name that neither set nor an earlier one of them uses;
 // a question from a picture gets its image file under that name in the sources' folder, with
 // the extension its imageFile has ("снимок.jpg" → "исходники/q07.jpg").
-void nameQuestions(QList<Question>& questions, const QuestionSet& set);
+void nameQuestions(QList<QuestionDraft>& questions, const SetDraft& set);
 
 }  // namespace editor

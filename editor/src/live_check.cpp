@@ -35,7 +35,7 @@ QString cutText() {
         .arg(kSmallestTextPixels);
 }
 
-QString figureMissing(const Question& q) {
+QString figureMissing(const QuestionDraft& q) {
     return QStringLiteral(
                "рисунок «%1» не прочитан из папки набора. Выберите рисунок снова "
                "или уберите его.")
@@ -68,11 +68,11 @@ QStringList titleProblems(const QString& title) {
 }
 
 // The questions whose image cannot be read: the editor says why, the core's check need not.
-QSet<int> editorProblems(const QuestionSet& set, QList<ListedProblem>& out,
+QSet<int> editorProblems(const SetDraft& set, QList<ListedProblem>& out,
                          const std::function<bool(int)>& isCut) {
     QSet<int> noImage;
     for (int i = 0; i < set.questions.size(); ++i) {
-        const Question& q = set.questions[i];
+        const QuestionDraft& q = set.questions[i];
         if (q.kind == QuestionKind::Typed && !q.figureFile.isEmpty() && q.figureBytes.isEmpty()) {
             out.push_back({number(i) + figureMissing(q), i, true});
         } else if (q.kind == QuestionKind::Typed && isCut(i)) {
@@ -120,9 +120,9 @@ QSet<int> editorProblems(const QuestionSet& set, QList<ListedProblem>& out,
 
 LiveCheck::LiveCheck() = default;
 
-LiveCheck::Drawn& LiveCheck::remembered(const QuestionSet& set, int index) {
+LiveCheck::Drawn& LiveCheck::remembered(const SetDraft& set, int index) {
     drawn_.resize(set.questions.size());
-    const Question& q = set.questions[index];
+    const QuestionDraft& q = set.questions[index];
     std::optional<Drawn>& last = drawn_[index];
     if (!last || last->labels != set.labels || !(last->question == q)) {
         last = Drawn{q, set.labels, std::nullopt, std::nullopt};
@@ -130,7 +130,7 @@ LiveCheck::Drawn& LiveCheck::remembered(const QuestionSet& set, int index) {
     return *last;
 }
 
-bool LiveCheck::cut(const QuestionSet& set, int index) {
+bool LiveCheck::cut(const SetDraft& set, int index) {
     Drawn& drawn = remembered(set, index);
     if (!drawn.cut) {
         drawn.cut = renderQuestion(set.questions[index], set.labels).cut;
@@ -138,7 +138,7 @@ bool LiveCheck::cut(const QuestionSet& set, int index) {
     return *drawn.cut;
 }
 
-const QByteArray& LiveCheck::description(const QuestionSet& set, int index) {
+const QByteArray& LiveCheck::description(const SetDraft& set, int index) {
     Drawn& drawn = remembered(set, index);
     if (!drawn.description) {
         drawn.description = descriptionFile(set.questions[index], set.labels);
@@ -146,7 +146,7 @@ const QByteArray& LiveCheck::description(const QuestionSet& set, int index) {
     return *drawn.description;
 }
 
-QStringList blockingQuestionProblems(const QuestionSet& set) {
+QStringList blockingQuestionProblems(const SetDraft& set) {
     QList<ListedProblem> problems;
     editorProblems(set, problems,
                    [&](int i) { return renderQuestion(set.questions[i], set.labels).cut; });
@@ -175,11 +175,11 @@ namespace {
 
 // The pictures and descriptions a save would write for the questions written, each picture
 // of the size it would have.
-quiz::MemoryPictures savedPictures(const QuestionSet& set, const QList<int>& written,
+quiz::MemoryPictures savedPictures(const SetDraft& set, const QList<int>& written,
                                    const std::function<QByteArray(int)>& describe) {
     quiz::MemoryPictures pictures;
     for (const int i : written) {
-        const Question& q = set.questions[i];
+        const QuestionDraft& q = set.questions[i];
         if (q.kind == QuestionKind::Picture && q.asIs && q.imageBytes.isEmpty()) {
             continue;  // missing from the folder, and missing it stays
         }
@@ -198,7 +198,7 @@ quiz::MemoryPictures savedPictures(const QuestionSet& set, const QList<int>& wri
 
 }  // namespace
 
-SetReport LiveCheck::run(const QuestionSet& set) {
+SetReport LiveCheck::run(const SetDraft& set) {
     SetReport report;
     const QSet<int> noImage =
         editorProblems(set, report.problems, [&](int i) { return cut(set, i); });
@@ -220,7 +220,7 @@ SetReport LiveCheck::run(const QuestionSet& set) {
     file.title = ofTitle.isEmpty() ? testolet::utf8Text(set.title) : std::string("?");
     QList<int> written;
     for (int i = 0; i < set.questions.size() && written.size() < quiz::kMaxQuestions; ++i) {
-        const Question& q = set.questions[i];
+        const QuestionDraft& q = set.questions[i];
         if (q.right >= 1 && q.right <= 4) {
             file.questions.push_back({testolet::utf8Text(q.picture), std::int16_t(q.right), 0});
             written.push_back(i);

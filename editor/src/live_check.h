@@ -30,27 +30,27 @@ struct SetReport {
 class LiveCheck {
   public:
     LiveCheck();
-    SetReport run(const QuestionSet& set);
+    SetReport run(const SetDraft& set);
 
   private:
     // What is remembered of a question since it last changed: whether its text is cut and
     // the description a save writes, each worked out when first asked for.
     struct Drawn {
-        Question question;
+        QuestionDraft question;
         LabelStyle labels;
         std::optional<bool> cut;
         std::optional<QByteArray> description;
     };
-    Drawn& remembered(const QuestionSet& set, int index);
-    bool cut(const QuestionSet& set, int index);
-    const QByteArray& description(const QuestionSet& set, int index);
+    Drawn& remembered(const SetDraft& set, int index);
+    bool cut(const SetDraft& set, int index);
+    const QByteArray& description(const SetDraft& set, int index);
     QList<std::optional<Drawn>> drawn_;  // by question
 };
 
 // What stops a question from being written as the pupil should see it: no right answer, a
 // typed question whose text or options are cut, a figure or image that was not read. Russian,
 // one line each, "Вопрос 3: …".
-QStringList blockingQuestionProblems(const QuestionSet& set);
+QStringList blockingQuestionProblems(const SetDraft& set);
 
 // What a title typed into the editor becomes: each double quote a « or a » (« at the start and
 // after a blank or an opening bracket).

@@ -23,7 +23,7 @@ ImportResult picturesFromFiles(const QStringList& paths) {
     for (const QString& path : sorted) {
         const QString name = QFileInfo(path).fileName();
         try {
-            Question q;
+            QuestionDraft q;
             q.kind = QuestionKind::Picture;
             q.imageBytes = readImportBytes(path, kLargestImageFileBytes);
             decodeImage(q.imageBytes, name);

@@ -14,9 +14,9 @@ QString optionLabel(LabelStyle style, int k) {
     return style == LabelStyle::Letters ? QString(letters[k]) : QString::number(k + 1);
 }
 
-QString freePictureName(const QuestionSet& set) {
+QString freePictureName(const SetDraft& set) {
     QSet<QString> used;
-    for (const Question& q : set.questions) {
+    for (const QuestionDraft& q : set.questions) {
         used.insert(q.picture.toLower());
     }
     for (int n = 1;; ++n) {

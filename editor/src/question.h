@@ -16,9 +16,10 @@ enum class QuestionKind { Typed, Picture };
 
 enum class FigurePlacement { Beside, Below };
 
-// One question of the set as the editor keeps it. Image files are held as their bytes, so that
-// saving writes them back unchanged and undo needs no files.
-struct Question {
+// One question of the set as the editor keeps it while the teacher works on it: a draft, from
+// which saving makes the core's quiz::Question and its picture. Image files are held as their
+// bytes, so that saving writes them back unchanged and undo needs no files.
+struct QuestionDraft {
     QuestionKind kind = QuestionKind::Typed;
     QString picture;  // the picture the trainer shows, "q01.png", relative to the set folder
     int right = 0;    // 1 to 4; 0 while not chosen
@@ -37,22 +38,23 @@ struct Question {
     bool asIs = false;    // an imported picture that is used as it stands, byte for byte
     QString description;  // its words for a pupil who cannot see it, read by a screen reader
 
-    bool operator==(const Question&) const = default;
+    bool operator==(const QuestionDraft&) const = default;
 };
 
-struct QuestionSet {
+// The whole set being edited, from which saving writes «Коды.txt» and the source file.
+struct SetDraft {
     QString title;
     LabelStyle labels = LabelStyle::Letters;
-    QList<Question> questions;
+    QList<QuestionDraft> questions;
 
-    bool operator==(const QuestionSet&) const = default;
+    bool operator==(const SetDraft&) const = default;
 };
 
 // "А", "Б", "В", "Г" or "1" … "4" for option k (0 to 3).
 QString optionLabel(LabelStyle style, int k);
 
 // The first name "q01.png", "q02.png" … that no question of set uses.
-QString freePictureName(const QuestionSet& set);
+QString freePictureName(const SetDraft& set);
 
 // The picture's description file: "q01.png" → "q01.txt".
 QString descriptionFileName(const QString& picture);

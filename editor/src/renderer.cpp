@@ -144,7 +144,7 @@ bool narrowEnough(const Layout& l) {
     });
 }
 
-Layout layOut(const Question& q, const QImage& figure, int pixels) {
+Layout layOut(const QuestionDraft& q, const QImage& figure, int pixels) {
     Layout l;
     l.pixels = pixels;
     const QRectF area(kMargin, kMargin, kPictureWidth - 2 * kMargin, kPictureHeight - 2 * kMargin);
@@ -188,7 +188,7 @@ Layout layOut(const Question& q, const QImage& figure, int pixels) {
 
 // The largest size at which everything fits and a figure below keeps half its size; failing
 // that, the largest at which everything fits; failing that, the smallest size.
-Layout chooseLayout(const Question& q, const QImage& figure) {
+Layout chooseLayout(const QuestionDraft& q, const QImage& figure) {
     Layout fallback;
     for (int pixels = kLargestTextPixels; pixels >= kSmallestTextPixels; --pixels) {
         Layout l = layOut(q, figure, pixels);
@@ -202,7 +202,7 @@ Layout chooseLayout(const Question& q, const QImage& figure) {
     return fallback.fits ? std::move(fallback) : layOut(q, figure, kSmallestTextPixels);
 }
 
-void draw(QPainter& p, const Question& q, LabelStyle labels, Layout& l, const QImage& figure) {
+void draw(QPainter& p, const QuestionDraft& q, LabelStyle labels, Layout& l, const QImage& figure) {
     const double gap = l.pixels * 0.8;
     double y = l.textArea.top() + std::max(0.0, (l.textArea.height() - l.height) * 0.45);
     drawDocument(p, *l.text, QPointF(l.textArea.left(), y), kInk);
@@ -233,7 +233,7 @@ QString percent(double scale) {
     return QString::number(static_cast<int>(std::floor(scale * 100)));
 }
 
-void renderTyped(const Question& q, LabelStyle labels, Rendering& r) {
+void renderTyped(const QuestionDraft& q, LabelStyle labels, Rendering& r) {
     QImage figure;
     if (!q.figureFile.isEmpty()) {
         try {
@@ -275,7 +275,7 @@ void renderTyped(const Question& q, LabelStyle labels, Rendering& r) {
     }
 }
 
-void renderPicture(const Question& q, Rendering& r) {
+void renderPicture(const QuestionDraft& q, Rendering& r) {
     QImage image;
     try {
         image = decodeImage(q.imageBytes, q.imageFile);
@@ -322,7 +322,7 @@ void renderPicture(const Question& q, Rendering& r) {
 
 }  // namespace
 
-Rendering renderQuestion(const Question& question, LabelStyle labels) {
+Rendering renderQuestion(const QuestionDraft& question, LabelStyle labels) {
     Rendering r;
     if (question.kind == QuestionKind::Typed) {
         renderTyped(question, labels, r);
@@ -332,7 +332,7 @@ Rendering renderQuestion(const Question& question, LabelStyle labels) {
     return r;
 }
 
-std::optional<QSize> pictureSize(const Question& q) {
+std::optional<QSize> pictureSize(const QuestionDraft& q) {
     if (q.kind == QuestionKind::Typed) {
         return QSize(kPictureWidth, kPictureHeight);
     }
@@ -359,7 +359,7 @@ std::optional<QSize> pictureSize(const Question& q) {
                        : crop.size();
 }
 
-QByteArray pictureFileBytes(const Question& q, const Rendering& rendering) {
+QByteArray pictureFileBytes(const QuestionDraft& q, const Rendering& rendering) {
     if (q.kind == QuestionKind::Picture && q.asIs) {
         return q.imageBytes;
     }

@@ -31,15 +31,15 @@ struct Rendering {
 // Lays a typed question out inside 649 × 257 on the trainer's picture background, or crops and
 // scales down a picture question; warns when typed text goes below kLegibleTextPixels or a
 // figure or picture shrinks by more than half.
-Rendering renderQuestion(const Question& question, LabelStyle labels);
+Rendering renderQuestion(const QuestionDraft& question, LabelStyle labels);
 
 // The size of the picture a question gives, without drawing it; nothing when its image cannot
 // be read. Cheap: only an image's header is read.
-std::optional<QSize> pictureSize(const Question& question);
+std::optional<QSize> pictureSize(const QuestionDraft& question);
 
 // The bytes of the picture file: the imported file unchanged for a picture used as it is, else
 // the rendering as PNG (or as the picture name's JPEG or BMP). Throws quiz::QuizError BadImage when
 // there is nothing to write.
-QByteArray pictureFileBytes(const Question& question, const Rendering& rendering);
+QByteArray pictureFileBytes(const QuestionDraft& question, const Rendering& rendering);
 
 }  // namespace editor

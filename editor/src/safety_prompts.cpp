@@ -48,7 +48,7 @@ std::optional<SetInFolder> setInFolder(const QString& folder) {
     const QString questions = QDir(folder).filePath(testolet::qtText(quiz::kQuestionFileName));
     if (QFileInfo::exists(source) || QFileInfo(source).isSymLink()) {
         try {
-            const QuestionSet set = parseSourceJson(
+            const SetDraft set = parseSourceJson(
                 readFile(source, kSourceFileName, kLargestSourceBytes), kSourceFileName);
             return SetInFolder{set.title, int(set.questions.size()), true};
         } catch (const quiz::QuizError&) {

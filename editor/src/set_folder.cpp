@@ -75,9 +75,9 @@ void checkName(const QString& folder, const QString& name, int question, const Q
 }
 
 // Every name a question is read from or written to.
-void checkNames(const QString& folder, const QuestionSet& set, const QString& fileName) {
+void checkNames(const QString& folder, const SetDraft& set, const QString& fileName) {
     for (qsizetype i = 0; i < set.questions.size(); ++i) {
-        const Question& q = set.questions[i];
+        const QuestionDraft& q = set.questions[i];
         const int n = int(i) + 1;
         const bool read = q.kind == QuestionKind::Picture && q.asIs;
         checkName(folder, q.picture, n, QStringLiteral("картинка"), fileName,
@@ -98,8 +98,8 @@ void checkNames(const QString& folder, const QuestionSet& set, const QString& fi
 
 // A picture made from an image of the same name would replace that image on saving: the image
 // is kept in the source folder instead.
-void keepSourcesApart(QuestionSet& set) {
-    for (Question& q : set.questions) {
+void keepSourcesApart(SetDraft& set) {
+    for (QuestionDraft& q : set.questions) {
         if (q.kind == QuestionKind::Picture && !q.asIs &&
             QDir::cleanPath(q.imageFile) == QDir::cleanPath(q.picture)) {
             q.imageFile = kSourceImageFolder + u'/' + QFileInfo(q.picture).fileName();
@@ -107,7 +107,7 @@ void keepSourcesApart(QuestionSet& set) {
     }
 }
 
-QuestionSet importHandMade(const QString& folder, TitleReading title, QStringList* problems) {
+SetDraft importHandMade(const QString& folder, TitleReading title, QStringList* problems) {
     const QByteArray bytes =
         readFile(inFolder(folder, kQuestionFile), kQuestionFile, kLargestQuestionFile);
     const std::string_view text(bytes.constData(), bytes.size());
@@ -124,10 +124,10 @@ QuestionSet importHandMade(const QString& folder, TitleReading title, QStringLis
             throw;
         }
     }
-    QuestionSet set;
+    SetDraft set;
     set.title = testolet::qtText(reading.title);
     for (const quiz::Question& fq : reading.questions) {
-        Question q;
+        QuestionDraft q;
         q.kind = QuestionKind::Picture;
         q.picture = testolet::qtText(fq.pictureFile);
         q.imageFile = q.picture;
@@ -136,7 +136,7 @@ QuestionSet importHandMade(const QString& folder, TitleReading title, QStringLis
         set.questions.push_back(q);
     }
     checkNames(folder, set, kQuestionFile);
-    for (Question& q : set.questions) {
+    for (QuestionDraft& q : set.questions) {
         try {
             q.imageBytes = readFile(inFolder(folder, q.picture), q.picture);
         } catch (const quiz::QuizError& error) {
@@ -160,7 +160,7 @@ QString plainText(const QString& markup) {
 }
 
 // The typed question in words, for a screen reader: the text, then each option with its label.
-QByteArray descriptionOf(const Question& q, LabelStyle labels) {
+QByteArray descriptionOf(const QuestionDraft& q, LabelStyle labels) {
     QString text = plainText(q.text) + u'\n';
     for (int k = 0; k < 4; ++k) {
         text += optionLabel(labels, k) + QStringLiteral(") ") + plainText(q.options[k]) + u'\n';
@@ -170,7 +170,7 @@ QByteArray descriptionOf(const Question& q, LabelStyle labels) {
 
 }  // namespace
 
-QuestionSet openSet(const QString& folder, QStringList* problems, TitleReading title) {
+SetDraft openSet(const QString& folder, QStringList* problems, TitleReading title) {
     if (!QFileInfo(folder).isDir()) {
         throw quiz::QuizError(quiz::ErrorKind::FileNotFound,
                               testolet::utf8Text(QStringLiteral("Набор не открыт: папки «%1» нет.")
@@ -179,7 +179,7 @@ QuestionSet openSet(const QString& folder, QStringList* problems, TitleReading t
     const QString source = inFolder(folder, kSourceFileName);
     if (!QFileInfo::exists(source) && !QFileInfo(source).isSymLink()) {
         if (!QFileInfo::exists(inFolder(folder, kQuestionFile))) {
-            return QuestionSet{QStringLiteral("Новый тест"), LabelStyle::Letters, {}};
+            return SetDraft{QStringLiteral("Новый тест"), LabelStyle::Letters, {}};
         }
         return importHandMade(folder, title, problems);
     }
@@ -192,10 +192,10 @@ QuestionSet openSet(const QString& folder, QStringList* problems, TitleReading t
             testolet::utf8Text(
                 QStringLiteral("Набор не открыт: %1").arg(testolet::qtText(error.what()))));
     }
-    QuestionSet set = parseSourceJson(json, kSourceFileName);
+    SetDraft set = parseSourceJson(json, kSourceFileName);
     checkNames(folder, set, kSourceFileName);
     for (qsizetype i = 0; i < set.questions.size(); ++i) {
-        Question& q = set.questions[i];
+        QuestionDraft& q = set.questions[i];
         if (!q.figureFile.isEmpty()) {
             q.figureBytes = readNamed(folder, q.figureFile, int(i) + 1, problems);
         }
@@ -224,7 +224,7 @@ QString keepDamagedSource(const QString& folder) {
     return name;
 }
 
-QList<FileToWrite> trainerFiles(const QuestionSet& set) {
+QList<FileToWrite> trainerFiles(const SetDraft& set) {
     if (set.title.size() > kLongestTitle) {
         throw quiz::QuizError(
             quiz::ErrorKind::BadQuestionFile,
@@ -235,14 +235,14 @@ QList<FileToWrite> trainerFiles(const QuestionSet& set) {
     }
     quiz::QuestionSet file;
     file.title = testolet::utf8Text(set.title);
-    for (const Question& q : set.questions) {
+    for (const QuestionDraft& q : set.questions) {
         file.questions.push_back(
             {testolet::utf8Text(q.picture), static_cast<std::int16_t>(q.right), 0});
     }
     QList<FileToWrite> files;
     files.push_back(
         {kQuestionFile, testolet::qtBytes(quiz::formatQuestionFileInAnyEncoding(file))});
-    for (const Question& q : set.questions) {
+    for (const QuestionDraft& q : set.questions) {
         files.push_back({q.picture, pictureFileBytes(q, renderQuestion(q, set.labels))});
         const QByteArray description = descriptionFile(q, set.labels);
         if (!description.isEmpty()) {
@@ -254,7 +254,7 @@ QList<FileToWrite> trainerFiles(const QuestionSet& set) {
     return files;
 }
 
-QByteArray descriptionFile(const Question& q, LabelStyle labels) {
+QByteArray descriptionFile(const QuestionDraft& q, LabelStyle labels) {
     if (q.kind == QuestionKind::Typed) {
         return descriptionOf(q, labels);
     }
@@ -262,9 +262,9 @@ QByteArray descriptionFile(const Question& q, LabelStyle labels) {
                                              : q.description.trimmed().toUtf8() + '\n';
 }
 
-QList<FileToWrite> sourceFiles(const QuestionSet& set) {
+QList<FileToWrite> sourceFiles(const SetDraft& set) {
     QList<FileToWrite> files;
-    for (const Question& q : set.questions) {
+    for (const QuestionDraft& q : set.questions) {
         // A figure or an image that could not be read is not written as an empty file.
         if (!q.figureFile.isEmpty() && !q.figureBytes.isEmpty()) {
             files.push_back({q.figureFile, q.figureBytes});
@@ -309,7 +309,7 @@ QString writeFiles(const QString& folder, const QList<FileToWrite>& files) {
     }
 }
 
-QString saveSet(const QString& folder, const QuestionSet& set) {
+QString saveSet(const QString& folder, const SetDraft& set) {
     QList<FileToWrite> files = trainerFiles(set);
     files += sourceFiles(set);
     return writeFiles(folder, files);

@@ -42,8 +42,8 @@ class NameOutsideFolder : public quiz::QuizError {
 // Throws quiz::QuizError with a Russian message naming the file and the place: BadSource for a
 // source that cannot be read, NameOutsideFolder, TitleWithComma, or what the core says of
 // «Коды.txt».
-QuestionSet openSet(const QString& folder, QStringList* problems = nullptr,
-                    TitleReading title = TitleReading::AsTrainer);
+SetDraft openSet(const QString& folder, QStringList* problems = nullptr,
+                 TitleReading title = TitleReading::AsTrainer);
 
 // Moves a source file that cannot be read aside, under a name with the moment in it; returns
 // that name. Throws quiz::QuizError FileNotWritable.
@@ -59,14 +59,14 @@ struct FileToWrite {
 // picture, and «Коды.txt» (through the core's writer). Throws quiz::QuizError for a set that
 // cannot be written as it is (no title character in Windows-1251, an answer not chosen, a
 // damaged image).
-QList<FileToWrite> trainerFiles(const QuestionSet& set);
+QList<FileToWrite> trainerFiles(const SetDraft& set);
 
 // The description a save writes beside the question's picture: a typed question's text and
 // options, or the words given to a picture; empty when it writes none.
-QByteArray descriptionFile(const Question& question, LabelStyle labels);
+QByteArray descriptionFile(const QuestionDraft& question, LabelStyle labels);
 
 // What the editor reads back: the source file and the images the questions are made from.
-QList<FileToWrite> sourceFiles(const QuestionSet& set);
+QList<FileToWrite> sourceFiles(const SetDraft& set);
 
 // Writes every file beside its place first, never through a link, and renames them into place
 // only when all are written, so that a failure (no write access, a full disk) leaves the folder
@@ -76,6 +76,6 @@ QList<FileToWrite> sourceFiles(const QuestionSet& set);
 QString writeFiles(const QString& folder, const QList<FileToWrite>& files);
 
 // Both of the above: the whole set.
-QString saveSet(const QString& folder, const QuestionSet& set);
+QString saveSet(const QString& folder, const SetDraft& set);
 
 }  // namespace editor

@@ -36,7 +36,7 @@ void footer(QPainter& painter, const Page& page, int number, int count) {
     painter.setPen(Qt::black);
 }
 
-void drawQuestion(QPainter& painter, const Question& q, int number, LabelStyle labels,
+void drawQuestion(QPainter& painter, const QuestionDraft& q, int number, LabelStyle labels,
                   const QRect& slot, const Page& page) {
     painter.setFont(font(12, true));
     const int heading = QFontMetrics(painter.font(), painter.device()).height();
@@ -65,7 +65,7 @@ void drawQuestion(QPainter& painter, const Question& q, int number, LabelStyle l
     painter.drawRect(box);
 }
 
-void drawKey(QPainter& painter, const QuestionSet& set, const Page& page) {
+void drawKey(QPainter& painter, const SetDraft& set, const Page& page) {
     painter.setFont(font(16, true));
     const int line = QFontMetrics(painter.font(), painter.device()).height();
     painter.drawText(QRect(page.area.left(), page.area.top(), page.area.width(), line * 2),
@@ -89,7 +89,7 @@ void drawKey(QPainter& painter, const QuestionSet& set, const Page& page) {
 
 }  // namespace
 
-int printSet(const QuestionSet& set, QPagedPaintDevice& device) {
+int printSet(const SetDraft& set, QPagedPaintDevice& device) {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(15, 15, 15, 20), QPageLayout::Millimeter));
     QPainter painter;

@@ -14,6 +14,6 @@ inline constexpr int kQuestionsPerPage = 4;
 // then the answer key on a page of its own. A question that cannot be drawn says why in its
 // place. Pages are A4, upright. Returns the number of pages; 0 when the device cannot be
 // painted on.
-int printSet(const QuestionSet& set, QPagedPaintDevice& device);
+int printSet(const SetDraft& set, QPagedPaintDevice& device);
 
 }  // namespace editor

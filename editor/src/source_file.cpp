@@ -20,7 +20,7 @@ constexpr int kFormat = 1;
         testolet::utf8Text(QStringLiteral("Набор не открыт: в файле «%1» %2").arg(fileName, what)));
 }
 
-QJsonObject typedObject(const Question& q) {
+QJsonObject typedObject(const QuestionDraft& q) {
     QJsonObject o;
     o[u"text"] = q.text;
     QJsonArray options;
@@ -38,7 +38,7 @@ QJsonObject typedObject(const Question& q) {
     return o;
 }
 
-QJsonObject pictureObject(const Question& q) {
+QJsonObject pictureObject(const QuestionDraft& q) {
     QJsonObject o;
     o[u"image"] = q.imageFile;
     if (q.asIs) {
@@ -84,8 +84,8 @@ class QuestionReader {
     }
     QString text(const QString& name) const { return text(name, o_); }
 
-    Question read() const {
-        Question q;
+    QuestionDraft read() const {
+        QuestionDraft q;
         q.picture = text(QStringLiteral("picture"));
         const QJsonValue right = field(QStringLiteral("right"));
         q.right = right.toInt(-1);
@@ -217,9 +217,9 @@ QString placeOf(const QByteArray& json, int offset) {
 
 }  // namespace
 
-QByteArray sourceJson(const QuestionSet& set) {
+QByteArray sourceJson(const SetDraft& set) {
     QJsonArray questions;
-    for (const Question& q : set.questions) {
+    for (const QuestionDraft& q : set.questions) {
         QJsonObject o = q.kind == QuestionKind::Typed ? typedObject(q) : pictureObject(q);
         o[u"kind"] =
             q.kind == QuestionKind::Typed ? QStringLiteral("typed") : QStringLiteral("picture");
@@ -236,7 +236,7 @@ QByteArray sourceJson(const QuestionSet& set) {
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-QuestionSet parseSourceJson(const QByteArray& json, const QString& fileName) {
+SetDraft parseSourceJson(const QByteArray& json, const QString& fileName) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -258,7 +258,7 @@ QuestionSet parseSourceJson(const QByteArray& json, const QString& fileName) {
     if (!root.value(u"questions").isArray()) {
         bad(fileName, QStringLiteral("нет списка вопросов «questions»."));
     }
-    QuestionSet set;
+    SetDraft set;
     set.title = root.value(u"title").toString();
     if (set.title.size() > kLongestTitle) {
         bad(fileName, QStringLiteral("название теста длиной %1 символов, а оно может быть не "

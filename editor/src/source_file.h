@@ -23,11 +23,11 @@ inline constexpr int kLongestField = 10000;
 inline constexpr int kMostSourceQuestions = 1000;
 
 // The JSON of set; the image bytes are not in it, only the names of their files.
-QByteArray sourceJson(const QuestionSet& set);
+QByteArray sourceJson(const SetDraft& set);
 
 // Reads the JSON of a source file without its images. Throws quiz::QuizError BadSource with a
 // message naming fileName and the place: the line and column of a syntax error, or the question
 // and the field that is missing or wrong.
-QuestionSet parseSourceJson(const QByteArray& json, const QString& fileName);
+SetDraft parseSourceJson(const QByteArray& json, const QString& fileName);
 
 }  // namespace editor

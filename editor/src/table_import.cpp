@@ -142,7 +142,7 @@ ImportResult parseTable(const QString& source) {
                        .arg(row.cells.size()));
             continue;
         }
-        Question q;
+        QuestionDraft q;
         q.text = cellMarkup(row.cells[0], false);
         if (q.text.isEmpty()) {
             refuse(QStringLiteral("нет текста вопроса"));

@@ -156,7 +156,7 @@ void FormulaTest::fractionsVectorsAndRootsAreDrawn() {
 }
 
 void FormulaTest::aFormulaInAQuestionKeepsTheLineAndTheTextSize() {
-    Question q;
+    QuestionDraft q;
     q.picture = QStringLiteral("q01.png");
     q.options = {QStringLiteral("\\\\frac\\{1\\}\\{2\\}"), QStringLiteral("1"), QStringLiteral("2"),
                  QStringLiteral("3")};
@@ -180,7 +180,7 @@ void FormulaTest::aFormulaInAQuestionKeepsTheLineAndTheTextSize() {
         return longest;
     };
     QVERIFY(longestDarkRun(withFormula.image) >= 30);
-    Question spelled = q;
+    QuestionDraft spelled = q;
     spelled.text = QStringLiteral("Энергия E = frac\\{m v\\^2\\}\\{2\\}. Найдите v.");
     spelled.options[0] = QStringLiteral("1/2");
     QVERIFY(longestDarkRun(renderQuestion(spelled, LabelStyle::Letters).image) < 30);
@@ -223,7 +223,7 @@ void FormulaTest::aFormulaWiderThanItsLineIsSetSmallerOrCalledCut() {
     QFETCH(QStringList, options);
     QFETCH(bool, smaller);
     QFETCH(bool, cut);
-    Question q;
+    QuestionDraft q;
     q.picture = QStringLiteral("q01.png");
     q.text = toMarkup({{text}});
     QCOMPARE(options.size(), 4);

@@ -19,7 +19,7 @@ using Options = QStringList;
 
 namespace {
 
-QStringList optionsOf(const Question& q) {
+QStringList optionsOf(const QuestionDraft& q) {
     return {q.options[0], q.options[1], q.options[2], q.options[3]};
 }
 
@@ -31,8 +31,8 @@ QString refusals(const ImportResult& r) {
     return lines.join(u'\n');
 }
 
-Question typed(const QString& text, const Options& options, int right) {
-    Question q;
+QuestionDraft typed(const QString& text, const Options& options, int right) {
+    QuestionDraft q;
     q.text = text;
     for (int k = 0; k < 4; ++k) {
         q.options[k] = options[k];
@@ -97,7 +97,7 @@ void ImportTest::giftTakesFourOptionQuestions() {
     const ImportResult r = parseGift(gift);
     QVERIFY2(r.refused.isEmpty(), qPrintable(refusals(r)));
     QCOMPARE(r.questions.size(), 1);
-    const Question& q = r.questions[0];
+    const QuestionDraft& q = r.questions[0];
     QCOMPARE(q.kind, QuestionKind::Typed);
     QCOMPARE(q.text, text);
     QCOMPARE(optionsOf(q), options);
@@ -179,7 +179,7 @@ void ImportTest::giftNamesTheLineOfEachRefusalAmongOthers() {
 }
 
 void ImportTest::typedQuestionsGoToGiftAndBack() {
-    QuestionSet set{QStringLiteral("Механика: «проверка»"), LabelStyle::Letters, {}};
+    SetDraft set{QStringLiteral("Механика: «проверка»"), LabelStyle::Letters, {}};
     // In the markup as the editor writes it: { } and \ escaped.
     set.questions << typed("Тело брошено со скоростью v_0 = 20 м/с.\nВремя полёта?",
                            {"1 с", "2 с", "4 с", "8 с"}, 3)
@@ -188,7 +188,7 @@ void ImportTest::typedQuestionsGoToGiftAndBack() {
                   << typed("Без верного ответа", {"1", "2", "3", "4"}, 0)
                   << typed("С рисунком", {"1", "2", "3", "4"}, 4);
     set.questions[3].figureFile = QStringLiteral("исходники/q04-рисунок.png");
-    Question picture;
+    QuestionDraft picture;
     picture.kind = QuestionKind::Picture;
     picture.right = 2;
     set.questions.insert(1, picture);
@@ -206,13 +206,13 @@ void ImportTest::typedQuestionsGoToGiftAndBack() {
     QVERIFY2(back.refused.isEmpty(), qPrintable(refusals(back) + "\n" + gift));
     QCOMPARE(back.questions.size(), 3);
     for (const auto& [written, read] : {std::pair{0, 0}, std::pair{2, 1}, std::pair{4, 2}}) {
-        const Question& q = set.questions[written];
+        const QuestionDraft& q = set.questions[written];
         QCOMPARE(back.questions[read].text, q.text);
         QCOMPARE(optionsOf(back.questions[read]), optionsOf(q));
         QCOMPARE(back.questions[read].right, q.right);
     }
     // And once more: the second writing is the first.
-    QuestionSet again{set.title, set.labels, back.questions};
+    SetDraft again{set.title, set.labels, back.questions};
     for (int i = 0; i < again.questions.size(); ++i) {
         again.questions[i].picture = QStringLiteral("q%1.png").arg(i + 1, 2, 10, QChar(u'0'));
     }
@@ -220,7 +220,7 @@ void ImportTest::typedQuestionsGoToGiftAndBack() {
 }
 
 void ImportTest::formulasGoToMoodleAsTexAndBack() {
-    QuestionSet set{QStringLiteral("Формулы"), LabelStyle::Letters, {}};
+    SetDraft set{QStringLiteral("Формулы"), LabelStyle::Letters, {}};
     set.questions << typed("E = \\\\frac\\{m v\\^2\\}\\{2\\}, сила \\\\vec\\{F\\}_{упр}",
                            {"\\\\sqrt\\{2\\} м/с", "\\\\bar\\{v\\}", "v_0", "4"}, 2);
     set.questions[0].picture = QStringLiteral("q01.png");
@@ -237,7 +237,7 @@ void ImportTest::formulasGoToMoodleAsTexAndBack() {
     const ImportResult moodle =
         parseGift("Путь \\(s = v_0 t + \\frac\\{a t^2\\}\\{2\\}\\). {=1 ~$$x^2$$ ~3 ~4}");
     QVERIFY2(moodle.refused.isEmpty(), qPrintable(refusals(moodle)));
-    const Question& q = moodle.questions.value(0);
+    const QuestionDraft& q = moodle.questions.value(0);
     QCOMPARE(toPlainText(parseMarkup(q.text)), QStringLiteral("Путь s = v₀ t + (a t²)/2."));
     QCOMPARE(q.options[1], QStringLiteral("x^2"));
 }
@@ -346,7 +346,7 @@ void ImportTest::picturesComeInNameOrderAndBadFilesAreNamed() {
                                               dir.filePath("1 снимок.jpg")});
     QCOMPARE(r.questions.size(), 3);
     QList<QSize> sizes;
-    for (const Question& q : r.questions) {
+    for (const QuestionDraft& q : r.questions) {
         QCOMPARE(q.kind, QuestionKind::Picture);
         QCOMPARE(q.asIs, false);
         sizes << decodeImage(q.imageBytes, q.imageFile).size();
@@ -358,10 +358,10 @@ void ImportTest::picturesComeInNameOrderAndBadFilesAreNamed() {
              qPrintable(refusals(r)));
 
     // Named after the questions a set already has, the originals kept among its sources.
-    QuestionSet set;
+    SetDraft set;
     set.questions << typed("Первый", {"1", "2", "3", "4"}, 1);
     set.questions[0].picture = QStringLiteral("q01.png");
-    QList<Question> questions = r.questions;
+    QList<QuestionDraft> questions = r.questions;
     nameQuestions(questions, set);
     QCOMPARE(questions[0].picture, QStringLiteral("q02.png"));
     QCOMPARE(questions[0].imageFile, QStringLiteral("исходники/q02.jpg"));

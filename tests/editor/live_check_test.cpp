@@ -16,8 +16,8 @@ using namespace editor::testing;
 
 namespace {
 
-Question typedQuestion(const QString& picture, int right) {
-    Question q;
+QuestionDraft typedQuestion(const QString& picture, int right) {
+    QuestionDraft q;
     q.picture = picture;
     q.text = QStringLiteral("Путь?");
     q.options = {QStringLiteral("1 м"), QStringLiteral("2 м"), QStringLiteral("3 м"),
@@ -26,9 +26,9 @@ Question typedQuestion(const QString& picture, int right) {
     return q;
 }
 
-Question pictureQuestion(const QString& picture, QSize size, const QString& description,
-                         int right) {
-    Question q;
+QuestionDraft pictureQuestion(const QString& picture, QSize size, const QString& description,
+                              int right) {
+    QuestionDraft q;
     q.kind = QuestionKind::Picture;
     q.picture = picture;
     q.imageFile = picture;
@@ -40,7 +40,7 @@ Question pictureQuestion(const QString& picture, QSize size, const QString& desc
 }
 
 // Pictures in the folder and below it, described or not, one too large for the window.
-QuestionSet draft() {
+SetDraft draft() {
     return {QStringLiteral("Цепи"),
             LabelStyle::Letters,
             {typedQuestion(QStringLiteral("q01.png"), 1),
@@ -67,7 +67,7 @@ class LiveCheckTest : public QObject {
 // The draft's problems and notices are those of the set once saved: a picture described in the
 // editor has its description, one too large is told, and only the undescribed one lacks words.
 void LiveCheckTest::findsWhatTestoletCheckFindsInTheSavedSet() {
-    const QuestionSet set = draft();
+    const SetDraft set = draft();
     const SetReport report = LiveCheck().run(set);
     QList<Place> live;
     QStringList texts;
@@ -111,7 +111,7 @@ void LiveCheckTest::writesNoFile() {
     QCOMPARE(QDir::tempPath(), QDir(temporary.path()).canonicalPath());
 
     LiveCheck check;
-    QuestionSet set = draft();
+    SetDraft set = draft();
     const SetReport first = check.run(set);
     set.questions.removeAt(2);
     set.questions[0].picture = QStringLiteral("другая/q01.png");
@@ -126,7 +126,7 @@ void LiveCheckTest::writesNoFile() {
 // the next run.
 void LiveCheckTest::followsEachChangeOfADescription() {
     LiveCheck check;
-    QuestionSet set = draft();
+    SetDraft set = draft();
     const auto notices = [&] {
         QList<int> questions;
         for (const ListedProblem& p : check.run(set).problems) {

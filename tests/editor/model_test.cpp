@@ -22,8 +22,8 @@ using namespace editor::testing;
 
 namespace {
 
-Question typed(const QString& text, std::array<QString, 4> options = {"1", "2", "3", "4"}) {
-    Question q;
+QuestionDraft typed(const QString& text, std::array<QString, 4> options = {"1", "2", "3", "4"}) {
+    QuestionDraft q;
     q.picture = QStringLiteral("q01.png");
     q.text = text;
     q.options = options;
@@ -31,8 +31,8 @@ Question typed(const QString& text, std::array<QString, 4> options = {"1", "2", 
     return q;
 }
 
-Question picture(const QImage& image, QRect crop = {}) {
-    Question q;
+QuestionDraft picture(const QImage& image, QRect crop = {}) {
+    QuestionDraft q;
     q.kind = QuestionKind::Picture;
     q.picture = QStringLiteral("q02.png");
     q.imageFile = QStringLiteral("исходники/q02.png");
@@ -160,18 +160,18 @@ void ModelTest::shortTextIsSetLargeWithoutWarning() {
 }
 
 void ModelTest::shrinkWarnings_data() {
-    QTest::addColumn<Question>("question");
+    QTest::addColumn<QuestionDraft>("question");
     QTest::addColumn<QString>("warning");  // empty: none expected
     const QString longText =
         QStringLiteral("Длинное условие задачи про тело на пружине. ").repeated(30);
     QTest::newRow("long text shrinks below 14 px") << typed(longText) << "мельче 14 px";
     QTest::newRow("text that cannot fit")
         << typed(longText.repeated(4)) << "не помещаются даже при 8 px";
-    Question bigFigure = typed(QStringLiteral("Найдите сопротивление цепи."));
+    QuestionDraft bigFigure = typed(QStringLiteral("Найдите сопротивление цепи."));
     bigFigure.figureFile = QStringLiteral("исходники/q01-рисунок.png");
     bigFigure.figureBytes = encoded(testImage(1200, 900), "PNG");
     QTest::newRow("figure shrunk by more than half") << bigFigure << "Рисунок уменьшен до";
-    Question smallFigure = bigFigure;
+    QuestionDraft smallFigure = bigFigure;
     smallFigure.figureBytes = encoded(testImage(200, 150), "PNG");
     QTest::newRow("small figure keeps its size") << smallFigure << "";
     QTest::newRow("screenshot shrunk by more than half")
@@ -182,7 +182,7 @@ void ModelTest::shrinkWarnings_data() {
 }
 
 void ModelTest::shrinkWarnings() {
-    QFETCH(Question, question);
+    QFETCH(QuestionDraft, question);
     QFETCH(QString, warning);
     const Rendering r = renderQuestion(question, LabelStyle::Letters);
     QVERIFY(!r.image.isNull());
@@ -217,22 +217,22 @@ void ModelTest::optionLabelsFollowTheSetChoice() {
     QCOMPARE(optionLabel(LabelStyle::Letters, 0), QStringLiteral("А"));
     QCOMPARE(optionLabel(LabelStyle::Letters, 3), QStringLiteral("Г"));
     QCOMPARE(optionLabel(LabelStyle::Digits, 2), QStringLiteral("3"));
-    const Question q = typed(QStringLiteral("Вопрос"));
+    const QuestionDraft q = typed(QStringLiteral("Вопрос"));
     QVERIFY(renderQuestion(q, LabelStyle::Letters).image !=
             renderQuestion(q, LabelStyle::Digits).image);
 }
 
 void ModelTest::sourceFileRoundTrip() {
-    QuestionSet set;
+    SetDraft set;
     set.title = QStringLiteral("Механика, тест 1");
     set.labels = LabelStyle::Digits;
-    Question a =
+    QuestionDraft a =
         typed(QStringLiteral("v_0 = 10 м/с, a = 2 м/с^2. Δx?"), {"25 м", "50 м", "10^2 м", "λ"});
     a.figureFile = QStringLiteral("исходники/q01-рисунок.png");
     a.placement = FigurePlacement::Below;
     set.questions << a << picture(testImage(10, 10), QRect(1, 2, 3, 4));
-    QuestionSet read = parseSourceJson(sourceJson(set), kSourceFileName);
-    for (Question& q : set.questions) {
+    SetDraft read = parseSourceJson(sourceJson(set), kSourceFileName);
+    for (QuestionDraft& q : set.questions) {
         q.figureBytes.clear();  // the images are files of their own
         q.imageBytes.clear();
     }
@@ -345,12 +345,12 @@ void ModelTest::badImages() {
     const QString text = message([&] { decodeImage(bytes, QStringLiteral("снимок.png")); });
     QVERIFY2(text.contains(QStringLiteral("«снимок.png»")) && text.contains(reason),
              qPrintable(text));
-    Question q = picture(QImage(1, 1, QImage::Format_RGB32));
+    QuestionDraft q = picture(QImage(1, 1, QImage::Format_RGB32));
     q.imageBytes = bytes;
     const Rendering r = renderQuestion(q, LabelStyle::Letters);
     QVERIFY(r.image.isNull());
     QVERIFY(r.error.contains(reason));
-    const QString saving = message([&] { trainerFiles(QuestionSet{"T", {}, {q}}); });
+    const QString saving = message([&] { trainerFiles(SetDraft{"T", {}, {q}}); });
     QVERIFY2(saving.contains(reason), qPrintable(saving));
 }
 
@@ -367,7 +367,7 @@ void ModelTest::importsAHandMadeSetAndResavesItsPicturesByteForByte() {
     writeAll(dir.filePath("рис/q2.jpg"), q2);
     writeAll(dir.filePath("Q3.bmp"), q3);
 
-    const QuestionSet set = openSet(dir.path());
+    const SetDraft set = openSet(dir.path());
     QCOMPARE(set.title, QStringLiteral("Оптика. Тест 2"));
     QCOMPARE(set.questions.size(), 3);
     QCOMPARE(set.questions[1].picture, QStringLiteral("рис/q2.jpg"));
@@ -385,12 +385,12 @@ void ModelTest::importsAHandMadeSetAndResavesItsPicturesByteForByte() {
     QCOMPARE(written.questions[2].pictureFile, std::string("Q3.bmp"));
     QCOMPARE(written.questions[2].rightAnswer, 4);
 
-    QuestionSet reopened = openSet(dir.path());  // now from the source file
+    SetDraft reopened = openSet(dir.path());  // now from the source file
     QVERIFY(QFileInfo::exists(dir.filePath(kSourceFileName)));
     QCOMPARE(reopened, set);
 
     // Cropped, the JPEG stays a JPEG under its name, and its original is kept as a source.
-    Question& jpeg = reopened.questions[1];
+    QuestionDraft& jpeg = reopened.questions[1];
     jpeg.asIs = false;
     jpeg.imageFile = kSourceImageFolder + QStringLiteral("/рис/q2.jpg");
     jpeg.crop = QRect(0, 0, 150, 100);
@@ -404,8 +404,8 @@ void ModelTest::importsAHandMadeSetAndResavesItsPicturesByteForByte() {
 
 void ModelTest::savesPicturesDescriptionsAndQuestionFile() {
     QTemporaryDir dir;
-    QuestionSet set{QStringLiteral("Тест"), LabelStyle::Letters, {}};
-    Question a = typed(QStringLiteral("v_0 = ?"), {"1 м/с", "2 м/с", "3 м/с", "4 м/с"});
+    SetDraft set{QStringLiteral("Тест"), LabelStyle::Letters, {}};
+    QuestionDraft a = typed(QStringLiteral("v_0 = ?"), {"1 м/с", "2 м/с", "3 м/с", "4 м/с"});
     a.right = 3;
     set.questions << a << picture(testImage(1000, 500), QRect(0, 0, 500, 200));
     saveSet(dir.path(), set);
@@ -428,7 +428,7 @@ void ModelTest::savesPicturesDescriptionsAndQuestionFile() {
 void ModelTest::aSetThatCannotBeWrittenWritesNothing() {
     QTemporaryDir dir;
     writeAll(dir.filePath("Коды.txt"), "\"old\"\r\nq01.png,1\r\n");
-    QuestionSet set{
+    SetDraft set{
         QStringLiteral("Закон \"Ома\""), LabelStyle::Letters, {typed(QStringLiteral("x"))}};
     set.questions[0].right = 1;
     const QString text = message([&] { saveSet(dir.path(), set); });

@@ -66,7 +66,7 @@ void PaperTest::theSetGoesToA4PagesWithItsKey() {
     EditorWindow window;
     window.setMessageSink([](const QString& m) { QFAIL(qPrintable(m)); });
     QVERIFY(window.openFolder(QStringLiteral(TESTOLET_DEMO_DIR)));
-    const QuestionSet& set = window.set();
+    const SetDraft& set = window.set();
     QCOMPARE(set.questions.size(), 18);
     const QString pdf = dir.filePath(QStringLiteral("набор.pdf"));
     QVERIFY(window.savePdf(pdf));

@@ -46,9 +46,9 @@ Run build(const QString& folder, qint64 fileSizeLimit = 0) {
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-QuestionSet sampleSet() {
-    QuestionSet set{QStringLiteral("Электричество"), LabelStyle::Letters, {}};
-    Question a;
+SetDraft sampleSet() {
+    SetDraft set{QStringLiteral("Электричество"), LabelStyle::Letters, {}};
+    QuestionDraft a;
     a.picture = QStringLiteral("q01.png");
     a.text = QStringLiteral("R_1 = 2 Ом, R_2 = 3 Ом. Найдите R_{общ}.");
     a.options = {QStringLiteral("1,2 Ом"), QStringLiteral("5 Ом"), QStringLiteral("6 Ом"),
@@ -56,7 +56,7 @@ QuestionSet sampleSet() {
     a.figureFile = QStringLiteral("исходники/q01-рисунок.png");
     a.figureBytes = encoded(testImage(200, 160), "PNG");
     a.right = 2;
-    Question b;
+    QuestionDraft b;
     b.kind = QuestionKind::Picture;
     b.picture = QStringLiteral("q02.png");
     b.imageFile = QStringLiteral("исходники/q02.png");
@@ -131,7 +131,7 @@ void ProgramTest::aDiskThatFillsLeavesTheOldSetWhole() {
     QTemporaryDir dir;
     writeFiles(dir.path(), sourceFiles(sampleSet()));
     QVERIFY(build(dir.path()).exitCode == 0);
-    QuestionSet changed = sampleSet();
+    SetDraft changed = sampleSet();
     changed.questions[0].text = QStringLiteral("Другой текст");
     changed.questions[1].crop = QRect(0, 0, 1400, 700);
     writeFiles(dir.path(), sourceFiles(changed));
@@ -153,7 +153,7 @@ void ProgramTest::aReadOnlyFolderKeepsTheOldSet() {
     }
     QTemporaryDir dir;
     saveSet(dir.path(), sampleSet());
-    QuestionSet changed = sampleSet();
+    SetDraft changed = sampleSet();
     changed.title = QStringLiteral("Новое название");
     const QMap<QString, QByteArray> before = snapshot(dir.path());
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);

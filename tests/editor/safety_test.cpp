@@ -70,8 +70,8 @@ QMap<QString, QByteArray> digests(const QString& folder) {
     return files;
 }
 
-Question typedQuestion(const QString& picture, const QString& text, int right) {
-    Question q;
+QuestionDraft typedQuestion(const QString& picture, const QString& text, int right) {
+    QuestionDraft q;
     q.picture = picture;
     q.text = text;
     q.options = {QStringLiteral("1 м"), QStringLiteral("2 м"), QStringLiteral("3 м"),
@@ -80,7 +80,7 @@ Question typedQuestion(const QString& picture, const QString& text, int right) {
     return q;
 }
 
-QuestionSet threeQuestions(const QString& title) {
+SetDraft threeQuestions(const QString& title) {
     return {title,
             LabelStyle::Letters,
             {typedQuestion(QStringLiteral("q01.png"), QStringLiteral("Путь?"), 1),
@@ -219,7 +219,7 @@ void SafetyTest::savingOverAnotherSetAsksFirstAndKeepsItsFiles() {
     window.setMessageSink([](const QString& m) { QFAIL(qPrintable(m)); });
     window.show();
     window.addTypedQuestion();
-    QuestionSet mine = window.set();
+    SetDraft mine = window.set();
     mine.questions[0] = typedQuestion(mine.questions[0].picture, QStringLiteral("Масса?"), 4);
     window.applySet(mine, 0);
     QString asked;
@@ -285,14 +285,14 @@ void SafetyTest::wholePictureKeepsTheImportedOriginal() {
 
 void SafetyTest::cutOptionsAreAnErrorAndBuildRefusesThem() {
     QTemporaryDir dir;
-    QuestionSet set = threeQuestions(QStringLiteral("Длинный"));
+    SetDraft set = threeQuestions(QStringLiteral("Длинный"));
     const QString longText = QStringLiteral("очень длинный вариант ответа ").repeated(40);
     set.questions[1].options = {longText, longText, longText, longText};
     EditorWindow window;
     window.show();
-    for (const Question& q : set.questions) {
+    for (const QuestionDraft& q : set.questions) {
         window.addTypedQuestion();
-        QuestionSet after = window.set();
+        SetDraft after = window.set();
         after.questions.last() = q;
         window.applySet(after, window.current());
     }
@@ -356,8 +356,8 @@ void SafetyTest::aSourceNamingPathsOutsideIsRefused() {
     QTemporaryDir dir;
     QFile::link(victim.path(), dir.filePath("наружу"));
     name.replace(QStringLiteral("VICTIM"), victim.path());
-    QuestionSet set = threeQuestions(QStringLiteral("Чужие пути"));
-    Question pictureQuestion;
+    SetDraft set = threeQuestions(QStringLiteral("Чужие пути"));
+    QuestionDraft pictureQuestion;
     pictureQuestion.kind = QuestionKind::Picture;
     pictureQuestion.picture = QStringLiteral("q04.png");
     pictureQuestion.imageFile = QStringLiteral("исходники/q04.png");
@@ -419,8 +419,8 @@ void SafetyTest::linksInPlaceOfTheSetsFilesAreReplacedNotWrittenThrough() {
 
 void SafetyTest::specialFilesAreRefusedWithoutWaiting() {
     QTemporaryDir dir;
-    QuestionSet set = threeQuestions(QStringLiteral("Каналы"));
-    Question pictureQuestion;
+    SetDraft set = threeQuestions(QStringLiteral("Каналы"));
+    QuestionDraft pictureQuestion;
     pictureQuestion.kind = QuestionKind::Picture;
     pictureQuestion.picture = QStringLiteral("q04.png");
     pictureQuestion.imageFile = QStringLiteral("исходники/q04.png");
@@ -473,8 +473,8 @@ void SafetyTest::textFromFilesIsShownAsItStands() {
     // A damaged image whose name is markup: the preview's warning and the problem list show it
     // as it stands.
     const QString markup = QStringLiteral("исходники/<b>жирно</b> &amp; <img src=q.png>.png");
-    QuestionSet set = threeQuestions(QStringLiteral("<b>Жирный</b>"));
-    Question pictureQuestion;
+    SetDraft set = threeQuestions(QStringLiteral("<b>Жирный</b>"));
+    QuestionDraft pictureQuestion;
     pictureQuestion.kind = QuestionKind::Picture;
     pictureQuestion.picture = QStringLiteral("q04.png");
     pictureQuestion.imageFile = markup;
@@ -507,7 +507,7 @@ void SafetyTest::textFromFilesIsShownAsItStands() {
 
 void SafetyTest::theCheckListsEveryBlockingProblemAtOnce() {
     QTemporaryDir dir;
-    QuestionSet set = threeQuestions(QStringLiteral("Закон \"Ома\""));
+    SetDraft set = threeQuestions(QStringLiteral("Закон \"Ома\""));
     for (int i = 3; i < 101; ++i) {
         set.questions << typedQuestion(QStringLiteral("q%1.png").arg(i + 1, 3, 10, QChar(u'0')),
                                        QStringLiteral("Вопрос %1").arg(i + 1), i % 4 + 1);
@@ -540,7 +540,7 @@ void SafetyTest::titlesTakeGuillemetsAndLettersBeyondWindows1251() {
     QCOMPARE(window.set().title, QStringLiteral("Закон «Ома» и λ"));
     QCOMPARE(title->maxLength(), kLongestTitle);
     window.addTypedQuestion();
-    QuestionSet after = window.set();
+    SetDraft after = window.set();
     after.questions[0] = typedQuestion(after.questions[0].picture, QStringLiteral("Длина?"), 2);
     window.applySet(after, 0);
     const QString problems = listed(window).join(u'\n');
@@ -559,7 +559,7 @@ void SafetyTest::titlesTakeGuillemetsAndLettersBeyondWindows1251() {
 
 void SafetyTest::oneMissingFigureLeavesTheSetOpen() {
     QTemporaryDir dir;
-    QuestionSet set = threeQuestions(QStringLiteral("Рисунки"));
+    SetDraft set = threeQuestions(QStringLiteral("Рисунки"));
     set.questions[1].figureFile = QStringLiteral("исходники/q02-рисунок.png");
     set.questions[1].figureBytes = encoded(testImage(120, 90), "PNG");
     writeFiles(dir.path(), sourceFiles(set));

@@ -65,9 +65,9 @@ QStringList problemTexts(QWidget& window) {
     return texts;
 }
 
-QStringList texts(const QuestionSet& set) {
+QStringList texts(const SetDraft& set) {
     QStringList out;
-    for (const Question& q : set.questions) {
+    for (const QuestionDraft& q : set.questions) {
         out << q.text;
     }
     return out;
@@ -208,7 +208,7 @@ void WindowDetailsTest::anImagePastedIntoATypedQuestionIsItsFigure() {
     QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
     QCOMPARE(window.set().questions.size(), 1);
-    const Question& q = window.set().questions[0];
+    const QuestionDraft& q = window.set().questions[0];
     QCOMPARE(q.text, QStringLiteral("Схема цепи"));
     QCOMPARE(q.figureFile, QStringLiteral("исходники/q01-рисунок.png"));
     QCOMPARE(decodeImage(q.figureBytes, q.figureFile).size(), QSize(240, 180));

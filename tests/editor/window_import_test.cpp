@@ -69,12 +69,12 @@ void WindowImportTest::manyPicturesDroppedBecomeQuestionsInNameOrder() {
     }
     QVERIFY(drop(window, paths));
 
-    const QuestionSet& set = window.set();
+    const SetDraft& set = window.set();
     QCOMPARE(set.questions.size(), 3);
     const QStringList pictures = {"q01.png", "q02.png", "q03.png"};
     const QList<QSize> inOrder = {sizes[1], sizes[0], sizes[2]};  // 9, 10, 11
     for (int i = 0; i < 3; ++i) {
-        const Question& q = set.questions[i];
+        const QuestionDraft& q = set.questions[i];
         QCOMPARE(q.kind, QuestionKind::Picture);
         QCOMPARE(q.picture, pictures[i]);
         QCOMPARE(decodeImage(q.imageBytes, q.imageFile).size(), inOrder[i]);
@@ -124,8 +124,8 @@ void WindowImportTest::aSetGoesToGiftAndIntoAnotherSet() {
     QCOMPARE(messages.size(), 1);  // nothing refused
     QCOMPARE(to.set().questions.size(), from.set().questions.size());
     for (int i = 0; i < from.set().questions.size(); ++i) {
-        const Question& a = from.set().questions[i];
-        const Question& b = to.set().questions[i];
+        const QuestionDraft& a = from.set().questions[i];
+        const QuestionDraft& b = to.set().questions[i];
         QCOMPARE(b.text, a.text);
         QCOMPARE(b.options, a.options);
         QCOMPARE(b.right, a.right);

@@ -127,7 +127,7 @@ void WindowTest::makesASetFromNothingThatTheTrainerReads() {
     click(window, "answer1");
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
 
-    const QuestionSet& set = window.set();
+    const SetDraft& set = window.set();
     QCOMPARE(set.title, QStringLiteral("Кинематика"));
     QCOMPARE(set.questions.size(), 2);
     QCOMPARE(set.questions[0].text,
@@ -166,7 +166,7 @@ void WindowTest::undoAndRedoWalkEveryStep() {
     EditorWindow window;
     window.setMessageSink([](const QString& m) { QFAIL(qPrintable(m)); });
     window.show();
-    QList<QuestionSet> states{window.set()};
+    QList<SetDraft> states{window.set()};
     const auto step = [&](const std::function<void()>& act) {
         act();
         states << window.set();
@@ -346,7 +346,7 @@ void WindowTest::aPasteThatIsNotAnImageSaysSo() {
     window.setMessageSink([&](const QString& m) { messages << m; });
     window.show();
     click(window, "addPicture");
-    const QuestionSet before = window.set();
+    const SetDraft before = window.set();
     if (kind == u"text") {
         QApplication::clipboard()->setText(QStringLiteral("F = ma"));
     } else if (kind == u"empty") {
