@@ -26,6 +26,7 @@
 #include "markup.h"
 #include "picture_page.h"
 #include "preview_panel.h"
+#include "qt_bridge/qt_text.h"
 #include "quiz/questions/picture_description.h"
 #include "quiz/session/quiz.h"
 #include "quiz/text/error.h"
@@ -535,7 +536,7 @@ bool EditorWindow::takeImage(const QByteArray& bytes, const QString& name, const
     try {
         decodeImage(bytes, name);
     } catch (const quiz::QuizError& error) {
-        showError(QString::fromStdString(error.what()));
+        showError(testolet::qtText(error.what()));
         return false;
     }
     const QuestionKind kind = use == ImageUse::Figure ? QuestionKind::Typed : QuestionKind::Picture;
@@ -553,7 +554,7 @@ bool EditorWindow::takeImageFile(const QString& path, ImageUse use) {
     try {
         return takeImage(readFile(path, name), name, imageSuffix(path), use);
     } catch (const quiz::QuizError& error) {
-        showError(QString::fromStdString(error.what()));
+        showError(testolet::qtText(error.what()));
         return false;
     }
 }
@@ -625,7 +626,7 @@ bool EditorWindow::openFolder(const QString& folder) {
     try {
         opened = openSafely(folder, problems, keptAs);
     } catch (const quiz::QuizError& error) {
-        showError(QString::fromStdString(error.what()));
+        showError(testolet::qtText(error.what()));
         return false;
     }
     if (!opened) {
@@ -634,7 +635,7 @@ bool EditorWindow::openFolder(const QString& folder) {
     const bool hasSource = QFileInfo::exists(QDir(folder).filePath(kSourceFileName));
     const bool imported =
         !hasSource &&
-        QFileInfo::exists(QDir(folder).filePath(QString::fromStdString(quiz::kQuestionFileName)));
+        QFileInfo::exists(QDir(folder).filePath(testolet::qtText(quiz::kQuestionFileName)));
     undo_.clear();
     folder_ = QDir(folder).absolutePath();
     set_ = *opened;
@@ -668,8 +669,7 @@ std::optional<SetDraft> EditorWindow::openSafely(const QString& folder, QStringL
         try {
             return openSet(folder, &problems);
         } catch (const TitleWithComma& error) {
-            if (!askWholeLineAsTitle(this, QString::fromStdString(error.what()),
-                                     error.wholeLine())) {
+            if (!askWholeLineAsTitle(this, testolet::qtText(error.what()), error.wholeLine())) {
                 return std::nullopt;
             }
             return openSet(folder, &problems, TitleReading::WholeFirstLine);
@@ -681,11 +681,11 @@ std::optional<SetDraft> EditorWindow::openSafely(const QString& folder, QStringL
         throw;  // not damaged: it names files it must not
     } catch (const quiz::QuizError& error) {
         const QString questionFile =
-            QDir(folder).filePath(QString::fromStdString(quiz::kQuestionFileName));
+            QDir(folder).filePath(testolet::qtText(quiz::kQuestionFileName));
         if (error.kind() != quiz::ErrorKind::BadSource || !QFileInfo::exists(questionFile)) {
             throw;
         }
-        if (!askOpenFromQuestionFile(this, QString::fromStdString(error.what()))) {
+        if (!askOpenFromQuestionFile(this, testolet::qtText(error.what()))) {
             return std::nullopt;
         }
     }
@@ -715,7 +715,7 @@ bool EditorWindow::saveTo(const QString& folder) {
     try {
         kept = saveSet(folder, set_);
     } catch (const quiz::QuizError& error) {
-        showError(QString::fromStdString(error.what()));
+        showError(testolet::qtText(error.what()));
         return false;
     }
     folder_ = QDir(folder).absolutePath();

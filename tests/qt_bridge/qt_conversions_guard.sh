@@ -11,8 +11,6 @@ cd "$root"
 
 # The programs' folders: no conversion by hand at all. The bridge itself is not among them.
 folders=(window app results checker editor tools)
-# Files still to be moved onto the bridge, each removed from here when it is.
-pending=(editor/src/editor_window.cpp)
 pattern='QString::fromStdString|QByteArray::fromStdString|\.toStdString\(\)|toStdU16String|'
 pattern+='fromStdU16String|toStdWString|fromStdWString'
 
@@ -25,9 +23,6 @@ pathPattern+='toStdU16String|fromStdU16String|toStdWString|fromStdWString'
 found=$(grep -rnsE --include='*.cpp' --include='*.h' "$pattern" "${folders[@]}" || true)
 found+=$'\n'$(grep -rnsE --include='*.cpp' --include='*.h' "$pathPattern" "${harnesses[@]}" || true)
 found=$(grep -v '^$' <<<"$found" || true)
-for file in "${pending[@]}"; do
-  found=$(grep -v "^$file:" <<<"$found" || true)
-done
 if [ -n "$found" ]; then
   echo "Conversions between Qt and the core outside qt_bridge/ (use qt_bridge/qt_text.h or" \
        "qt_bridge/qt_path.h):"

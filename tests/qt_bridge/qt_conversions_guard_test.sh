@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # The guard against conversions outside the bridge, on a small tree with one hand-made
 # conversion of each kind in a program and each path made by hand in a test: each is named with
-# its file and line, and what is allowed (the bridge, a test's texts, a file still to be moved
-# onto the bridge) is not.
+# its file and line, and what is allowed (the bridge, a test's texts) is not.
 # Usage: qt_conversions_guard_test.sh GUARD
 set -euo pipefail
 guard=${1:?usage: qt_conversions_guard_test.sh GUARD}
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree/window/src" "$tree/editor/src" "$tree/results/src" "$tree/qt_bridge/src" \
+mkdir -p "$tree/window/src" "$tree/results/src" "$tree/qt_bridge/src" \
          "$tree/tests/window"
 
 cat >"$tree/window/src/by_hand.cpp" <<'CPP'
@@ -35,9 +34,6 @@ const fs::path folder = fs::path(dir.path().toStdString()) / "Набор";
 ASSERT_TRUE(image.save(QString::fromStdString((folder / name).string()), "PNG"));
 const fs::path target(out.path().toStdU16String());
 const std::string name = picture.toStdString();
-CPP
-cat >"$tree/editor/src/editor_window.cpp" <<'CPP'
-showError(QString::fromStdString(error.what()));
 CPP
 
 status=0
