@@ -18,9 +18,9 @@
 #include "fuzz_support.h"
 #include "markup.h"
 
-using editor::Run;
-using editor::Script;
 using quiz::fuzz::require;
+using testolet::editor::Run;
+using testolet::editor::Script;
 
 namespace {
 
@@ -65,10 +65,10 @@ void checkRuns(const QString& markup, const QList<Run>& runs) {
 }
 
 void checkMarkup(const QList<Run>& runs) {
-    const QString markup = editor::toMarkup(runs);
-    require(editor::parseMarkup(markup) == runs, "the markup of runs reads back as the runs",
-            excerpt(markup));
-    const QString plain = editor::toPlainText(runs);
+    const QString markup = testolet::editor::toMarkup(runs);
+    require(testolet::editor::parseMarkup(markup) == runs,
+            "the markup of runs reads back as the runs", excerpt(markup));
+    const QString plain = testolet::editor::toPlainText(runs);
     // Read aloud, an index or a formula takes a few words for a character: linear, no more.
     require(plain.size() <= 16 * (markup.size() + 1), "the plain text grows with the markup only",
             excerpt(markup));
@@ -120,14 +120,14 @@ QList<Run> withDocumentLineEnds(const QList<Run>& runs) {
 
 void checkDocuments(const QList<Run>& runs) {
     QTextDocument shown;
-    shown.setHtml(editor::toHtml(runs));
-    require(visible(editor::runsOf(shown)) == visible(runs),
+    shown.setHtml(testolet::editor::toHtml(runs));
+    require(visible(testolet::editor::runsOf(shown)) == visible(runs),
             "the HTML shows every character literally in its script", excerpt(textOf(runs)));
 
     QTextDocument typed;
     QTextCursor cursor(&typed);
-    editor::insertRuns(cursor, runs);
-    require(editor::runsOf(typed) == withDocumentLineEnds(runs),
+    testolet::editor::insertRuns(cursor, runs);
+    require(testolet::editor::runsOf(typed) == withDocumentLineEnds(runs),
             "runs put into a document read back the same", excerpt(textOf(runs)));
 }
 
@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         markup = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     }
-    const QList<Run> runs = editor::parseMarkup(markup);
+    const QList<Run> runs = testolet::editor::parseMarkup(markup);
     checkRuns(markup, runs);
     checkMarkup(runs);
     if (markup.size() <= 4096) {

@@ -25,19 +25,20 @@ void checkText(const QString& text, qsizetype limit, const char* what) {
     require(text.size() <= limit, what, text.left(80).toStdString());
 }
 
-void checkSet(const editor::SetDraft& set) {
-    checkText(set.title, editor::kLongestTitle, "a title within its limit");
-    require(set.questions.size() <= editor::kMostSourceQuestions, "questions within their limit");
-    for (const editor::QuestionDraft& q : set.questions) {
+void checkSet(const testolet::editor::SetDraft& set) {
+    checkText(set.title, testolet::editor::kLongestTitle, "a title within its limit");
+    require(set.questions.size() <= testolet::editor::kMostSourceQuestions,
+            "questions within their limit");
+    for (const testolet::editor::QuestionDraft& q : set.questions) {
         require(q.right >= 0 && q.right <= 4, "an answer is 0 to 4");
         require(q.figureBytes.isEmpty() && q.imageBytes.isEmpty(), "no image bytes from JSON");
         for (const QString* text : {&q.picture, &q.text, &q.figureFile, &q.imageFile}) {
-            checkText(*text, editor::kLongestField, "a field within its limit");
+            checkText(*text, testolet::editor::kLongestField, "a field within its limit");
         }
         for (const QString& option : q.options) {
-            checkText(option, editor::kLongestField, "an option within its limit");
+            checkText(option, testolet::editor::kLongestField, "an option within its limit");
         }
-        if (q.kind == editor::QuestionKind::Picture && !q.crop.isNull()) {
+        if (q.kind == testolet::editor::QuestionKind::Picture && !q.crop.isNull()) {
             require(q.crop.width() > 0 && q.crop.height() > 0, "a crop has a size");
         }
     }
@@ -53,25 +54,25 @@ void checkError(const quiz::QuizError& error) {
     require(message.ends_with("."), "a message ends with its full stop", message);
 }
 
-void checkRoundTrip(const editor::SetDraft& set) {
-    const QByteArray written = editor::sourceJson(set);
-    editor::SetDraft read;
+void checkRoundTrip(const testolet::editor::SetDraft& set) {
+    const QByteArray written = testolet::editor::sourceJson(set);
+    testolet::editor::SetDraft read;
     try {
-        read = editor::parseSourceJson(written, QString::fromStdString(kFileName));
+        read = testolet::editor::parseSourceJson(written, QString::fromStdString(kFileName));
     } catch (const quiz::QuizError& error) {
         quiz::fuzz::fail("a saved source opens again", error.what());
     }
     require(read == set, "a saved source reads back the same set", written.left(2000).data());
-    require(editor::sourceJson(read) == written, "a saved source saves the same again");
+    require(testolet::editor::sourceJson(read) == written, "a saved source saves the same again");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray json(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    editor::SetDraft set;
+    testolet::editor::SetDraft set;
     try {
-        set = editor::parseSourceJson(json, QString::fromStdString(kFileName));
+        set = testolet::editor::parseSourceJson(json, QString::fromStdString(kFileName));
     } catch (const quiz::QuizError& error) {
         checkError(error);
         return 0;

@@ -37,8 +37,8 @@ QByteArray figurePng() {
 }
 
 // A question as long as a real examination task, with a figure beside it.
-editor::QuestionDraft fullQuestion(int n) {
-    editor::QuestionDraft q;
+testolet::editor::QuestionDraft fullQuestion(int n) {
+    testolet::editor::QuestionDraft q;
     q.picture = QStringLiteral("q%1.png").arg(n, 3, 10, QLatin1Char('0'));
     q.text = QStringLiteral(
         "Тело массой m = 2 кг бросили вертикально вверх со скоростью "
@@ -54,8 +54,8 @@ editor::QuestionDraft fullQuestion(int n) {
 }
 
 // The same with formulas: fractions, a root, vectors, an over-bar and nested indices.
-editor::QuestionDraft formulaQuestion(int n) {
-    editor::QuestionDraft q = fullQuestion(n);
+testolet::editor::QuestionDraft formulaQuestion(int n) {
+    testolet::editor::QuestionDraft q = fullQuestion(n);
     q.text = QStringLiteral(
         "Тело массой m бросили со скоростью \\\\vec\\{v\\}_0. Его энергия "
         "E = \\\\frac\\{m v_0\\^2\\}\\{2\\} + m g h, средняя скорость "
@@ -66,11 +66,11 @@ editor::QuestionDraft formulaQuestion(int n) {
     return q;
 }
 
-void keystrokes(benchmark::State& state, const editor::QuestionDraft& question) {
-    editor::EditorWindow window;
+void keystrokes(benchmark::State& state, const testolet::editor::QuestionDraft& question) {
+    testolet::editor::EditorWindow window;
     window.show();
     window.addTypedQuestion();
-    editor::SetDraft set = window.set();
+    testolet::editor::SetDraft set = window.set();
     set.questions[0] = question;
     window.applySet(set, 0);
     QWidget* text = window.findChild<QWidget*>(QStringLiteral("questionText"));
@@ -97,40 +97,44 @@ void previewAfterKeystrokeWithFormulas(benchmark::State& state) {
 }
 
 void renderTypedQuestion(benchmark::State& state) {
-    const editor::QuestionDraft q = fullQuestion(1);
+    const testolet::editor::QuestionDraft q = fullQuestion(1);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(editor::renderQuestion(q, editor::LabelStyle::Letters));
+        benchmark::DoNotOptimize(
+            testolet::editor::renderQuestion(q, testolet::editor::LabelStyle::Letters));
     }
 }
 
 // What --build does after reading the source: render, encode and write every file.
 void buildHundredQuestions(benchmark::State& state) {
-    editor::SetDraft set{QStringLiteral("Сто вопросов"), editor::LabelStyle::Letters, {}};
+    testolet::editor::SetDraft set{
+        QStringLiteral("Сто вопросов"), testolet::editor::LabelStyle::Letters, {}};
     for (int n = 1; n <= 100; ++n) {
         set.questions << fullQuestion(n);
     }
     QTemporaryDir dir;
-    editor::writeFiles(dir.path(), editor::sourceFiles(set));
+    testolet::editor::writeFiles(dir.path(), testolet::editor::sourceFiles(set));
     for (auto _ : state) {
         for (const QString& name : QDir(dir.path()).entryList({"q*.png", "q*.txt", "Коды.txt"})) {
             QFile::remove(dir.filePath(name));
         }
         const auto start = Clock::now();
-        editor::writeFiles(dir.path(), editor::trainerFiles(editor::openSet(dir.path())));
+        testolet::editor::writeFiles(
+            dir.path(), testolet::editor::trainerFiles(testolet::editor::openSet(dir.path())));
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
 }
 
 // Opening a 100-question set in the window until its first question is shown.
 void openHundredQuestions(benchmark::State& state) {
-    editor::SetDraft set{QStringLiteral("Сто вопросов"), editor::LabelStyle::Letters, {}};
+    testolet::editor::SetDraft set{
+        QStringLiteral("Сто вопросов"), testolet::editor::LabelStyle::Letters, {}};
     for (int n = 1; n <= 100; ++n) {
         set.questions << (n % 2 ? fullQuestion(n) : formulaQuestion(n));
     }
     QTemporaryDir dir;
-    editor::saveSet(dir.path(), set);
+    testolet::editor::saveSet(dir.path(), set);
     for (auto _ : state) {
-        editor::EditorWindow window;
+        testolet::editor::EditorWindow window;
         const auto start = Clock::now();
         window.openFolder(dir.path());
         QApplication::processEvents();
@@ -141,11 +145,12 @@ void openHundredQuestions(benchmark::State& state) {
 
 // The problem list's check of a 100-question set, run after each pause in typing.
 void liveCheckHundredQuestions(benchmark::State& state) {
-    editor::SetDraft set{QStringLiteral("Сто вопросов"), editor::LabelStyle::Letters, {}};
+    testolet::editor::SetDraft set{
+        QStringLiteral("Сто вопросов"), testolet::editor::LabelStyle::Letters, {}};
     for (int n = 1; n <= 100; ++n) {
         set.questions << fullQuestion(n);
     }
-    editor::LiveCheck check;
+    testolet::editor::LiveCheck check;
     for (auto _ : state) {
         benchmark::DoNotOptimize(check.run(set));
     }

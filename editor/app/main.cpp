@@ -28,8 +28,8 @@ const char* const kUsage =
 int build(const QString& folder) {
     try {
         QStringList problems;
-        const editor::SetDraft set = editor::openSet(folder, &problems);
-        problems += editor::blockingQuestionProblems(set);
+        const testolet::editor::SetDraft set = testolet::editor::openSet(folder, &problems);
+        problems += testolet::editor::blockingQuestionProblems(set);
         if (!problems.isEmpty()) {
             std::fprintf(stderr, "testolet-editor: набор не записан:\n");
             for (const QString& problem : problems) {
@@ -37,7 +37,7 @@ int build(const QString& folder) {
             }
             return 1;
         }
-        editor::writeFiles(folder, editor::trainerFiles(set));
+        testolet::editor::writeFiles(folder, testolet::editor::trainerFiles(set));
     } catch (const quiz::QuizError& error) {
         std::fprintf(stderr, "testolet-editor: %s\n", error.what());
         return 1;
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    editor::EditorWindow window;
+    testolet::editor::EditorWindow window;
     window.show();
     if (args.size() == 2) {
         window.openFolder(args[1]);

@@ -3,7 +3,7 @@
 #include "qt_bridge/qt_text.h"
 #include "quiz/text/count_text.h"
 
-namespace editor {
+namespace testolet::editor {
 
 QStringList answerSummary(const quiz::SetCheck& check, LabelStyle labels,
                           const QList<int>& written) {
@@ -39,4 +39,4 @@ QStringList answerSummary(const quiz::SetCheck& check, LabelStyle labels,
                 .arg(editorNumber(run.firstQuestion + run.length - 1))};
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -6,7 +6,7 @@
 #include "question.h"
 #include "quiz/questions/set_check.h"
 
-namespace editor {
+namespace testolet::editor {
 
 // How the right answers of a checked set spread and their longest run of one answer, in the
 // labels the editor shows (А Б В Г or 1 2 3 4) and with the editor's question numbers:
@@ -14,4 +14,4 @@ namespace editor {
 QStringList answerSummary(const quiz::SetCheck& check, LabelStyle labels,
                           const QList<int>& written);
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace editor {
+namespace testolet::editor {
 
 CropView::CropView(QWidget* parent) : QWidget(parent) {
     setMinimumSize(320, 200);
@@ -98,4 +98,4 @@ void CropView::mouseReleaseEvent(QMouseEvent* event) {
     emit cropChanged(crop_);
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

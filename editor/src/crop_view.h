@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QWidget>
 
-namespace editor {
+namespace testolet::editor {
 
 // Shows an image scaled to fit and lets the teacher drag a rectangle over the part to keep.
 class CropView : public QWidget {
@@ -35,4 +35,4 @@ class CropView : public QWidget {
     bool dragging_ = false;
 };
 
-}  // namespace editor
+}  // namespace testolet::editor

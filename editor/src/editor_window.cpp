@@ -38,7 +38,7 @@
 #include "source_file.h"
 #include "typed_page.h"
 
-namespace editor {
+namespace testolet::editor {
 namespace {
 
 enum MergeKey {
@@ -738,4 +738,4 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
     }
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -21,7 +21,7 @@ class QListWidget;
 class QPushButton;
 class QStackedWidget;
 
-namespace editor {
+namespace testolet::editor {
 
 struct ImportResult;
 class PicturePage;
@@ -143,4 +143,4 @@ class EditorWindow : public QMainWindow {
     PreviewPanel* preview_ = nullptr;
 };
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -16,7 +16,7 @@
 #include "quiz/text/error.h"
 #include "table_import.h"
 
-namespace editor {
+namespace testolet::editor {
 namespace {
 
 QString listed(const QList<Refusal>& refusals) {
@@ -178,4 +178,4 @@ void EditorWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -12,7 +12,7 @@
 #include "editor_window.h"
 #include "set_printing.h"
 
-namespace editor {
+namespace testolet::editor {
 
 void EditorWindow::buildPaperActions(QMenu* menu) {
     menu->addAction(QStringLiteral("Печать…"), QKeySequence::Print, this, &EditorWindow::print);
@@ -77,4 +77,4 @@ void EditorWindow::print() {
     }
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

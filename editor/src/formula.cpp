@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-namespace editor {
+namespace testolet::editor {
 namespace {
 
 // Far more than the picture holds; an unclosed command is looked for to the end of the text.
@@ -288,4 +288,4 @@ QString formulaWords(const QList<FormulaItem>& formula) {
     return out;
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -5,7 +5,7 @@
 
 #include "markup.h"
 
-namespace editor {
+namespace testolet::editor {
 
 // Formulas in a typed text, written as a physics teacher knows them from LaTeX:
 //
@@ -43,4 +43,4 @@ QString formulaTex(const QList<FormulaItem>& formula);
 // "вектор F упр", "v с чертой".
 QString formulaWords(const QList<FormulaItem>& formula);
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <cmath>
 
-namespace editor {
+namespace testolet::editor {
 namespace {
 
 struct Box {
@@ -202,4 +202,4 @@ QImage formulaImage(const QList<FormulaItem>& formula, const QFont& font, const 
     return image;
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -9,7 +9,7 @@
 #include "formula.h"
 #include "markup.h"
 
-namespace editor {
+namespace testolet::editor {
 namespace {
 
 bool isGiftSpecial(QChar c) {
@@ -495,4 +495,4 @@ QString writeGift(const SetDraft& set, QList<Refusal>* left) {
     return out;
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -6,7 +6,7 @@
 #include "import_report.h"
 #include "question.h"
 
-namespace editor {
+namespace testolet::editor {
 
 // Moodle's plain-text question format, GIFT, for the questions the trainer can ask: one
 // question, exactly four options, one of them right ("=") and three wrong ("~"):
@@ -32,4 +32,4 @@ ImportResult parseGift(const QString& text);
 // in place of a line.
 QString writeGift(const SetDraft& set, QList<Refusal>* left = nullptr);
 
-}  // namespace editor
+}  // namespace testolet::editor

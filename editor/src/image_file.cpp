@@ -11,7 +11,7 @@
 #include "quiz/storage/folder_files.h"
 #include "quiz/text/error.h"
 
-namespace editor {
+namespace testolet::editor {
 namespace {
 
 [[noreturn]] void badImage(const QString& name, const QString& what) {
@@ -92,4 +92,4 @@ QByteArray imageBytesFor(const QImage& image, const QString& fileName) {
     return encode(image, suffix == u"bmp" ? "bmp" : "png");
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QString>
 
-namespace editor {
+namespace testolet::editor {
 
 // The largest image the editor takes: 40 million pixels (a page scanned at 600 dpi is 35
 // million); a larger one would take gigabytes to decode and crop.
@@ -29,4 +29,4 @@ QByteArray pngBytes(const QImage& image);
 // that a cropped "q2.jpg" is still a JPEG file.
 QByteArray imageBytesFor(const QImage& image, const QString& fileName);
 
-}  // namespace editor
+}  // namespace testolet::editor

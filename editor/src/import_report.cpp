@@ -9,7 +9,7 @@
 #include "quiz/text/text_codec.h"
 #include "source_file.h"
 
-namespace editor {
+namespace testolet::editor {
 
 QString Refusal::text() const {
     return line > 0 ? QStringLiteral("строка %1: %2").arg(line).arg(reason) : reason;
@@ -66,4 +66,4 @@ void nameQuestions(QList<QuestionDraft>& questions, const SetDraft& set) {
     }
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

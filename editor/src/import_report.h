@@ -5,7 +5,7 @@
 
 #include "question.h"
 
-namespace editor {
+namespace testolet::editor {
 
 // A question of an imported file that was not taken, and why (Russian).
 struct Refusal {
@@ -40,4 +40,4 @@ QString readImportText(const QString& path);
 // the extension its imageFile has ("снимок.jpg" → "исходники/q07.jpg").
 void nameQuestions(QList<QuestionDraft>& questions, const SetDraft& set);
 
-}  // namespace editor
+}  // namespace testolet::editor

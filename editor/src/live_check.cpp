@@ -21,7 +21,7 @@
 #include "set_folder.h"
 #include "source_file.h"
 
-namespace editor {
+namespace testolet::editor {
 namespace {
 
 QString number(int index) {
@@ -288,4 +288,4 @@ SetReport LiveCheck::run(const SetDraft& set) {
     return report;
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

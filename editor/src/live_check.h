@@ -9,7 +9,7 @@
 #include "question.h"
 #include "quiz/questions/set_check.h"
 
-namespace editor {
+namespace testolet::editor {
 
 struct ListedProblem {
     QString text;           // Russian, one line
@@ -56,4 +56,4 @@ QStringList blockingQuestionProblems(const SetDraft& set);
 // after a blank or an opening bracket).
 QString withGuillemets(const QString& title);
 
-}  // namespace editor
+}  // namespace testolet::editor

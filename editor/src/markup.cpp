@@ -7,7 +7,7 @@
 
 #include "formula.h"
 
-namespace editor {
+namespace testolet::editor {
 namespace {
 
 bool isSpecial(QChar c) {
@@ -205,4 +205,4 @@ void insertRuns(QTextCursor& cursor, const QList<Run>& runs) {
     }
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

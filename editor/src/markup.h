@@ -6,7 +6,7 @@
 class QTextCursor;
 class QTextDocument;
 
-namespace editor {
+namespace testolet::editor {
 
 // The readable form in which the source file stores a typed text: "v_0", "10^5 Па", "x^2",
 // "v_{max}", "10^{-19}"; a backslash takes the next character literally ("a\_b" is "a_b").
@@ -35,4 +35,4 @@ QString toPlainText(const QList<Run>& runs);
 QList<Run> runsOf(const QTextDocument& document);
 void insertRuns(QTextCursor& cursor, const QList<Run>& runs);
 
-}  // namespace editor
+}  // namespace testolet::editor

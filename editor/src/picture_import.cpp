@@ -9,7 +9,7 @@
 #include "qt_bridge/qt_text.h"
 #include "quiz/text/error.h"
 
-namespace editor {
+namespace testolet::editor {
 
 ImportResult picturesFromFiles(const QStringList& paths) {
     QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
@@ -36,4 +36,4 @@ ImportResult picturesFromFiles(const QStringList& paths) {
     return result;
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

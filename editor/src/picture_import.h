@@ -4,7 +4,7 @@
 
 #include "import_report.h"
 
-namespace editor {
+namespace testolet::editor {
 
 // The largest image file taken from the teacher's disk.
 inline constexpr qint64 kLargestImageFileBytes = 64 * 1024 * 1024;
@@ -15,4 +15,4 @@ inline constexpr qint64 kLargestImageFileBytes = 64 * 1024 * 1024;
 // the reason.
 ImportResult picturesFromFiles(const QStringList& paths);
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -9,7 +9,7 @@
 #include "image_file.h"
 #include "quiz/text/error.h"
 
-namespace editor {
+namespace testolet::editor {
 
 PicturePage::PicturePage(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
@@ -65,4 +65,4 @@ void PicturePage::focusCrop() {
     crop_->setFocus();
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -7,7 +7,7 @@
 
 class QPlainTextEdit;
 
-namespace editor {
+namespace testolet::editor {
 
 class CropView;
 
@@ -34,4 +34,4 @@ class PicturePage : public QWidget {
     QPlainTextEdit* description_ = nullptr;
 };
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -8,7 +8,7 @@
 #include "quiz/questions/picture_description.h"
 #include "renderer.h"
 
-namespace editor {
+namespace testolet::editor {
 namespace {
 
 constexpr int kCheckColumnWidth = 240;
@@ -110,4 +110,4 @@ void PreviewPanel::showReport(const SetReport& report) {
     information_->setText(report.information.join(u'\n'));
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -8,7 +8,7 @@
 class QLabel;
 class QListWidget;
 
-namespace editor {
+namespace testolet::editor {
 
 struct SetReport;
 
@@ -34,4 +34,4 @@ class PreviewPanel : public QWidget {
     QLabel* information_ = nullptr;
 };
 
-}  // namespace editor
+}  // namespace testolet::editor

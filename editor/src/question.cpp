@@ -7,7 +7,7 @@
 #include "quiz/questions/picture_description.h"
 #include "quiz/text/file_path.h"
 
-namespace editor {
+namespace testolet::editor {
 
 QString optionLabel(LabelStyle style, int k) {
     static const QString letters = QStringLiteral("АБВГ");
@@ -32,4 +32,4 @@ QString descriptionFileName(const QString& picture) {
     return testolet::qtPath(quiz::pictureDescriptionPath(testolet::fsPath(picture)));
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

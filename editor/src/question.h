@@ -6,7 +6,7 @@
 #include <QString>
 #include <array>
 
-namespace editor {
+namespace testolet::editor {
 
 // How the answer options are labelled on the pictures: as the trainer labels its buttons by
 // default (А Б В Г), or with numbers (1 2 3 4).
@@ -59,4 +59,4 @@ QString freePictureName(const SetDraft& set);
 // The picture's description file: "q01.png" → "q01.txt".
 QString descriptionFileName(const QString& picture);
 
-}  // namespace editor
+}  // namespace testolet::editor

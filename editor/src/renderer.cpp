@@ -19,7 +19,7 @@
 #include "qt_bridge/qt_text.h"
 #include "quiz/text/error.h"
 
-namespace editor {
+namespace testolet::editor {
 namespace {
 
 constexpr double kMargin = 10.0;
@@ -372,4 +372,4 @@ QByteArray pictureFileBytes(const QuestionDraft& q, const Rendering& rendering) 
     return imageBytesFor(rendering.image, q.picture);
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

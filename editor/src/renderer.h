@@ -8,7 +8,7 @@
 #include "question.h"
 #include "quiz/questions/set_check.h"
 
-namespace editor {
+namespace testolet::editor {
 
 inline constexpr int kPictureWidth = quiz::kPictureAreaWidth;
 inline constexpr int kPictureHeight = quiz::kPictureAreaHeight;
@@ -42,4 +42,4 @@ std::optional<QSize> pictureSize(const QuestionDraft& question);
 // there is nothing to write.
 QByteArray pictureFileBytes(const QuestionDraft& question, const Rendering& rendering);
 
-}  // namespace editor
+}  // namespace testolet::editor

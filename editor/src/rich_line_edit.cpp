@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <QMimeData>
 
-namespace editor {
+namespace testolet::editor {
 
 RichLineEdit::RichLineEdit(int lines, QWidget* parent) : QTextEdit(parent) {
     setAcceptRichText(false);
@@ -84,4 +84,4 @@ void RichLineEdit::insertFromMimeData(const QMimeData* source) {
     }
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

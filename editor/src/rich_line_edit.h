@@ -4,7 +4,7 @@
 
 #include "markup.h"
 
-namespace editor {
+namespace testolet::editor {
 
 // A text field that shows sub- and superscripts as they will be drawn, and gives and takes
 // its text in the readable markup of the source file.
@@ -35,4 +35,4 @@ class RichLineEdit : public QTextEdit {
     bool quiet_ = false;
 };
 
-}  // namespace editor
+}  // namespace testolet::editor

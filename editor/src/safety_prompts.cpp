@@ -12,7 +12,7 @@
 #include "quiz/text/error.h"
 #include "source_file.h"
 
-namespace editor {
+namespace testolet::editor {
 namespace {
 
 QString shortTitle(const QString& title) {
@@ -110,4 +110,4 @@ bool askReplaceSet(QWidget* parent, const QString& folder, const SetInFolder& th
                QStringLiteral("Заменить"));
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace editor {
+namespace testolet::editor {
 
 // The set that a folder already holds, as a save into it would replace it.
 struct SetInFolder {
@@ -31,4 +31,4 @@ bool askWholeLineAsTitle(QWidget* parent, const QString& error, const QString& w
 // Saving into a folder that holds a set the editor did not open: replace it?
 bool askReplaceSet(QWidget* parent, const QString& folder, const SetInFolder& there);
 
-}  // namespace editor
+}  // namespace testolet::editor

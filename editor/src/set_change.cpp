@@ -1,6 +1,6 @@
 #include "set_change.h"
 
-namespace editor {
+namespace testolet::editor {
 
 SetChange::SetChange(Apply apply, SetDraft before, SetDraft after, int currentBefore, int current,
                      const QString& what, int mergeKey)
@@ -36,4 +36,4 @@ bool SetChange::mergeWith(const QUndoCommand* other) {
     return true;
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -5,7 +5,7 @@
 
 #include "question.h"
 
-namespace editor {
+namespace testolet::editor {
 
 // One step of the editor's undo stack: the whole set before and after it, and the question
 // shown before and after it. Typing into one field of one question merges into a single step:
@@ -34,4 +34,4 @@ class SetChange : public QUndoCommand {
     bool first_ = true;
 };
 
-}  // namespace editor
+}  // namespace testolet::editor

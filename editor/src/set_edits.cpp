@@ -5,7 +5,7 @@
 
 #include "source_file.h"
 
-namespace editor {
+namespace testolet::editor {
 namespace {
 
 bool shows(const SetDraft& set, int current) {
@@ -117,4 +117,4 @@ EditedSet withCrop(const SetDraft& set, int current, const QRect& crop) {
     return edit;
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -6,7 +6,7 @@
 
 #include "question.h"
 
-namespace editor {
+namespace testolet::editor {
 
 // The edits of a set that the window's buttons and keys make, without the window: each takes
 // the set and the question shown (its index, -1 for none) and returns the set after the edit
@@ -49,4 +49,4 @@ EditedSet withCrop(const SetDraft& set, int current, const QRect& crop);
 // The format of an image file by its name: "jpg" for "photo.JPG", "png" when it has none.
 QString imageSuffix(const QString& fileName);
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -25,7 +25,7 @@
 #include "renderer.h"
 #include "source_file.h"
 
-namespace editor {
+namespace testolet::editor {
 namespace {
 
 const QString kQuestionFile = testolet::qtText(quiz::kQuestionFileName);
@@ -315,4 +315,4 @@ QString saveSet(const QString& folder, const SetDraft& set) {
     return writeFiles(folder, files);
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

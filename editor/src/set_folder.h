@@ -9,7 +9,7 @@
 #include "question.h"
 #include "quiz/text/error.h"
 
-namespace editor {
+namespace testolet::editor {
 
 // How line 1 of a hand-made «Коды.txt» is read: as the trainer reads it, or whole as the title,
 // commas included (an old file whose title has an unquoted comma).
@@ -78,4 +78,4 @@ QString writeFiles(const QString& folder, const QList<FileToWrite>& files);
 // Both of the above: the whole set.
 QString saveSet(const QString& folder, const SetDraft& set);
 
-}  // namespace editor
+}  // namespace testolet::editor

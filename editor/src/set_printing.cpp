@@ -9,7 +9,7 @@
 
 #include "renderer.h"
 
-namespace editor {
+namespace testolet::editor {
 namespace {
 
 // The page in the device's pixels, and its lengths.
@@ -135,4 +135,4 @@ int printSet(const SetDraft& set, QPagedPaintDevice& device) {
     return count;
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -4,7 +4,7 @@
 
 class QPagedPaintDevice;
 
-namespace editor {
+namespace testolet::editor {
 
 // How many questions go on one A4 page: each picture at about 15 cm across, readable on paper.
 inline constexpr int kQuestionsPerPage = 4;
@@ -16,4 +16,4 @@ inline constexpr int kQuestionsPerPage = 4;
 // painted on.
 int printSet(const SetDraft& set, QPagedPaintDevice& device);
 
-}  // namespace editor
+}  // namespace testolet::editor

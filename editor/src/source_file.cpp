@@ -9,7 +9,7 @@
 #include "quiz/text/error.h"
 #include "quiz/text/shown_value.h"
 
-namespace editor {
+namespace testolet::editor {
 namespace {
 
 constexpr int kFormat = 1;
@@ -288,4 +288,4 @@ SetDraft parseSourceJson(const QByteArray& json, const QString& fileName) {
     return set;
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -5,7 +5,7 @@
 
 #include "question.h"
 
-namespace editor {
+namespace testolet::editor {
 
 // The editor's own file in a set folder: UTF-8 JSON holding each question's parts.
 inline const QString kSourceFileName = QStringLiteral("Набор.testolet.json");
@@ -30,4 +30,4 @@ QByteArray sourceJson(const SetDraft& set);
 // and the field that is missing or wrong.
 SetDraft parseSourceJson(const QByteArray& json, const QString& fileName);
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -3,7 +3,7 @@
 #include <QGridLayout>
 #include <QToolButton>
 
-namespace editor {
+namespace testolet::editor {
 namespace {
 
 const QStringList kSymbols = {
@@ -75,4 +75,4 @@ SymbolPalette::SymbolPalette(QWidget* parent) : QWidget(parent) {
     grid->setColumnStretch(kPaletteColumns, 1);
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

@@ -4,7 +4,7 @@
 
 #include "markup.h"
 
-namespace editor {
+namespace testolet::editor {
 
 // Every sign a physics question needs in sight, in two rows of buttons that never take the
 // focus: indices and formulas, the signs, then Greek letters. A click says what to put into the
@@ -22,4 +22,4 @@ class SymbolPalette : public QWidget {
     void symbolChosen(const QString& symbol);
 };
 
-}  // namespace editor
+}  // namespace testolet::editor

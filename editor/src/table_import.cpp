@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace editor {
+namespace testolet::editor {
 namespace {
 
 struct Row {
@@ -180,4 +180,4 @@ ImportResult parseTable(const QString& source) {
     return result;
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

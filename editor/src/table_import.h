@@ -4,7 +4,7 @@
 
 #include "import_report.h"
 
-namespace editor {
+namespace testolet::editor {
 
 // A table of questions saved from a spreadsheet as CSV: one row a question, its columns
 //
@@ -17,4 +17,4 @@ namespace editor {
 // its line and why.
 ImportResult parseTable(const QString& text);
 
-}  // namespace editor
+}  // namespace testolet::editor

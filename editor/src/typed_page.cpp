@@ -11,7 +11,7 @@
 #include "rich_line_edit.h"
 #include "symbol_palette.h"
 
-namespace editor {
+namespace testolet::editor {
 
 TypedPage::TypedPage(QLineEdit* title, QWidget* parent) : QWidget(parent), title_(title) {
     auto* layout = new QVBoxLayout(this);
@@ -125,4 +125,4 @@ void TypedPage::focusText() {
     text_->setFocus();
 }
 
-}  // namespace editor
+}  // namespace testolet::editor

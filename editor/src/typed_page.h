@@ -11,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 
-namespace editor {
+namespace testolet::editor {
 
 class RichLineEdit;
 
@@ -50,4 +50,4 @@ class TypedPage : public QWidget {
     QLabel* figureName_ = nullptr;
 };
 
-}  // namespace editor
+}  // namespace testolet::editor

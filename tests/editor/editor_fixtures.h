@@ -14,7 +14,7 @@
 
 #include "image_file.h"
 
-namespace editor::testing {
+namespace testolet::editor::testing {
 
 inline QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -58,4 +58,4 @@ inline void typeText(QWidget* widget, const QString& text) {
     }
 }
 
-}  // namespace editor::testing
+}  // namespace testolet::editor::testing

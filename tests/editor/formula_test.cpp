@@ -9,7 +9,7 @@
 #include "markup.h"
 #include "renderer.h"
 
-using namespace editor;
+using namespace testolet::editor;
 
 using Runs = QList<Run>;
 

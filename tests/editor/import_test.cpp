@@ -12,8 +12,8 @@
 #include "quiz/text/error.h"
 #include "table_import.h"
 
-using namespace editor;
-using namespace editor::testing;
+using namespace testolet::editor;
+using namespace testolet::editor::testing;
 
 using Options = QStringList;
 

@@ -11,8 +11,8 @@
 #include "quiz/questions/set_check.h"
 #include "set_folder.h"
 
-using namespace editor;
-using namespace editor::testing;
+using namespace testolet::editor;
+using namespace testolet::editor::testing;
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "editor_window.h"
 #include "set_printing.h"
 
-using namespace editor;
-using namespace editor::testing;
+using namespace testolet::editor;
+using namespace testolet::editor::testing;
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "set_folder.h"
 #include "source_file.h"
 
-using namespace editor;
-using namespace editor::testing;
+using namespace testolet::editor;
+using namespace testolet::editor::testing;
 
 namespace {
 

@@ -31,8 +31,8 @@
 #include "set_folder.h"
 #include "source_file.h"
 
-using namespace editor;
-using namespace editor::testing;
+using namespace testolet::editor;
+using namespace testolet::editor::testing;
 using testolet::testing::rendersAsPlainText;
 using testolet::testing::whenModalOpens;
 

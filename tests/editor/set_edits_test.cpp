@@ -7,7 +7,7 @@
 #include "set_change.h"
 #include "set_edits.h"
 
-using namespace editor;
+using namespace testolet::editor;
 
 namespace {
 

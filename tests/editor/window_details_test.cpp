@@ -21,8 +21,8 @@
 #include "quiz/questions/picture_description.h"
 #include "rich_line_edit.h"
 
-using namespace editor;
-using namespace editor::testing;
+using namespace testolet::editor;
+using namespace testolet::editor::testing;
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "editor_fixtures.h"
 #include "editor_window.h"
 
-using namespace editor;
-using namespace editor::testing;
+using namespace testolet::editor;
+using namespace testolet::editor::testing;
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "image_file.h"
 #include "set_folder.h"
 
-using namespace editor;
-using namespace editor::testing;
+using namespace testolet::editor;
+using namespace testolet::editor::testing;
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "rich_line_edit.h"
 #include "window/russian_qt_texts.h"
 
-using namespace editor;
-using namespace editor::testing;
+using namespace testolet::editor;
+using namespace testolet::editor::testing;
 
 namespace {
 

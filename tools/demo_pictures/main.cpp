@@ -93,7 +93,7 @@ QJsonObject editorQuestion(const QJsonObject& o, int number, const QDir& out) {
                   {QStringLiteral("options"), options}};
     const QJsonObject figure = o.value(QLatin1String("figure")).toObject();
     if (!figure.isEmpty()) {
-        const QString file = editor::kSourceImageFolder + u'/' +
+        const QString file = testolet::editor::kSourceImageFolder + u'/' +
                              QFileInfo(picture).completeBaseName() + QStringLiteral("-рисунок.png");
         writeFile(out.filePath(file), figurePng(figure));
         q[QStringLiteral("figure")] =
@@ -141,9 +141,10 @@ int run(const QString& descriptionPath, const QString& outputPath) {
                              {QStringLiteral("title"), root.value(QLatin1String("title"))},
                              {QStringLiteral("labels"), QStringLiteral("АБВГ")},
                              {QStringLiteral("questions"), questions}};
-    writeFile(out.filePath(editor::kSourceFileName), QJsonDocument(source).toJson());
-    std::printf("%lld questions written to %s\n", static_cast<long long>(list.size()),
-                qPrintable(QDir::cleanPath(out.absoluteFilePath(editor::kSourceFileName))));
+    writeFile(out.filePath(testolet::editor::kSourceFileName), QJsonDocument(source).toJson());
+    std::printf(
+        "%lld questions written to %s\n", static_cast<long long>(list.size()),
+        qPrintable(QDir::cleanPath(out.absoluteFilePath(testolet::editor::kSourceFileName))));
     return 0;
 }
 
