@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace demo {
+namespace testolet::demo {
 
 QFont sansFont(int pixelSize, bool bold, bool italic) {
     QFont font(kFontFamily);
@@ -80,4 +80,4 @@ void drawLabel(QPainter& p, QPointF centre, const QString& text, const QFont& fo
     p.restore();
 }
 
-}  // namespace demo
+}  // namespace testolet::demo

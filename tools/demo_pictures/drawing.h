@@ -6,7 +6,7 @@
 #include <QPointF>
 #include <QString>
 
-namespace demo {
+namespace testolet::demo {
 
 // Colours and fonts shared by the question text and the figures.
 inline const QColor kInk{0x1a, 0x1a, 0x1a};     // text and lines
@@ -32,4 +32,4 @@ void drawArrowHead(QPainter& p, QPointF tip, QPointF direction, double headLengt
 void drawLabel(QPainter& p, QPointF centre, const QString& text, const QFont& font,
                bool vector = false);
 
-}  // namespace demo
+}  // namespace testolet::demo

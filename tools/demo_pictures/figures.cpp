@@ -14,7 +14,7 @@
 #include "drawing.h"
 #include "qt_bridge/qt_text.h"
 
-namespace demo {
+namespace testolet::demo {
 namespace {
 
 [[noreturn]] void fail(const QString& what) {
@@ -667,4 +667,4 @@ void drawFigure(QPainter& p, const QJsonObject& figure, const QRectF& box) {
     }
 }
 
-}  // namespace demo
+}  // namespace testolet::demo

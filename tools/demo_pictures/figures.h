@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QRectF>
 
-namespace demo {
+namespace testolet::demo {
 
 // The width in pixels that a figure asks for ("width", or a default for its kind).
 int figureWidth(const QJsonObject& figure);
@@ -18,4 +18,4 @@ int figureWidth(const QJsonObject& figure);
 // Throws std::runtime_error naming what is wrong in the description.
 void drawFigure(QPainter& p, const QJsonObject& figure, const QRectF& box);
 
-}  // namespace demo
+}  // namespace testolet::demo

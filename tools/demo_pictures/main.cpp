@@ -32,7 +32,7 @@
 #include "quiz/questions/question_file.h"
 #include "source_file.h"
 
-namespace demo {
+namespace testolet::demo {
 namespace {
 
 constexpr int kFigureHeight = 257 - 2 * 10;  // the picture area less the editor's margins
@@ -149,7 +149,7 @@ int run(const QString& descriptionPath, const QString& outputPath) {
 }
 
 }  // namespace
-}  // namespace demo
+}  // namespace testolet::demo
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        return demo::run(args[1], args[2]);
+        return testolet::demo::run(args[1], args[2]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-demo-source: %s\n", e.what());
         return 1;
