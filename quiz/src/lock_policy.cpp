@@ -94,6 +94,18 @@ std::string cannotCreate(const std::filesystem::path& lockFile, int error) {
            reasonOf(error);
 }
 
+std::string heldTooLong(const std::filesystem::path& lockFile, const LockTiming& timing) {
+    const auto seconds = (timing.giveUpAfter.count() + 999) / 1000;
+    return "его держит другой тренажёр дольше " + std::to_string(seconds) + " с (файл блокировки " +
+           inQuotes(textOf(lockFile.filename())) + ")";
+}
+
+// Something that is no lock file in its place, in a folder where this user may not remove it.
+std::string cannotRemove(const std::filesystem::path& lockFile) {
+    return "на месте файла блокировки " + inQuotes(textOf(lockFile.filename())) +
+           " находится не обычный файл, и убрать его не удаётся";
+}
+
 // Waiters spread out, and the longer one has waited the more often it tries, so that a trainer
 // whose share answers more slowly does not keep losing to the others.
 class BackOff {
@@ -224,9 +236,8 @@ std::unique_ptr<FileLock> FileLock::take(LockSystem& system, const std::filesyst
             continue;
         }
         if (now >= deadline) {
-            const auto seconds = (timing.giveUpAfter.count() + 999) / 1000;
-            reason = "его держит другой тренажёр дольше " + std::to_string(seconds) +
-                     " с (файл блокировки " + inQuotes(textOf(lockFile.filename())) + ")";
+            reason =
+                isNoOnesLock(readError) ? cannotRemove(lockFile) : heldTooLong(lockFile, timing);
             return nullptr;
         }
         system.pause(backOff.next(attempt));
