@@ -191,6 +191,35 @@ TEST_P(LeftInAFolderNotWritable, EndsTheWaitAtItsDeadline) {
     EXPECT_TRUE(fs::exists(fs::symlink_status(lockFile())));
 }
 
+// A folder that refuses new files leaves the journal itself to carry the lock: while one
+// trainer holds it, another waits, and past its wait gives up with a reason; once it is let go
+// the other gets it.
+TEST_F(JournalLock, InAFolderNotWritableTheJournalItselfMakesOthersWait) {
+    if (!testolet::testing::permissionsAreEnforced(folder)) {
+        GTEST_SKIP() << "root creates files in any folder; the unprivileged run covers this test";
+    }
+    folder.write("Результаты.txt", "\"\"\r\n");
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    std::string reason;
+    auto held = FileLock::take(journal(), {1000ms, 100ms}, reason);
+    ASSERT_TRUE(held) << reason;
+    EXPECT_FALSE(fs::exists(lockFile()));
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(FileLock::take(journal(), {300ms, 100ms}, reason));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    EXPECT_EQ(reason, "журнал занят другим тренажёром");
+
+    std::thread releaser([&held] {
+        std::this_thread::sleep_for(200ms);
+        held.reset();
+    });
+    auto second = FileLock::take(journal(), {5000ms, 100ms}, reason);
+    releaser.join();
+    EXPECT_TRUE(second) << reason;
+    fs::permissions(folder.path(), fs::perms::owner_all);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LeftInAFolderNotWritable,
     ::testing::Values(
