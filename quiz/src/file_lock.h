@@ -89,7 +89,7 @@ class FileLock {
     FileLock& operator=(const FileLock&) = delete;
 
   private:
-    FileLock();
+    FileLock(std::unique_ptr<HeldLock> held, std::unique_ptr<OwnLockClaim> claim);
 
     std::unique_ptr<OwnLockClaim> claim_;       // for a lock file; let go after it is removed
     std::unique_ptr<HeldLock> held_;            // the lock file, or the record lock on guarded

@@ -7,8 +7,11 @@
 // longer than any append takes; a live owner keeps changing its record while it holds the lock.
 // A folder that keeps refusing new files falls back to a record lock on the guarded file.
 #include <cerrno>
+#include <cstdlib>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "file_lock.h"
@@ -119,6 +122,50 @@ class BackOff {
     std::minstd_rand random_{std::random_device{}()};
 };
 
+// How long the lock file has said the same, by this waiter's clock: an owner that cannot be
+// looked at is judged by it.
+class RecordWatch {
+  public:
+    explicit RecordWatch(Clock::time_point start) : since_(start) {}
+    Clock::duration unchangedFor(const std::string& record, Clock::time_point now) {
+        if (record != last_) {
+            last_ = record;
+            since_ = now;
+        }
+        return now - since_;
+    }
+
+  private:
+    std::string last_;
+    Clock::time_point since_;
+};
+
+// Whether the lock file read with readError and saying record is no one's lock or a dead
+// owner's, which may be broken.
+bool isDeadOwners(LockSystem& system, const std::filesystem::path& lockFile, int readError,
+                  const std::string& record, Clock::duration unchanged, const LockOwner& self,
+                  const LockTiming& timing) {
+    if (isNoOnesLock(readError)) {
+        return true;
+    }
+    const LockOwner named = ownerIn(record);
+    const Liveness liveness = livenessOf(system, named, self);
+    // This process's own record in a lock it does not hold: left when removing it failed.
+    if (liveness == Liveness::Gone ||
+        OwnLockClaim::leftByThisProcess(lockFile, namesThisProcess(named, self))) {
+        return true;
+    }
+    // A lock file stays empty only between its creation and its owner's one write. One that is
+    // still empty after the stale time belongs to a trainer killed in between, whoever waits.
+    if (record.empty()) {
+        const auto age = system.lockFileAge(lockFile);
+        if (age && *age >= timing.staleAfter) {
+            return true;
+        }
+    }
+    return liveness == Liveness::Unknown && unchanged >= timing.staleAfter;
+}
+
 // Holds the record lock on guarded once no other process holds it, waiting at most giveUpAfter.
 std::unique_ptr<HeldLock> recordLock(LockSystem& system, const std::filesystem::path& guarded,
                                      const LockTiming& timing, int lockFileError,
@@ -146,7 +193,8 @@ void LockSystem::pause(std::chrono::microseconds length) {
     std::this_thread::sleep_for(length);
 }
 
-FileLock::FileLock() = default;
+FileLock::FileLock(std::unique_ptr<HeldLock> held, std::unique_ptr<OwnLockClaim> claim)
+    : claim_(std::move(claim)), held_(std::move(held)) {}
 
 FileLock::~FileLock() {
     refresher_.reset();
@@ -165,16 +213,13 @@ std::unique_ptr<FileLock> FileLock::take(LockSystem& system, const std::filesyst
     const LockOwner self = system.thisProcess();
     const std::string record = recordOf(self);
     BackOff backOff;
+    RecordWatch watch(system.now());
     int refusals = 0;
-    std::string lastOwner;
-    auto lastOwnerSince = system.now();
     for (int attempt = 0;; ++attempt) {
         auto claim = std::make_unique<OwnLockClaim>(lockFile);
         int error = 0;
         if (std::unique_ptr<HeldLock> held = system.createLockFile(lockFile, record, error)) {
-            std::unique_ptr<FileLock> lock(new FileLock());
-            lock->claim_ = std::move(claim);
-            lock->held_ = std::move(held);
+            std::unique_ptr<FileLock> lock(new FileLock(std::move(held), std::move(claim)));
             lock->refresher_ =
                 std::make_unique<LockRefresher>(LockRefresher::periodFor(timing.staleAfter),
                                                 [file = lock->held_.get(), record](unsigned beat) {
@@ -199,40 +244,22 @@ std::unique_ptr<FileLock> FileLock::take(LockSystem& system, const std::filesyst
                 system.pause(std::chrono::milliseconds(refusals));
                 continue;
             }
-            if (isRefusedWrite(error)) {
-                std::unique_ptr<HeldLock> held = recordLock(system, guarded, timing, error, reason);
-                if (!held) {
-                    return nullptr;
-                }
-                std::unique_ptr<FileLock> lock(new FileLock());
-                lock->held_ = std::move(held);
-                return lock;
+            if (!isRefusedWrite(error)) {
+                reason = cannotCreate(lockFile, error);
+                return nullptr;
             }
-            reason = cannotCreate(lockFile, error);
-            return nullptr;
+            std::unique_ptr<HeldLock> held = recordLock(system, guarded, timing, error, reason);
+            return held ? std::unique_ptr<FileLock>(new FileLock(std::move(held), nullptr))
+                        : nullptr;
         }
         refusals = 0;
         const auto now = system.now();
         if (!lockFileThere && now < deadline) {
             continue;  // released in between
         }
-        if (owner != lastOwner) {
-            lastOwner = owner;
-            lastOwnerSince = now;
-        }
-        const LockOwner named = ownerIn(owner);
-        const Liveness liveness = livenessOf(system, named, self);
-        // This process's own record in a lock it does not hold: left when removing it failed.
-        const bool leftBySelf =
-            OwnLockClaim::leftByThisProcess(lockFile, namesThisProcess(named, self));
-        // A lock file stays empty only between its creation and its owner's one write. One that
-        // is still empty after the stale time belongs to a trainer killed in between.
-        const auto age = owner.empty() ? system.lockFileAge(lockFile) : std::nullopt;
-        const bool leftEmpty = age && *age >= timing.staleAfter;
-        const bool dead =
-            isNoOnesLock(readError) || liveness == Liveness::Gone || leftBySelf || leftEmpty ||
-            (liveness == Liveness::Unknown && now - lastOwnerSince >= timing.staleAfter);
-        if (dead && system.breakLockFile(lockFile, owner)) {
+        const auto unchanged = watch.unchangedFor(owner, now);
+        if (isDeadOwners(system, lockFile, readError, owner, unchanged, self, timing) &&
+            system.breakLockFile(lockFile, owner)) {
             continue;
         }
         if (now >= deadline) {
