@@ -118,14 +118,20 @@ class WindowsLocks : public LockSystem {
         return 0;
     }
 
+    // From the file's own time and the system's, in 100 ns units: the C runtime's time of a
+    // file, which std::filesystem reads, keeps only whole seconds.
     std::optional<std::chrono::milliseconds> lockFileAge(const fs::path& lockFile) override {
-        std::error_code error;
-        const auto written = fs::last_write_time(lockFile, error);
-        if (error) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!GetFileAttributesExW(lockFile.c_str(), GetFileExInfoStandard, &data)) {
             return std::nullopt;
         }
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-            fs::file_time_type::clock::now() - written);
+        FILETIME now{};
+        GetSystemTimeAsFileTime(&now);
+        const auto ticks = [](const FILETIME& time) {
+            return static_cast<long long>(
+                (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+        };
+        return std::chrono::milliseconds((ticks(now) - ticks(data.ftLastWriteTime)) / 10000);
     }
 
     // A live owner on Windows keeps the file open without sharing its deletion, so this fails
