@@ -110,7 +110,8 @@ std::string cannotRemove(const std::filesystem::path& lockFile) {
 }
 
 // Waiters spread out, and the longer one has waited the more often it tries, so that a trainer
-// whose share answers more slowly does not keep losing to the others.
+// whose share answers more slowly does not keep losing to the others: with pauses that grew
+// with the wait (up to 3 ms, then 12 ms) such a trainer starved for its whole wait over sshfs.
 class BackOff {
   public:
     std::chrono::microseconds next(int attempt) {
@@ -187,6 +188,107 @@ std::unique_ptr<HeldLock> recordLock(LockSystem& system, const std::filesystem::
     return file;
 }
 
+// What one try at the lock came to.
+enum class Tried {
+    Taken,    // a lock file of this process, or the record lock
+    Refused,  // with the reason
+    AtOnce,   // try again now
+    Later,    // try again after the back-off
+};
+
+// One take of the lock: what it holds once taken, and what it has seen on the way.
+class Taking {
+  public:
+    Taking(LockSystem& system, const std::filesystem::path& guarded, const LockTiming& timing,
+           std::string& reason)
+        : system_(system),
+          guarded_(guarded),
+          lockFile_(FileLock::lockFileOf(guarded)),
+          timing_(timing),
+          reason_(reason),
+          deadline_(system.now() + timing.giveUpAfter),
+          self_(system.thisProcess()),
+          record_(recordOf(self_)),
+          watch_(system.now()) {}
+
+    Tried tryOnce() {
+        auto claim = std::make_unique<OwnLockClaim>(lockFile_);
+        int error = 0;
+        held = system_.createLockFile(lockFile_, record_, error);
+        if (held) {
+            this->claim = std::move(claim);
+            return Tried::Taken;
+        }
+        claim.reset();
+        if (isFull(error)) {
+            return refused(cannotCreate(lockFile_, error));
+        }
+        // An SFTP server answers an exclusive create of an existing file with a general
+        // failure, which sshfs gives as EPERM, and a network share may give a passing error:
+        // refused while the lock file is there means busy. Only a folder that keeps refusing
+        // with no lock file in it is taken as not writable.
+        std::string owner;
+        const int readError = system_.readLockFile(lockFile_, owner);
+        if (readError == ENOENT && error != EEXIST) {
+            return afterRefusal(error);
+        }
+        refusals_ = 0;
+        return whileThere(readError, owner);
+    }
+
+    const std::string& record() const { return record_; }
+
+    std::unique_ptr<HeldLock> held;
+    std::unique_ptr<OwnLockClaim> claim;  // for a lock file
+
+  private:
+    Tried refused(std::string reason) {
+        reason_ = std::move(reason);
+        return Tried::Refused;
+    }
+
+    Tried afterRefusal(int error) {
+        if (++refusals_ < 4) {
+            system_.pause(std::chrono::milliseconds(refusals_));
+            return Tried::AtOnce;
+        }
+        if (!isRefusedWrite(error)) {
+            return refused(cannotCreate(lockFile_, error));
+        }
+        held = recordLock(system_, guarded_, timing_, error, reason_);
+        return held ? Tried::Taken : Tried::Refused;
+    }
+
+    // The lock file was there when the create failed; readError and owner say what it holds.
+    Tried whileThere(int readError, const std::string& owner) {
+        const auto now = system_.now();
+        if (readError == ENOENT && now < deadline_) {
+            return Tried::AtOnce;  // released in between
+        }
+        const auto unchanged = watch_.unchangedFor(owner, now);
+        if (isDeadOwners(system_, lockFile_, readError, owner, unchanged, self_, timing_) &&
+            system_.breakLockFile(lockFile_, owner)) {
+            return Tried::AtOnce;
+        }
+        if (now >= deadline_) {
+            return refused(isNoOnesLock(readError) ? cannotRemove(lockFile_)
+                                                   : heldTooLong(lockFile_, timing_));
+        }
+        return Tried::Later;
+    }
+
+    LockSystem& system_;
+    const std::filesystem::path& guarded_;
+    const std::filesystem::path lockFile_;
+    const LockTiming& timing_;
+    std::string& reason_;
+    const Clock::time_point deadline_;
+    const LockOwner self_;
+    const std::string record_;
+    RecordWatch watch_;
+    int refusals_ = 0;
+};
+
 }  // namespace
 
 void LockSystem::pause(std::chrono::microseconds length) {
@@ -208,66 +310,29 @@ std::unique_ptr<FileLock> FileLock::take(const std::filesystem::path& guarded,
 
 std::unique_ptr<FileLock> FileLock::take(LockSystem& system, const std::filesystem::path& guarded,
                                          const LockTiming& timing, std::string& reason) {
-    const std::filesystem::path lockFile = lockFileOf(guarded);
-    const auto deadline = system.now() + timing.giveUpAfter;
-    const LockOwner self = system.thisProcess();
-    const std::string record = recordOf(self);
+    Taking taking(system, guarded, timing, reason);
     BackOff backOff;
-    RecordWatch watch(system.now());
-    int refusals = 0;
     for (int attempt = 0;; ++attempt) {
-        auto claim = std::make_unique<OwnLockClaim>(lockFile);
-        int error = 0;
-        if (std::unique_ptr<HeldLock> held = system.createLockFile(lockFile, record, error)) {
-            std::unique_ptr<FileLock> lock(new FileLock(std::move(held), std::move(claim)));
-            lock->refresher_ =
-                std::make_unique<LockRefresher>(LockRefresher::periodFor(timing.staleAfter),
-                                                [file = lock->held_.get(), record](unsigned beat) {
-                                                    file->rewrite(refreshedOwner(record, beat));
-                                                });
-            return lock;
-        }
-        claim.reset();
-        if (isFull(error)) {
-            reason = cannotCreate(lockFile, error);
-            return nullptr;
-        }
-        // An SFTP server answers an exclusive create of an existing file with a general
-        // failure, which sshfs gives as EPERM, and a network share may give a passing error:
-        // refused while the lock file is there means busy. Only a folder that keeps refusing
-        // with no lock file in it is taken as not writable.
-        std::string owner;
-        const int readError = system.readLockFile(lockFile, owner);
-        const bool lockFileThere = readError != ENOENT;
-        if (error != EEXIST && !lockFileThere) {
-            if (++refusals < 4) {
-                system.pause(std::chrono::milliseconds(refusals));
-                continue;
-            }
-            if (!isRefusedWrite(error)) {
-                reason = cannotCreate(lockFile, error);
+        switch (taking.tryOnce()) {
+            case Tried::Refused:
                 return nullptr;
-            }
-            std::unique_ptr<HeldLock> held = recordLock(system, guarded, timing, error, reason);
-            return held ? std::unique_ptr<FileLock>(new FileLock(std::move(held), nullptr))
-                        : nullptr;
+            case Tried::AtOnce:
+                break;
+            case Tried::Later:
+                system.pause(backOff.next(attempt));
+                break;
+            case Tried::Taken:
+                std::unique_ptr<FileLock> lock(
+                    new FileLock(std::move(taking.held), std::move(taking.claim)));
+                if (lock->claim_) {  // a lock file, whose record its owner keeps changing
+                    lock->refresher_ = std::make_unique<LockRefresher>(
+                        LockRefresher::periodFor(timing.staleAfter),
+                        [file = lock->held_.get(), record = taking.record()](unsigned beat) {
+                            file->rewrite(refreshedOwner(record, beat));
+                        });
+                }
+                return lock;
         }
-        refusals = 0;
-        const auto now = system.now();
-        if (!lockFileThere && now < deadline) {
-            continue;  // released in between
-        }
-        const auto unchanged = watch.unchangedFor(owner, now);
-        if (isDeadOwners(system, lockFile, readError, owner, unchanged, self, timing) &&
-            system.breakLockFile(lockFile, owner)) {
-            continue;
-        }
-        if (now >= deadline) {
-            reason =
-                isNoOnesLock(readError) ? cannotRemove(lockFile) : heldTooLong(lockFile, timing);
-            return nullptr;
-        }
-        system.pause(backOff.next(attempt));
     }
 }
 
