@@ -35,6 +35,11 @@ const std::string kEmptyEntry = "\"\"\r\n";
     throw QuizError(ErrorKind::JournalNotCleared, "Журнал результатов не очищен: " + reason + ".");
 }
 
+// A clearing that could not write the journal at path.
+[[noreturn]] void failClearWriting(const fs::path& path, const std::string& reason) {
+    failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reason);
+}
+
 // How much of each end of the journal an append reads: its cost stays the same however long
 // the journal grows.
 constexpr std::size_t kJournalEndBytes = std::size_t{64} * 1024;
@@ -247,7 +252,7 @@ void clearInPlace(const fs::path& journal, int folderError) {
                   systemErrorText(error, FileAccess::Read));
     }
     if (hasNamesElsewhere(journal)) {
-        failClear("не удаётся записать " + inQuotes(textOf(journal)) + ": " + kNamesElsewhere);
+        failClearWriting(journal, kNamesElsewhere);
     }
     if (!current.empty() && current != kEmptyEntry) {
         archiveCopy(journal, current);
@@ -344,10 +349,10 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
     std::string reason;
     const auto lock = FileLock::take(path, timing, reason);
     if (!lock) {
-        failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reason);
+        failClearWriting(path, reason);
     }
     if (const int outside = staysInside(path, path.parent_path()); outside != 0) {
-        failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reasonOf(outside));
+        failClearWriting(path, reasonOf(outside));
     }
     // A journal that is a link to another file of the folder stays a link: its target is
     // cleared.
@@ -358,13 +363,13 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
     int error = 0;
     if (state.exists) {
         if (const int what = regularOrMissing(journal); what != 0) {
-            failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reasonOf(what));
+            failClearWriting(path, reasonOf(what));
         }
         // The journal is cleared only where it could have been written: a teacher's read-only
         // journal stays as it is.
         error = checkWritable(journal);
         if (error != 0) {
-            failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reasonOf(error));
+            failClearWriting(path, reasonOf(error));
         }
     }
     archiveAnswerLog(path.parent_path());
@@ -383,7 +388,7 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
         return;
     }
     if (error != 0) {
-        failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reasonOf(error));
+        failClearWriting(path, reasonOf(error));
     }
     if (state.exists) {
         setPermissions(temporary, state.permissions);  // who may read and write it stays
@@ -410,7 +415,7 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
             removeFile(archiveFile);
         }
         removeFile(temporary);
-        failClear("не удаётся записать " + inQuotes(textOf(path)) + ": " + reasonOf(error));
+        failClearWriting(path, reasonOf(error));
     }
     flushFolder(folder);
     flushFolder(archiveFolder);

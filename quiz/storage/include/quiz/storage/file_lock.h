@@ -61,13 +61,20 @@ class OwnLockClaim {
     std::filesystem::path key_;
 };
 
+class HeldLock;
+class LockSystem;
+
 // An exclusive lock on one file between processes and computers, held while the object lives.
-// Forms per system live in file_lock_<system>.cpp.
+// Its rules are written once (lock_policy.cpp) over the system calls of each system
+// (lock_system.h, file_lock_<system>.cpp).
 class FileLock {
   public:
     // Takes the lock on guarded; on failure returns null and sets reason to a Russian reason
     // ("файл блокировки … занят …").
     static std::unique_ptr<FileLock> take(const std::filesystem::path& guarded,
+                                          const LockTiming& timing, std::string& reason);
+    // The same through the given system calls.
+    static std::unique_ptr<FileLock> take(LockSystem& system, const std::filesystem::path& guarded,
                                           const LockTiming& timing, std::string& reason);
     // The lock file that stands for guarded while the lock is held.
     static std::filesystem::path lockFileOf(const std::filesystem::path& guarded);
@@ -82,12 +89,10 @@ class FileLock {
     FileLock& operator=(const FileLock&) = delete;
 
   private:
-    FileLock(std::filesystem::path lockFile, int descriptor)
-        : lockFile_(std::move(lockFile)), descriptor_(descriptor) {}
+    FileLock(std::unique_ptr<HeldLock> held, std::unique_ptr<OwnLockClaim> claim);
 
-    std::unique_ptr<OwnLockClaim> claim_;  // for a lock file; let go after it is removed
-    std::filesystem::path lockFile_;       // empty when the lock is a record lock on guarded itself
-    int descriptor_;
+    std::unique_ptr<OwnLockClaim> claim_;       // for a lock file; let go after it is removed
+    std::unique_ptr<HeldLock> held_;            // the lock file, or the record lock on guarded
     std::unique_ptr<LockRefresher> refresher_;  // for a lock file; stopped first
 };
 
