@@ -273,8 +273,13 @@ Kept keepInArchive(const fs::path& journal, const fs::path& archiveFile) {
     if (error == ENOENT && !fileState(journal).exists) {
         return Kept::Nothing;  // no journal yet
     }
-    if (error == EPERM || error == ENOTSUP || error == ENOSYS || error == EXDEV ||
-        error == EMLINK || error == EOPNOTSUPP || error == EACCES) {
+    // ENOTSUP and EOPNOTSUPP are one number on Linux, two on other systems.
+    // NOLINTBEGIN(misc-redundant-expression)
+    const bool noHardLink = error == EPERM || error == ENOTSUP || error == ENOSYS ||
+                            error == EXDEV || error == EMLINK || error == EOPNOTSUPP ||
+                            error == EACCES;
+    // NOLINTEND(misc-redundant-expression)
+    if (noHardLink) {
         error = renameOver(journal, archiveFile);
         if (error == 0) {
             return Kept::Moved;

@@ -74,7 +74,7 @@ class SetChecker {
     bool checkEncoding(std::string_view bytes);
     void question(const Question& question, int number);
     void checkDescription(const Question& picture, int question, const PictureFound& found);
-    void checkPicture(const Question& question, int number, std::optional<int> answer);
+    void checkPicture(const Question& picture, int question, std::optional<int> answer);
     void summarizeAnswers();
 
     PictureSource& pictures_;

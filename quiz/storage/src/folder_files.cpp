@@ -307,7 +307,7 @@ void renameIntoPlace(const fs::path& folder, std::vector<Staged>& staged) {
 std::string replaceFolderFiles(const fs::path& folder, const std::vector<FolderFile>& files,
                                const std::string& keptFolder) {
     std::vector<Staged> staged = stagedFiles(folder, files);
-    const std::string kept = keepReplaced(folder, keptFolder, staged);
+    std::string kept = keepReplaced(folder, keptFolder, staged);
     renameIntoPlace(folder, staged);
     return kept;
 }

@@ -7,6 +7,7 @@
 // longer than any append takes; a live owner keeps changing its record while it holds the lock.
 // A folder that keeps refusing new files falls back to a record lock on the guarded file.
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <random>
@@ -116,7 +117,7 @@ class BackOff {
   public:
     std::chrono::microseconds next(int attempt) {
         const unsigned upTo = attempt < 5 ? 8 : attempt < 50 ? 4 : 1;
-        return std::chrono::microseconds(500 + random_() % (upTo * 1000));
+        return std::chrono::microseconds(500 + random_() % (std::uint64_t{upTo} * 1000));
     }
 
   private:
