@@ -59,51 +59,58 @@ std::string sortKey(const JournalSource& source, bool archive) {
     return archive ? archiveOrder(textOf(source.path.filename())) : source.name;
 }
 
-}  // namespace
+// Why a source of folder is not read, as the words that follow its name: ": <reason>" for one
+// that leads out of the folder, " — <why>" for a broken link; nothing when it can be read.
+std::optional<std::string> sourceRefusal(const fs::path& path, const fs::path& folder) {
+    if (const int outside = staysInside(path, folder); outside != 0) {
+        return ": " + systemErrorText(outside, FileAccess::Read);
+    }
+    if (const auto broken = brokenLink(path)) {
+        return " — " + *broken;
+    }
+    return std::nullopt;
+}
 
-JournalSources journalSources(const fs::path& folder, std::vector<SourceFailure>& failures) {
-    JournalSources sources;
-    std::set<FileIdentity> seen;
-    const auto firstTime = [&seen](const fs::path& path) {
+// The files read so far, by identity, so that no file is read twice under two names.
+class ReadOnce {
+  public:
+    bool firstTime(const fs::path& path) {
         const FileState state = fileState(path);
-        return !state.exists || seen.insert({state.device, state.number}).second;
-    };
-
-    const fs::path journal = pathIn(folder, kJournalFileName);
-    std::error_code error;
-    if (const int outside = staysInside(journal, folder); outside != 0) {
-        failures.push_back({kJournalFileName, inQuotes(kJournalFileName) + ": " +
-                                                  systemErrorText(outside, FileAccess::Read) +
-                                                  "; журнал не прочитан."});
-    } else if (const auto broken = brokenLink(journal)) {
-        failures.push_back({kJournalFileName, inQuotes(kJournalFileName) + " — " + *broken +
-                                                  "; журнал не прочитан."});
-    } else if (fs::exists(journal, error)) {
-        firstTime(journal);
-        sources.journal.push_back({journal, kJournalFileName});
+        return !state.exists || seen_.insert({state.device, state.number}).second;
     }
 
-    const fs::path archive = pathIn(folder, kJournalArchiveFolderName);
-    // Nothing outside the set folder is read, whatever a link in it says; the set folder itself
-    // is no further than its journal, and read once all the same.
+  private:
+    std::set<FileIdentity> seen_;
+};
+
+// Why the archive folder is not read; nothing when it can be. The set folder itself is no
+// further than its journal, and read once all the same.
+std::optional<std::string> archiveFolderRefusal(const fs::path& archive, const fs::path& folder) {
     std::error_code same;
     const int outside = fs::equivalent(archive, folder, same) ? 0 : staysInside(archive, folder);
     if (outside != 0) {
-        failures.push_back(
-            {kJournalArchiveFolderName,
-             "Не удаётся прочитать папку архива " + inQuotes(kJournalArchiveFolderName) + ": " +
-                 systemErrorText(outside, FileAccess::Read) + "; архивы не прочитаны."});
-        return sources;
+        return "Не удаётся прочитать папку архива " + inQuotes(kJournalArchiveFolderName) + ": " +
+               systemErrorText(outside, FileAccess::Read) + "; архивы не прочитаны.";
     }
     if (const auto broken = brokenLink(archive)) {
-        failures.push_back(
-            {kJournalArchiveFolderName, "Папка архива " + inQuotes(kJournalArchiveFolderName) +
-                                            " — " + *broken + "; архивы не прочитаны."});
-        return sources;
+        return "Папка архива " + inQuotes(kJournalArchiveFolderName) + " — " + *broken +
+               "; архивы не прочитаны.";
     }
-    if (!fs::exists(archive, error)) {
-        return sources;
-    }
+    return std::nullopt;
+}
+
+std::string listingFailure(const std::error_code& error) {
+    const std::string reason = error == std::errc::not_a_directory ? "это файл, а не папка"
+                               : error == std::errc::permission_denied ? "нет права на чтение"
+                                                                       : "ошибка чтения папки";
+    return "Не удаётся прочитать папку архива " + inQuotes(kJournalArchiveFolderName) + ": " +
+           reason + "; архивы не прочитаны.";
+}
+
+// The text files of the archive folder, each once: archives by their names, the rest strays.
+void addArchiveFiles(const fs::path& archive, const fs::path& folder, ReadOnce& read,
+                     JournalSources& sources, std::vector<SourceFailure>& failures) {
+    std::error_code error;
     fs::directory_iterator entry(archive, error);
     // Stepping with an error code: a folder that cannot be listed is reported, never thrown.
     for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
@@ -113,32 +120,46 @@ JournalSources journalSources(const fs::path& folder, std::vector<SourceFailure>
         }
         const std::string fileName = textOf(path.filename());
         JournalSource source{path, kJournalArchiveFolderName + "/" + fileName};
-        if (const int outside = staysInside(path, folder); outside != 0) {
-            failures.push_back({source.name, inQuotes(source.name) + ": " +
-                                                 systemErrorText(outside, FileAccess::Read) +
-                                                 "; не прочитан."});
+        if (const auto refusal = sourceRefusal(path, folder)) {
+            failures.push_back({source.name, inQuotes(source.name) + *refusal + "; не прочитан."});
             continue;
         }
-        if (const auto broken = brokenLink(path)) {
-            failures.push_back(
-                {source.name, inQuotes(source.name) + " — " + *broken + "; не прочитан."});
-            continue;
-        }
-        if (!firstTime(path)) {
+        if (!read.firstTime(path)) {
             continue;  // read already under another name
         }
         (journalArchiveTime(fileName) ? sources.archives : sources.strays)
             .push_back(std::move(source));
     }
     if (error) {
-        const std::string reason = error == std::errc::not_a_directory ? "это файл, а не папка"
-                                   : error == std::errc::permission_denied ? "нет права на чтение"
-                                                                           : "ошибка чтения папки";
-        failures.push_back({kJournalArchiveFolderName, "Не удаётся прочитать папку архива " +
-                                                           inQuotes(kJournalArchiveFolderName) +
-                                                           ": " + reason +
-                                                           "; архивы не прочитаны."});
+        failures.push_back({kJournalArchiveFolderName, listingFailure(error)});
     }
+}
+
+}  // namespace
+
+JournalSources journalSources(const fs::path& folder, std::vector<SourceFailure>& failures) {
+    JournalSources sources;
+    ReadOnce read;
+    const fs::path journal = pathIn(folder, kJournalFileName);
+    std::error_code error;
+    if (const auto refusal = sourceRefusal(journal, folder)) {
+        failures.push_back(
+            {kJournalFileName, inQuotes(kJournalFileName) + *refusal + "; журнал не прочитан."});
+    } else if (fs::exists(journal, error)) {
+        read.firstTime(journal);
+        sources.journal.push_back({journal, kJournalFileName});
+    }
+
+    // Nothing outside the set folder is read, whatever a link in it says.
+    const fs::path archive = pathIn(folder, kJournalArchiveFolderName);
+    if (const auto refusal = archiveFolderRefusal(archive, folder)) {
+        failures.push_back({kJournalArchiveFolderName, *refusal});
+        return sources;
+    }
+    if (!fs::exists(archive, error)) {
+        return sources;
+    }
+    addArchiveFiles(archive, folder, read, sources, failures);
     for (const bool archives : {true, false}) {
         auto& list = archives ? sources.archives : sources.strays;
         std::sort(list.begin(), list.end(), [archives](const auto& a, const auto& b) {

@@ -1,5 +1,6 @@
 #include "quiz/class_results/pupil_decisions.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "quiz/storage/file_system.h"
@@ -60,6 +61,27 @@ std::string inName(const std::string& name) {
     return kOpen + name + kClose;
 }
 
+// Takes one decision line into decisions; false when it is none of the four kinds.
+bool readDecision(std::string_view line, PupilDecisions& decisions) {
+    if (line.starts_with(kSame) || line.starts_with(kDifferent)) {
+        const bool same = line.starts_with(kSame);
+        auto pair = namePair(line.substr((same ? kSame : kDifferent).size()));
+        if (pair) {
+            (same ? decisions.same : decisions.different).push_back(std::move(*pair));
+        }
+        return pair.has_value();
+    }
+    if (line.starts_with(kApart) || line.starts_with(kListed)) {
+        const bool apart = line.starts_with(kApart);
+        auto name = quotedName(line.substr((apart ? kApart : kListed).size()));
+        if (name) {
+            (apart ? decisions.apart : decisions.listed).push_back(std::move(*name));
+        }
+        return name.has_value();
+    }
+    return false;
+}
+
 }  // namespace
 
 PupilDecisionsReading parsePupilDecisions(const std::string& text) {
@@ -67,39 +89,18 @@ PupilDecisionsReading parsePupilDecisions(const std::string& text) {
     std::size_t start = 0;
     int number = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
+        const std::size_t end = std::min(text.find('\n', start), text.size());
         ++number;
         const std::string_view line = trimmed(std::string_view(text).substr(start, end - start));
         start = end + 1;
-        if (line.empty() || line.starts_with('#')) {
+        if (line.empty() || line.starts_with('#') || readDecision(line, reading.decisions)) {
             continue;
         }
-        bool read = false;
-        if (line.starts_with(kSame) || line.starts_with(kDifferent)) {
-            const bool same = line.starts_with(kSame);
-            if (auto pair = namePair(line.substr((same ? kSame : kDifferent).size()))) {
-                (same ? reading.decisions.same : reading.decisions.different)
-                    .push_back(std::move(*pair));
-                read = true;
-            }
-        } else if (line.starts_with(kApart) || line.starts_with(kListed)) {
-            const bool apart = line.starts_with(kApart);
-            if (auto name = quotedName(line.substr((apart ? kApart : kListed).size()))) {
-                (apart ? reading.decisions.apart : reading.decisions.listed)
-                    .push_back(std::move(*name));
-                read = true;
-            }
-        }
-        if (!read) {
-            reading.problems.push_back(
-                inQuotes(kPupilDecisionsFileName) + ", строка " + std::to_string(number) +
-                ": непонятная строка " + inQuotes(shortened(line, 80)) +
-                " — ожидается «Один ученик: «…» и «…»», «Разные ученики: «…» и «…»», "
-                "«Отдельно: «…»» или «В списке: «…»»; строка не учтена.");
-        }
+        reading.problems.push_back(
+            inQuotes(kPupilDecisionsFileName) + ", строка " + std::to_string(number) +
+            ": непонятная строка " + inQuotes(shortened(line, 80)) +
+            " — ожидается «Один ученик: «…» и «…»», «Разные ученики: «…» и «…»», "
+            "«Отдельно: «…»» или «В списке: «…»»; строка не учтена.");
     }
     return reading;
 }

@@ -171,50 +171,52 @@ bool isClassNoun(const std::u32string& word) {
     return word == U"класс" || word == U"класса" || word == U"кл";
 }
 
+// The word at i, with the class letter typed apart after a class number: «11» «а», «10» «-» «б»,
+// «11» «"А"», «11-» «а». i moves on to the last word taken.
+std::u32string wordWithClassLetter(const std::vector<std::u32string>& words, std::size_t& i) {
+    std::u32string word = words[i];
+    if (allDigits(word)) {
+        std::size_t next = i + 1;
+        if (next < words.size() && words[next] == U"-") {
+            ++next;  // «10 - б»
+        }
+        if (word.size() <= 2 && next < words.size()) {
+            std::u32string letter = withoutQuotes(words[next]);
+            if (letter.starts_with(U'-')) {
+                letter.erase(0, 1);
+            }
+            if (isClassLetter(letter)) {
+                word += letter;
+                i = next;
+            }
+        }
+    } else if (word.size() >= 2 && word.back() == U'-' &&
+               allDigits(word.substr(0, word.size() - 1)) && i + 1 < words.size() &&
+               isClassLetter(withoutQuotes(words[i + 1]))) {
+        word.pop_back();  // «11-» «а»
+        word += withoutQuotes(words[i + 1]);
+        ++i;
+    }
+    return word;
+}
+
 // «11» «а», «10 - б», «11 "А"», «10"в"» joined into one class word; «класс» after it dropped;
 // a class typed first («11б новиков федор») moved to the end, where the name keeps it.
 std::vector<std::u32string> joinedClass(const std::vector<std::u32string>& words) {
     std::vector<std::u32string> joined;
-    std::optional<std::size_t> firstClass;
+    bool classFirst = false;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        std::u32string word = words[i];
-        if (allDigits(word)) {
-            std::size_t next = i + 1;
-            if (next < words.size() && words[next] == U"-") {
-                ++next;  // «10 - б»
-            }
-            if (word.size() <= 2 && next < words.size()) {
-                std::u32string letter = withoutQuotes(words[next]);
-                if (letter.starts_with(U'-')) {
-                    letter.erase(0, 1);
-                }
-                if (isClassLetter(letter)) {
-                    word += letter;
-                    i = next;
-                }
-            }
-        } else if (word.size() >= 2 && word.back() == U'-' &&
-                   allDigits(word.substr(0, word.size() - 1)) && i + 1 < words.size() &&
-                   isClassLetter(withoutQuotes(words[i + 1]))) {
-            word.pop_back();  // «11-» «а»
-            word += withoutQuotes(words[i + 1]);
-            ++i;
-        }
-        std::u32string bare = withoutQuotes(word);
-        if (isClassWord(bare)) {
-            word = bare;
-            if (!firstClass && joined.empty() && i + 1 < words.size()) {
-                firstClass = 0;
-            }
+        std::u32string word = wordWithClassLetter(words, i);
+        if (std::u32string bare = withoutQuotes(word); isClassWord(bare)) {
+            word = std::move(bare);
+            classFirst = classFirst || (joined.empty() && i + 1 < words.size());
             if (i + 1 < words.size() && isClassNoun(words[i + 1])) {
                 ++i;
             }
-        } else {
-            isClassWord(word);
         }
         joined.push_back(std::move(word));
     }
-    if (firstClass && joined.size() > 1) {
+    if (classFirst && joined.size() > 1) {
         std::rotate(joined.begin(), joined.begin() + 1, joined.end());
     }
     return joined;
