@@ -15,8 +15,8 @@
 #include <cstring>
 #include <string>
 
+#include "editor/markup.h"
 #include "fuzz_support.h"
-#include "markup.h"
 
 using quiz::fuzz::require;
 using testolet::editor::Run;

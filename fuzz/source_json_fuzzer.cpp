@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "editor/source_file.h"
 #include "fuzz_support.h"
 #include "quiz/text/error.h"
 #include "quiz/text/text_codec.h"
-#include "source_file.h"
 
 using quiz::fuzz::require;
 

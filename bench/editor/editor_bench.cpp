@@ -11,12 +11,12 @@
 #include <QTemporaryDir>
 #include <chrono>
 
-#include "editor_window.h"
-#include "live_check.h"
+#include "editor/editor_window.h"
+#include "editor/live_check.h"
+#include "editor/renderer.h"
+#include "editor/set_folder.h"
+#include "editor/source_file.h"
 #include "offscreen_benchmarks.h"
-#include "renderer.h"
-#include "set_folder.h"
-#include "source_file.h"
 
 namespace {
 

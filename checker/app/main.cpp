@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "qt_image_probe.h"
-#include "questions_command.h"
+#include "checker/qt_image_probe.h"
+#include "checker/questions_command.h"
+#include "checker/report_text.h"
+#include "checker/results_report.h"
+#include "checker/terminal_text.h"
 #include "quiz/class_results/class_journal.h"
 #include "quiz/class_results/export_file.h"
 #include "quiz/class_results/pupil_decisions.h"
@@ -26,9 +29,6 @@
 #include "quiz/storage/system_error_text.h"
 #include "quiz/text/error.h"
 #include "quiz/text/file_path.h"
-#include "report_text.h"
-#include "results_report.h"
-#include "terminal_text.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor_window.h"
-#include "live_check.h"
+#include "editor/editor_window.h"
+#include "editor/live_check.h"
+#include "editor/set_folder.h"
 #include "quiz/text/error.h"
-#include "set_folder.h"
 #include "window/russian_qt_texts.h"
 
 namespace {

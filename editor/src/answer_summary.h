@@ -3,7 +3,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "question.h"
+#include "editor/question.h"
 #include "quiz/questions/set_check.h"
 
 namespace testolet::editor {

@@ -1,4 +1,4 @@
-#include "crop_view.h"
+#include "editor/crop_view.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "editor_window.h"
+#include "editor/editor_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,20 +22,20 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 
-#include "image_file.h"
-#include "markup.h"
+#include "editor/image_file.h"
+#include "editor/markup.h"
+#include "editor/renderer.h"
+#include "editor/rich_line_edit.h"
+#include "editor/set_change.h"
+#include "editor/set_folder.h"
+#include "editor/source_file.h"
 #include "picture_page.h"
 #include "preview_panel.h"
 #include "qt_bridge/qt_text.h"
 #include "quiz/questions/picture_description.h"
 #include "quiz/session/quiz.h"
 #include "quiz/text/error.h"
-#include "renderer.h"
-#include "rich_line_edit.h"
 #include "safety_prompts.h"
-#include "set_change.h"
-#include "set_folder.h"
-#include "source_file.h"
 #include "typed_page.h"
 
 namespace testolet::editor {

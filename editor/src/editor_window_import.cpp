@@ -9,12 +9,12 @@
 #include <QSaveFile>
 #include <QStatusBar>
 
-#include "editor_window.h"
-#include "gift_format.h"
-#include "picture_import.h"
+#include "editor/editor_window.h"
+#include "editor/gift_format.h"
+#include "editor/picture_import.h"
+#include "editor/table_import.h"
 #include "qt_bridge/qt_text.h"
 #include "quiz/text/error.h"
-#include "table_import.h"
 
 namespace testolet::editor {
 namespace {

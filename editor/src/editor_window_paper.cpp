@@ -9,8 +9,8 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 
-#include "editor_window.h"
-#include "set_printing.h"
+#include "editor/editor_window.h"
+#include "editor/set_printing.h"
 
 namespace testolet::editor {
 

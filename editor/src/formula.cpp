@@ -1,4 +1,4 @@
-#include "formula.h"
+#include "editor/formula.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "formula_painter.h"
+#include "editor/formula_painter.h"
 
 #include <QFontMetricsF>
 #include <QHash>

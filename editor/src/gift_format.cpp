@@ -1,4 +1,4 @@
-#include "gift_format.h"
+#include "editor/gift_format.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -6,8 +6,8 @@
 
 #include <variant>
 
-#include "formula.h"
-#include "markup.h"
+#include "editor/formula.h"
+#include "editor/markup.h"
 
 namespace testolet::editor {
 namespace {

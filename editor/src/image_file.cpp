@@ -1,4 +1,4 @@
-#include "image_file.h"
+#include "editor/image_file.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,13 +1,13 @@
-#include "import_report.h"
+#include "editor/import_report.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
+#include "editor/source_file.h"
 #include "qt_bridge/qt_text.h"
 #include "quiz/text/error.h"
 #include "quiz/text/text_codec.h"
-#include "source_file.h"
 
 namespace testolet::editor {
 

@@ -1,4 +1,4 @@
-#include "live_check.h"
+#include "editor/live_check.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,16 +10,16 @@
 #include <functional>
 
 #include "answer_summary.h"
-#include "image_file.h"
+#include "editor/image_file.h"
+#include "editor/renderer.h"
+#include "editor/set_folder.h"
+#include "editor/source_file.h"
 #include "qt_bridge/qt_path.h"
 #include "qt_bridge/qt_text.h"
 #include "quiz/questions/picture_source.h"
 #include "quiz/questions/problem_text.h"
 #include "quiz/questions/question_file_utf8.h"
 #include "quiz/text/error.h"
-#include "renderer.h"
-#include "set_folder.h"
-#include "source_file.h"
 
 namespace testolet::editor {
 namespace {

@@ -1,11 +1,11 @@
-#include "markup.h"
+#include "editor/markup.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 
-#include "formula.h"
+#include "editor/formula.h"
 
 namespace testolet::editor {
 namespace {

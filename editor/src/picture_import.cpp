@@ -1,11 +1,11 @@
-#include "picture_import.h"
+#include "editor/picture_import.h"
 
 #include <QCollator>
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
 
-#include "image_file.h"
+#include "editor/image_file.h"
 #include "qt_bridge/qt_text.h"
 #include "quiz/text/error.h"
 

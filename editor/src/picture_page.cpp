@@ -5,8 +5,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "crop_view.h"
-#include "image_file.h"
+#include "editor/crop_view.h"
+#include "editor/image_file.h"
 #include "quiz/text/error.h"
 
 namespace testolet::editor {

@@ -3,7 +3,7 @@
 #include <QRect>
 #include <QWidget>
 
-#include "question.h"
+#include "editor/question.h"
 
 class QPlainTextEdit;
 

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QListWidget>
 
-#include "live_check.h"
+#include "editor/live_check.h"
+#include "editor/renderer.h"
 #include "quiz/questions/picture_description.h"
-#include "renderer.h"
 
 namespace testolet::editor {
 namespace {

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "question.h"
+#include "editor/question.h"
 
 class QLabel;
 class QListWidget;

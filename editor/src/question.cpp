@@ -1,4 +1,4 @@
-#include "question.h"
+#include "editor/question.h"
 
 #include <QFileInfo>
 #include <QSet>

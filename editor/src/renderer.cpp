@@ -1,4 +1,4 @@
-#include "renderer.h"
+#include "editor/renderer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "formula.h"
-#include "formula_painter.h"
-#include "image_file.h"
-#include "markup.h"
+#include "editor/formula.h"
+#include "editor/formula_painter.h"
+#include "editor/image_file.h"
+#include "editor/markup.h"
 #include "qt_bridge/qt_text.h"
 #include "quiz/text/error.h"
 

@@ -1,4 +1,4 @@
-#include "rich_line_edit.h"
+#include "editor/rich_line_edit.h"
 
 #include <QFontMetrics>
 #include <QMimeData>

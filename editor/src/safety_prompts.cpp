@@ -5,12 +5,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "image_file.h"
+#include "editor/image_file.h"
+#include "editor/source_file.h"
 #include "qt_bridge/qt_text.h"
 #include "quiz/questions/question_file.h"
 #include "quiz/questions/question_reading.h"
 #include "quiz/text/error.h"
-#include "source_file.h"
 
 namespace testolet::editor {
 namespace {

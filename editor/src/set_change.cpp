@@ -1,4 +1,4 @@
-#include "set_change.h"
+#include "editor/set_change.h"
 
 namespace testolet::editor {
 

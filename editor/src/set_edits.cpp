@@ -1,9 +1,9 @@
-#include "set_edits.h"
+#include "editor/set_edits.h"
 
 #include <QFileInfo>
 #include <algorithm>
 
-#include "source_file.h"
+#include "editor/source_file.h"
 
 namespace testolet::editor {
 namespace {

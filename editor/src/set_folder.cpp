@@ -1,4 +1,4 @@
-#include "set_folder.h"
+#include "editor/set_folder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,8 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "image_file.h"
-#include "markup.h"
+#include "editor/image_file.h"
+#include "editor/markup.h"
+#include "editor/renderer.h"
+#include "editor/source_file.h"
 #include "qt_bridge/qt_path.h"
 #include "qt_bridge/qt_text.h"
 #include "quiz/questions/picture_description.h"
@@ -22,8 +24,6 @@
 #include "quiz/storage/folder_name.h"
 #include "quiz/text/error.h"
 #include "quiz/text/file_path.h"
-#include "renderer.h"
-#include "source_file.h"
 
 namespace testolet::editor {
 namespace {

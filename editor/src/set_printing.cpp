@@ -1,4 +1,4 @@
-#include "set_printing.h"
+#include "editor/set_printing.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -7,7 +7,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
-#include "renderer.h"
+#include "editor/renderer.h"
 
 namespace testolet::editor {
 namespace {

@@ -1,4 +1,4 @@
-#include "source_file.h"
+#include "editor/source_file.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

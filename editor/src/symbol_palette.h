@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "markup.h"
+#include "editor/markup.h"
 
 namespace testolet::editor {
 

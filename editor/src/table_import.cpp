@@ -1,4 +1,4 @@
-#include "table_import.h"
+#include "editor/table_import.h"
 
 #include <QStringList>
 

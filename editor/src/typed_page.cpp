@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
-#include "rich_line_edit.h"
+#include "editor/rich_line_edit.h"
 #include "symbol_palette.h"
 
 namespace testolet::editor {

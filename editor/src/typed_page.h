@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <array>
 
-#include "question.h"
+#include "editor/question.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "report_text.h"
+#include "checker/report_text.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "image_file.h"
+#include "editor/image_file.h"
 
 namespace testolet::editor::testing {
 

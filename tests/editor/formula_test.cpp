@@ -3,11 +3,11 @@
 #include <QFontMetricsF>
 #include <QTest>
 
+#include "editor/formula.h"
+#include "editor/formula_painter.h"
+#include "editor/markup.h"
+#include "editor/renderer.h"
 #include "editor_fixtures.h"
-#include "formula.h"
-#include "formula_painter.h"
-#include "markup.h"
-#include "renderer.h"
 
 using namespace testolet::editor;
 

@@ -4,13 +4,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "editor/gift_format.h"
+#include "editor/import_report.h"
+#include "editor/markup.h"
+#include "editor/picture_import.h"
+#include "editor/table_import.h"
 #include "editor_fixtures.h"
-#include "gift_format.h"
-#include "import_report.h"
-#include "markup.h"
-#include "picture_import.h"
 #include "quiz/text/error.h"
-#include "table_import.h"
 
 using namespace testolet::editor;
 using namespace testolet::editor::testing;

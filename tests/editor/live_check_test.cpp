@@ -4,12 +4,12 @@
 #include <QtTest>
 #include <utility>
 
+#include "checker/qt_image_probe.h"
+#include "editor/live_check.h"
+#include "editor/set_folder.h"
 #include "editor_fixtures.h"
-#include "live_check.h"
 #include "qt_bridge/qt_path.h"
-#include "qt_image_probe.h"
 #include "quiz/questions/set_check.h"
-#include "set_folder.h"
 
 using namespace testolet::editor;
 using namespace testolet::editor::testing;

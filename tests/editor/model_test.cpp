@@ -7,15 +7,15 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include "editor/markup.h"
+#include "editor/renderer.h"
+#include "editor/rich_line_edit.h"
+#include "editor/set_folder.h"
+#include "editor/source_file.h"
 #include "editor_fixtures.h"
-#include "markup.h"
 #include "quiz/questions/question_file.h"
 #include "quiz/text/error.h"
 #include "quiz/text/text_codec.h"
-#include "renderer.h"
-#include "rich_line_edit.h"
-#include "set_folder.h"
-#include "source_file.h"
 
 using namespace testolet::editor;
 using namespace testolet::editor::testing;

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "editor/editor_window.h"
+#include "editor/set_printing.h"
 #include "editor_fixtures.h"
-#include "editor_window.h"
-#include "set_printing.h"
 
 using namespace testolet::editor;
 using namespace testolet::editor::testing;

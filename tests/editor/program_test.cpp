@@ -10,12 +10,12 @@
 #include <csignal>
 #include <tuple>
 
+#include "editor/editor_window.h"
+#include "editor/set_folder.h"
+#include "editor/source_file.h"
 #include "editor_fixtures.h"
-#include "editor_window.h"
 #include "modal_waiter.h"
 #include "quiz/text/error.h"
-#include "set_folder.h"
-#include "source_file.h"
 
 using namespace testolet::editor;
 using namespace testolet::editor::testing;

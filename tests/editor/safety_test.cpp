@@ -18,18 +18,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "checker/qt_image_probe.h"
+#include "editor/editor_window.h"
+#include "editor/live_check.h"
+#include "editor/set_folder.h"
+#include "editor/source_file.h"
 #include "editor_fixtures.h"
-#include "editor_window.h"
-#include "live_check.h"
 #include "modal_waiter.h"
 #include "plain_text_check.h"
-#include "qt_image_probe.h"
 #include "quiz/questions/set_check.h"
 #include "quiz/session/dialogs.h"
 #include "quiz/session/quiz.h"
 #include "quiz/text/text_codec.h"
-#include "set_folder.h"
-#include "source_file.h"
 
 using namespace testolet::editor;
 using namespace testolet::editor::testing;

@@ -4,8 +4,8 @@
 #include <QUndoStack>
 #include <functional>
 
-#include "set_change.h"
-#include "set_edits.h"
+#include "editor/set_change.h"
+#include "editor/set_edits.h"
 
 using namespace testolet::editor;
 

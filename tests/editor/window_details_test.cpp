@@ -16,10 +16,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "editor/editor_window.h"
+#include "editor/rich_line_edit.h"
 #include "editor_fixtures.h"
-#include "editor_window.h"
 #include "quiz/questions/picture_description.h"
-#include "rich_line_edit.h"
 
 using namespace testolet::editor;
 using namespace testolet::editor::testing;

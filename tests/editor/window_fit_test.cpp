@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "editor/editor_window.h"
 #include "editor_fixtures.h"
-#include "editor_window.h"
 
 using namespace testolet::editor;
 using namespace testolet::editor::testing;

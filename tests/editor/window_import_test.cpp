@@ -8,10 +8,10 @@
 #include <QTest>
 #include <QUrl>
 
+#include "editor/editor_window.h"
+#include "editor/image_file.h"
+#include "editor/set_folder.h"
 #include "editor_fixtures.h"
-#include "editor_window.h"
-#include "image_file.h"
-#include "set_folder.h"
 
 using namespace testolet::editor;
 using namespace testolet::editor::testing;

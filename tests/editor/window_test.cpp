@@ -14,15 +14,15 @@
 #include <QTest>
 #include <QTimer>
 
-#include "crop_view.h"
+#include "checker/qt_image_probe.h"
+#include "editor/crop_view.h"
+#include "editor/editor_window.h"
+#include "editor/rich_line_edit.h"
 #include "editor_fixtures.h"
-#include "editor_window.h"
 #include "qt_bridge/qt_path.h"
-#include "qt_image_probe.h"
 #include "quiz/questions/set_check.h"
 #include "quiz/session/dialogs.h"
 #include "quiz/session/quiz.h"
-#include "rich_line_edit.h"
 #include "window/russian_qt_texts.h"
 
 using namespace testolet::editor;

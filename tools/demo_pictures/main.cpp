@@ -27,10 +27,10 @@
 #include <stdexcept>
 
 #include "drawing.h"
+#include "editor/source_file.h"
 #include "figures.h"
 #include "qt_bridge/qt_text.h"
 #include "quiz/questions/question_file.h"
-#include "source_file.h"
 
 namespace testolet::demo {
 namespace {

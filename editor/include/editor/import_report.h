@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "question.h"
+#include "editor/question.h"
 
 namespace testolet::editor {
 

@@ -3,7 +3,7 @@
 #include <QUndoCommand>
 #include <functional>
 
-#include "question.h"
+#include "editor/question.h"
 
 namespace testolet::editor {
 

@@ -1,4 +1,4 @@
-#include "questions_command.h"
+#include "checker/questions_command.h"
 
 #include <filesystem>
 #include <iostream>

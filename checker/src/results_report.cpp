@@ -1,12 +1,12 @@
-#include "results_report.h"
+#include "checker/results_report.h"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "checker/report_text.h"
 #include "quiz/storage/text_file.h"
 #include "quiz/text/count_text.h"
 #include "quiz/text/text_codec.h"
-#include "report_text.h"
 #include "text_table.h"
 
 namespace testolet::check {

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QImage>
 
-#include "formula.h"
+#include "editor/formula.h"
 
 namespace testolet::editor {
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "question.h"
+#include "editor/question.h"
 #include "quiz/questions/set_check.h"
 
 namespace testolet::editor {

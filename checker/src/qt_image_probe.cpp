@@ -1,4 +1,4 @@
-#include "qt_image_probe.h"
+#include "checker/qt_image_probe.h"
 
 #include <fcntl.h>
 #include <unistd.h>

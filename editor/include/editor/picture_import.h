@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "import_report.h"
+#include "editor/import_report.h"
 
 namespace testolet::editor {
 

@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QString>
 
-#include "question.h"
+#include "editor/question.h"
 
 namespace testolet::editor {
 

@@ -3,8 +3,8 @@
 #include <QList>
 #include <QString>
 
-#include "import_report.h"
-#include "question.h"
+#include "editor/import_report.h"
+#include "editor/question.h"
 
 namespace testolet::editor {
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <string>
 
-#include "question.h"
+#include "editor/question.h"
 #include "quiz/text/error.h"
 
 namespace testolet::editor {

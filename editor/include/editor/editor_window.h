@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 
-#include "live_check.h"
-#include "question.h"
-#include "set_edits.h"
+#include "editor/live_check.h"
+#include "editor/question.h"
+#include "editor/set_edits.h"
 
 class QAction;
 class QButtonGroup;

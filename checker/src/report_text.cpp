@@ -1,4 +1,4 @@
-#include "report_text.h"
+#include "checker/report_text.h"
 
 #include "quiz/questions/picture_description.h"
 #include "quiz/questions/problem_text.h"

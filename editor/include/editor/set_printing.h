@@ -1,6 +1,6 @@
 #pragma once
 
-#include "question.h"
+#include "editor/question.h"
 
 class QPagedPaintDevice;
 

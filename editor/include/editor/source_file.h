@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "question.h"
+#include "editor/question.h"
 
 namespace testolet::editor {
 

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "markup.h"
+#include "editor/markup.h"
 
 namespace testolet::editor {
 

@@ -2,7 +2,7 @@
 
 #include <QTextEdit>
 
-#include "markup.h"
+#include "editor/markup.h"
 
 namespace testolet::editor {
 
