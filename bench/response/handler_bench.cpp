@@ -2,12 +2,15 @@
 // against the 16 ms of one frame at 60 Hz.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QImageReader>
+#include <QPlainTextEdit>
 #include <chrono>
 #include <cmath>
 
 #include "question_folder.h"
 #include "trainer_session.h"
+#include "window/trainer_window.h"
 
 namespace {
 
@@ -231,6 +234,28 @@ void openResults(benchmark::State& state, bool growth) {
     }
 }
 
+// «Результаты» until the journal's last line is in the list, the window drawing its frames and
+// answering meanwhile: the list holds one block a line and the empty one after the last.
+void openResultsFilled(benchmark::State& state) {
+    const auto lines = static_cast<int>(state.range(0));
+    bench::TrainerSession session(bench::sharedQuestionFolder(kDemoPicture, lines));
+    session.openWindow();
+    const auto* list = session.window().findChild<QPlainTextEdit*>(QStringLiteral("Text6"));
+    HandlerTimer timer(state, session);
+    for (auto _ : state) {
+        timer.time([&] {
+            session.press("Command2");
+            while (list->document()->blockCount() <= lines) {
+                QApplication::processEvents();
+            }
+        });
+        session.press("Command9");
+        session.settle();
+    }
+    timer.finish(lines > 1000 ? kLongJournalGoalMs : kFrameMs);
+    state.counters["size"] = lines;
+}
+
 }  // namespace
 
 BENCHMARK(registration)
@@ -317,6 +342,14 @@ BENCHMARK_CAPTURE(grading, growth, true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(openResults, growth, true)
     ->Name("Результаты, by lines in the journal")
+    ->Arg(100)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(openResultsFilled)
+    ->Name("Результаты until the last line is listed, by lines in the journal")
     ->Arg(100)
     ->Arg(10000)
     ->Arg(1000000)
