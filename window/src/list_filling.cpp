@@ -1,11 +1,12 @@
 #include "list_filling.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTimer>
 #include <string_view>
 
 namespace testolet {
@@ -16,6 +17,7 @@ namespace {
 constexpr qsizetype kLinesAtOnce = 4000;
 constexpr qsizetype kLinesPerPiece = 1000;
 constexpr qint64 kSliceNanoseconds = 8'000'000;
+const auto kSliceEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 // The end of the first count lines of text from position from, or the text's end.
 qsizetype afterLines(const QString& text, qsizetype from, qsizetype count) {
@@ -72,17 +74,24 @@ class ListFiller final : public QObject {
         next_ = end;
     }
 
-    // The next slice after the frame that shows this one.
+    // The next slice after the frame that shows this one: the window asks for its frames with
+    // events of low priority, and the slice queues up behind them.
     void goOn() {
         if (!waiting()) {
             drop();
         } else if (!scheduled_) {
             scheduled_ = true;
-            QTimer::singleShot(0, this, [this] {
-                scheduled_ = false;
-                fillSlice();
-            });
+            QCoreApplication::postEvent(this, new QEvent(kSliceEvent), Qt::LowEventPriority);
         }
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() != kSliceEvent) {
+            return QObject::event(event);
+        }
+        scheduled_ = false;
+        fillSlice();
+        return true;
     }
 
     void fillSlice() {

@@ -129,9 +129,10 @@ void TrainerWindow::openResults() {
     resultLine_->setVisible(false);
     resultLine_->clear();
     // Each field with its line break goes after the text already there; a long journal goes in
-    // slices after the panel is shown.
-    appendLines(*resultsText_, listText(quiz_.readJournal()) + waitingEntriesText());
+    // slices after the frame that shows the panel.
+    const QString fields = listText(quiz_.readJournal()) + waitingEntriesText();
     resultsPanel_->setVisible(true);
+    appendLines(*resultsText_, fields);
 }
 
 void TrainerWindow::closeResults() {
