@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImageReader>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -15,7 +16,11 @@
 namespace {
 
 constexpr double kFrameMs = 16;
-constexpr double kLongJournalGoalMs = 100;
+// «Результаты»: one frame up to a journal of 10 000 lines; beyond, no more than in proportion.
+constexpr int kJournalLinesInAFrame = 10000;
+double journalGoalMs(int lines) {
+    return kFrameMs * std::max(1.0, static_cast<double>(lines) / kJournalLinesInAFrame);
+}
 constexpr QSize kDemoPicture(649, 257);
 constexpr QSize kLargePicture(2000, 1500);
 constexpr QSize kPhotoPicture(4000, 3000);
@@ -28,12 +33,18 @@ class HandlerTimer {
     HandlerTimer(benchmark::State& state, bench::TrainerSession& session)
         : state_(state), session_(session), paintsBefore_(session.paintEvents()) {}
 
+    // Up to the end of the frame the action causes; with frameOnly, not a moment longer, where
+    // the action leaves work queued for after its frame.
     template <class Action>
-    void time(Action&& action) {
+    void time(Action&& action, bool frameOnly = false) {
         const auto start = Clock::now();
         action();
         const auto handled = Clock::now();
-        session_.settle();
+        if (frameOnly) {
+            session_.drawFrame();
+        } else {
+            session_.settle();
+        }
         const auto drawn = Clock::now();
         handlerSeconds_ += std::chrono::duration<double>(handled - start).count();
         state_.SetIterationTime(std::chrono::duration<double>(drawn - start).count());
@@ -224,11 +235,12 @@ void openResults(benchmark::State& state, bool growth) {
     session.openWindow();
     HandlerTimer timer(state, session);
     for (auto _ : state) {
-        timer.time([&] { session.press("Command2"); });
+        // A long journal's later lines go into the list after this frame.
+        timer.time([&] { session.press("Command2"); }, /*frameOnly=*/true);
         session.press("Command9");
         session.settle();
     }
-    timer.finish(lines > 1000 ? kLongJournalGoalMs : kFrameMs);
+    timer.finish(journalGoalMs(lines));
     if (growth) {
         state.counters["size"] = lines;
     }
@@ -252,7 +264,7 @@ void openResultsFilled(benchmark::State& state) {
         session.press("Command9");
         session.settle();
     }
-    timer.finish(lines > 1000 ? kLongJournalGoalMs : kFrameMs);
+    timer.finish(journalGoalMs(lines));
     state.counters["size"] = lines;
 }
 
