@@ -51,8 +51,8 @@ void printGrowth(const std::vector<Growth>& growths) {
             std::string goal;
             if (c.goalSeconds) {
                 char column[64];
-                std::snprintf(column, sizeof column, "%*s  %s", wide ? 12 : 13,
-                              ("< " + number(*c.goalSeconds * scale) + " " + unit).c_str(),
+                std::snprintf(column, sizeof column, "%12s  %s",
+                              ("< " + number(*c.goalSeconds * 1e3) + " ms").c_str(),
                               c.seconds < *c.goalSeconds ? "met" : "MISSED");
                 goal = std::string("  ") + column;
             }
