@@ -14,7 +14,7 @@ namespace {
 
 // What goes in at once: a few milliseconds on a slow machine, far under one frame. A longer
 // text follows in slices of about half a frame each, in pieces of whole lines.
-constexpr qsizetype kLinesAtOnce = 4000;
+constexpr qsizetype kLinesAtOnce = 2500;
 constexpr qsizetype kLinesPerPiece = 1000;
 constexpr qint64 kSliceNanoseconds = 8'000'000;
 const auto kSliceEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
