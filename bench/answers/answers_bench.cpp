@@ -71,6 +71,26 @@ void appendGradedTest(benchmark::State& state) {
     state.counters["goal_ms"] = kAppendGoalMs;
 }
 
+// The answers of one test after a log of state.range(0) answers, under the journal's lock and
+// flushed. The few appends of a run leave the log's size all but what it was.
+void appendAnswersByLog(benchmark::State& state) {
+    testolet::testing::TempFolder folder("testolet-bench-log-growth");
+    bench::writeJournal(folder.path(), 100);
+    const auto logged = static_cast<int>(state.range(0));
+    writeLog(folder.path(), logged);
+    std::vector<quiz::AnsweredQuestion> answers;
+    for (int place = 1; place <= kAnswersPerTest; ++place) {
+        answers.push_back(answerOf(logged / kAnswersPerTest, place));
+    }
+    // The first flush also writes out the freshly written log itself: not timed.
+    quiz::appendAnswerLog(folder.path(), answers);
+    for (auto _ : state) {
+        quiz::appendAnswerLog(folder.path(), answers);
+    }
+    state.counters["goal_ms"] = kAppendGoalMs;
+    state.counters["size"] = logged;
+}
+
 void openQuestionsTab(benchmark::State& state) {
     const std::filesystem::path& folder = yearFolder();
     std::size_t questions = 0;
@@ -106,6 +126,14 @@ BENCHMARK(appendGradedTest)
 BENCHMARK(appendGradedTest)
     ->Name("answers/appendGradedTest: entry and 10 answers, locked, flushed; log of 1000000")
     ->Arg(kYearOfAnswers)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(appendAnswersByLog)
+    ->Name("answers/appendAnswerLog: one test's 10 answers, locked, flushed, by answers logged")
+    ->Arg(100)
+    ->Arg(10000)
+    ->Arg(kYearOfAnswers)
+    ->Iterations(20)
+    ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(openQuestionsTab)
     ->Name("answers/questionsTab: 1000000 answers, until the figures are in the table")

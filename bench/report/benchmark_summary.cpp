@@ -63,7 +63,11 @@ class SummaryReporter final : public benchmark::ConsoleReporter {
         }
         const double seconds =
             run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        growth->cases.push_back({run.counters.at(kSizeCounter).value, seconds});
+        GrowthCase growthCase{run.counters.at(kSizeCounter).value, seconds, std::nullopt};
+        if (const auto goal = run.counters.find(kGoalCounter); goal != run.counters.end()) {
+            growthCase.goalSeconds = goal->second.value / 1e3;
+        }
+        growth->cases.push_back(growthCase);
     }
 
     static Figure figureOf(const Run& run) {

@@ -38,16 +38,27 @@ void printGrowth(const std::vector<Growth>& growths) {
         const bool wide = smallest.seconds >= 1e-3;
         const double scale = wide ? 1e3 : 1e6;
         const char* unit = wide ? "ms" : "µs";
+        const bool goals = std::any_of(growth.cases.begin(), growth.cases.end(),
+                                       [](const GrowthCase& c) { return c.goalSeconds; });
         std::printf("\n%s\n", growth.name.c_str());
-        std::printf("  %10s  %12s  %12s  %10s\n", "data", "median", "x smallest", "x data");
+        std::printf("  %10s  %12s  %12s  %10s%s\n", "data", "median", "x smallest", "x data",
+                    goals ? "          goal  result" : "");
         for (const GrowthCase& c : growth.cases) {
             const std::string cost = number(c.seconds * scale) + " " + unit;
             const std::string ratio =
                 smallest.seconds > 0 ? number(c.seconds / smallest.seconds) : "-";
             const std::string data = smallest.size > 0 ? sizeText(c.size / smallest.size) : "-";
+            std::string goal;
+            if (c.goalSeconds) {
+                char column[64];
+                std::snprintf(column, sizeof column, "%12s  %s",
+                              ("< " + number(*c.goalSeconds * 1e3) + " ms").c_str(),
+                              c.seconds < *c.goalSeconds ? "met" : "MISSED");
+                goal = std::string("  ") + column;
+            }
             // "µs" is two bytes for one character on screen.
-            std::printf("  %10s  %*s  %12s  %10s\n", sizeText(c.size).c_str(), wide ? 12 : 13,
-                        cost.c_str(), ratio.c_str(), data.c_str());
+            std::printf("  %10s  %*s  %12s  %10s%s\n", sizeText(c.size).c_str(), wide ? 12 : 13,
+                        cost.c_str(), ratio.c_str(), data.c_str(), goal.c_str());
         }
     }
 }

@@ -2,7 +2,10 @@
 // against the 16 ms of one frame at 60 Hz.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QImageReader>
+#include <QPlainTextEdit>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -10,13 +13,18 @@
 #include "question_folder.h"
 #include "trainer_session.h"
 #include "window/control_names.h"
+#include "window/trainer_window.h"
 
 namespace controls = testolet::controls;
 
 namespace {
 
 constexpr double kFrameMs = 16;
-constexpr double kLongJournalGoalMs = 100;
+// «Результаты»: one frame up to a journal of 10 000 lines; beyond, no more than in proportion.
+constexpr int kJournalLinesInAFrame = 10000;
+double journalGoalMs(int lines) {
+    return kFrameMs * std::max(1.0, static_cast<double>(lines) / kJournalLinesInAFrame);
+}
 constexpr QSize kDemoPicture(649, 257);
 constexpr QSize kLargePicture(2000, 1500);
 constexpr QSize kPhotoPicture(4000, 3000);
@@ -29,12 +37,18 @@ class HandlerTimer {
     HandlerTimer(benchmark::State& state, bench::TrainerSession& session)
         : state_(state), session_(session), paintsBefore_(session.paintEvents()) {}
 
+    // Up to the end of the frame the action causes; with frameOnly, not a moment longer, where
+    // the action leaves work queued for after its frame.
     template <class Action>
-    void time(Action&& action) {
+    void time(Action&& action, bool frameOnly = false) {
         const auto start = Clock::now();
         action();
         const auto handled = Clock::now();
-        session_.settle();
+        if (frameOnly) {
+            session_.drawFrame();
+        } else {
+            session_.settle();
+        }
         const auto drawn = Clock::now();
         handlerSeconds_ += std::chrono::duration<double>(handled - start).count();
         state_.SetIterationTime(std::chrono::duration<double>(drawn - start).count());
@@ -224,14 +238,37 @@ void openResults(benchmark::State& state, bool growth) {
     session.openWindow();
     HandlerTimer timer(state, session);
     for (auto _ : state) {
-        timer.time([&] { session.press(controls::resultsButton); });
+        // A long journal's later lines go into the list after this frame.
+        timer.time([&] { session.press(controls::resultsButton); }, /*frameOnly=*/true);
         session.press(controls::closeResultsButton);
         session.settle();
     }
-    timer.finish(lines > 1000 ? kLongJournalGoalMs : kFrameMs);
+    timer.finish(journalGoalMs(lines));
     if (growth) {
         state.counters["size"] = lines;
     }
+}
+
+// «Результаты» until the journal's last line is in the list, the window drawing its frames and
+// answering meanwhile: the list holds one block a line and the empty one after the last.
+void openResultsFilled(benchmark::State& state) {
+    const auto lines = static_cast<int>(state.range(0));
+    bench::TrainerSession session(bench::sharedQuestionFolder(kDemoPicture, lines));
+    session.openWindow();
+    const auto* list = session.window().findChild<QPlainTextEdit*>(controls::resultsText);
+    HandlerTimer timer(state, session);
+    for (auto _ : state) {
+        timer.time([&] {
+            session.press(controls::resultsButton);
+            while (list->document()->blockCount() <= lines) {
+                QApplication::processEvents();
+            }
+        });
+        session.press(controls::closeResultsButton);
+        session.settle();
+    }
+    timer.finish(journalGoalMs(lines));
+    state.counters["size"] = lines;
 }
 
 }  // namespace
@@ -320,6 +357,14 @@ BENCHMARK_CAPTURE(grading, growth, true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(openResults, growth, true)
     ->Name("Результаты, by lines in the journal")
+    ->Arg(100)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(openResultsFilled)
+    ->Name("Результаты until the last line is listed, by lines in the journal")
     ->Arg(100)
     ->Arg(10000)
     ->Arg(1000000)

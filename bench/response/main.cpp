@@ -5,5 +5,8 @@ int main(int argc, char** argv) {
         argc, argv, "Response of the window's handlers, from the event to the finished frame",
         "ratio: median / goal (one frame at 60 Hz). handler_ms: the handler alone, without the\n"
         "repaint; decode_ms: the same picture decoded alone, in the same run; paints: paint\n"
-        "events per action.");
+        "events per action. «Результаты» runs to the frame that shows the panel with the\n"
+        "journal's first lines (a long journal's rest goes in after it, in slices of half a\n"
+        "frame), against one frame up to 10 000 lines and in proportion beyond; «until the last\n"
+        "line is listed» runs on until the list holds the whole journal, against the same.");
 }

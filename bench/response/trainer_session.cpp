@@ -93,6 +93,11 @@ void TrainerSession::settle() {
     QApplication::processEvents();
 }
 
+void TrainerSession::drawFrame() {
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 void TrainerSession::waitForPrefetch() {
     const QObject* prefetch = window_->findChild<QObject*>(QStringLiteral("picturePrefetch"));
     if (prefetch == nullptr) {

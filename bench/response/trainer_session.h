@@ -41,6 +41,9 @@ class TrainerSession {
 
     // Handles what the last action left waiting, up to and including the repaint.
     void settle();
+    // The repaint alone: the frame the last action asked for, and none of the work it left
+    // queued for after that frame.
+    void drawFrame();
     // Waits, as a pupil reading the question would, until the window has decoded the next
     // question's picture ahead.
     void waitForPrefetch();

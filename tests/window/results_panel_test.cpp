@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "list_filling.h"
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
@@ -34,6 +35,8 @@ class ResultsPanelTest : public QObject {
     void closeEmptiesTheList();
     void clearEmptiesJournalAndListAndKeepsThePanel();
     void openingHidesTheResultLineForGood();
+    void aLongJournalIsListedWholeAndClosingOrClearingStopsIt_data();
+    void aLongJournalIsListedWholeAndClosingOrClearingStopsIt();
 
   private:
     std::unique_ptr<Setting> setting_;
@@ -115,6 +118,43 @@ void ResultsPanelTest::openingHidesTheResultLineForGood() {
     QVERIFY(!control(form, controls::resultLine).isVisibleTo(&form));
     QCOMPARE(counters(form), counted);
     QVERIFY(control(form, controls::newTestButton).isEnabled());
+}
+
+// A journal far longer than the list takes at once: the panel shows its first lines at once and
+// all of them in order soon after; closing or emptying the list before then leaves it empty.
+void ResultsPanelTest::aLongJournalIsListedWholeAndClosingOrClearingStopsIt_data() {
+    QTest::addColumn<QString>("stop");
+    QTest::newRow("Закрыть") << QString(controls::closeResultsButton);
+    QTest::newRow("Очистить") << QString(controls::clearJournalButton);
+}
+
+void ResultsPanelTest::aLongJournalIsListedWholeAndClosingOrClearingStopsIt() {
+    QFETCH(QString, stop);
+    std::vector<std::string> entries;
+    QString whole;
+    for (int i = 1; i <= 20000; ++i) {
+        entries.push_back("Иванов " + std::to_string(i) + " : вопросов - 3");
+        whole += QString::fromStdString(entries.back()) + u'\n';
+    }
+    setting_->folder.writeJournal(entries);
+    TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
+    QVERIFY(showWindow(form));
+    const auto& list = control<QPlainTextEdit>(form, controls::resultsText);
+    click(form, controls::resultsButton);
+    QVERIFY(panelShown(form));
+    QVERIFY(linesWaiting(list));
+    QVERIFY(!listed(form).isEmpty());
+    QVERIFY(whole.startsWith(listed(form)));
+    QTRY_COMPARE_WITH_TIMEOUT(listed(form), whole, 60000);
+
+    click(form, controls::closeResultsButton);
+    click(form, controls::resultsButton);
+    QVERIFY(linesWaiting(list));
+    click(form, stop);
+    QVERIFY(!linesWaiting(list));
+    QTest::qWait(50);
+    QCOMPARE(listed(form), QString());
+    QVERIFY(setting_->dialogs.messages.empty());
 }
 
 QTEST_MAIN(ResultsPanelTest)

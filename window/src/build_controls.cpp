@@ -182,7 +182,6 @@ void applyWindowDesign(QWidget& window) {
     colours.setColor(QPalette::Window, qtColour(layout::kBackground));
     window.setPalette(colours);
     window.setAutoFillBackground(true);
-    window.setFont(fontFor(layout::kDefaultFont));
 }
 
 void buildControls(QWidget& window) {
@@ -207,6 +206,10 @@ void buildControls(QWidget& window) {
     }
     stack(placed);
     chainTabs(placed);
+    // Every control with text has a font of its own, so the window's font shows nowhere at the
+    // start. Set before the controls, it would be laid out (and its font engine made) in each
+    // text box as the box is built, only to be replaced at once by the box's own font.
+    window.setFont(fontFor(layout::kDefaultFont));
 }
 
 }  // namespace testolet

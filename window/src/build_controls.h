@@ -6,11 +6,11 @@
 
 namespace testolet {
 
-// Gives the window its frame: caption, fixed client size, close box only, background and font.
+// Gives the window its frame: caption, fixed client size, close box only and background.
 void applyWindowDesign(QWidget& window);
 
 // Creates every control of the design table inside the window, with its place, look and first
-// state, and puts them in the design's stacking and tab order.
+// state, puts them in the design's stacking and tab order, and gives the window its font.
 void buildControls(QWidget& window);
 
 }  // namespace testolet

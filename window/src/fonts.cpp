@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <array>
+#include <optional>
 
 namespace testolet {
 namespace {
@@ -39,8 +41,15 @@ bool isSerif(layout::Face face) {
 
 }  // namespace
 
+// Looking a face up reads the whole list of installed families, which does not change while the
+// program runs: each face is looked up once, not once for every control that shows it.
 QString familyFor(layout::Face face) {
-    return firstWithCyrillic(candidatesFor(face));
+    static std::array<std::optional<QString>, 4> found;
+    std::optional<QString>& family = found.at(static_cast<std::size_t>(face));
+    if (!family) {
+        family = firstWithCyrillic(candidatesFor(face));
+    }
+    return *family;
 }
 
 QFont fontFor(const layout::Font& font) {

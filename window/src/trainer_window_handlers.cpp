@@ -5,11 +5,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextCursor>
 
 #include "announcer.h"
 #include "answer_button.h"
 #include "layout.h"
+#include "list_filling.h"
 #include "picture_box.h"
 #include "picture_prefetch.h"
 #include "qt_bridge/qt_text.h"
@@ -129,26 +129,22 @@ void TrainerWindow::newTest() {
 void TrainerWindow::openResults() {
     resultLine_->setVisible(false);
     resultLine_->clear();
-    // Each field with its line break goes after the text already there. One insertion for all
-    // of them spares the text box a relayout per field, which made a long journal slow to open.
-    QString fields;
-    for (const std::string& field : quiz_.readJournal()) {
-        fields += qtMultiLineText(field) + u'\n';
-    }
-    fields += waitingEntriesText();
-    QTextCursor end(resultsText_->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(fields);
+    // Each field with its line break goes after the text already there; a long journal goes in
+    // slices after the frame that shows the panel.
+    const QString fields = listText(quiz_.readJournal()) + waitingEntriesText();
     resultsPanel_->setVisible(true);
+    appendLines(*resultsText_, fields);
 }
 
 void TrainerWindow::closeResults() {
     resultsPanel_->setVisible(false);
+    dropWaitingLines(*resultsText_);
     resultsText_->clear();
 }
 
 void TrainerWindow::clearJournal() {
     clearJournalOffThread();
+    dropWaitingLines(*resultsText_);
     resultsText_->clear();
 }
 

@@ -182,8 +182,13 @@ Field FieldReader::readField() {
                 field.text.append(text_, start, pos_ - start);
                 continue;
             }
-            field.text += c;
-            ++pos_;
+            // The run up to the next quote or line end, at once.
+            std::size_t end = pos_ + 1;
+            while (end < text_.size() && text_[end] != '"' && !isLineEnd(text_[end])) {
+                ++end;
+            }
+            field.text.append(text_, pos_, end - pos_);
+            pos_ = end;
         }
         field.unclosed = !closed;
         // Whatever stands between the closing quote and the delimiter is not part of the field.

@@ -1,5 +1,6 @@
 #include "quiz/text/text_codec.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quiz {
@@ -127,14 +128,29 @@ TextEncoding detectEncoding(std::string_view bytes) {
 }
 
 std::string decodeWindows1251(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
+    // The UTF-8 of each letter of the upper half, worked out once: a journal of a million lines
+    // is decoded letter by letter.
+    static const std::array<std::string, 128> highHalfUtf8 = [] {
+        std::array<std::string, 128> table;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            table[i] = utf8Of(kHighHalf[i]);
+        }
+        return table;
+    }();
+    std::size_t size = 0;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        size += byte < 0x80 ? 1 : highHalfUtf8[byte - 0x80].size();
+    }
+    std::string out(size, '\0');
+    char* next = out.data();
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80) {
-            out += c;
+            *next++ = c;
         } else {
-            out += utf8Of(kHighHalf[byte - 0x80]);
+            const std::string& letter = highHalfUtf8[byte - 0x80];
+            next = std::copy(letter.begin(), letter.end(), next);
         }
     }
     return out;
