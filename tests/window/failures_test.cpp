@@ -7,10 +7,10 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "answer_button.h"
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
+#include "window/answer_button.h"
 #include "window/control_names.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"

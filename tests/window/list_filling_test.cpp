@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QTextDocument>
 
-#include "list_filling.h"
+#include "window/list_filling.h"
 
 using namespace testolet;
 

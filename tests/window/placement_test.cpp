@@ -4,8 +4,8 @@
 #include <QScreen>
 #include <QTest>
 
-#include "placement.h"
 #include "three_questions.h"
+#include "window/placement.h"
 #include "window/trainer_window.h"
 
 using namespace testolet;

@@ -3,11 +3,11 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "list_filling.h"
 #include "question_folder.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
 #include "window/control_names.h"
+#include "window/list_filling.h"
 #include "window/trainer_window.h"
 #include "window_driver.h"
 

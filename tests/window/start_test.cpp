@@ -20,7 +20,6 @@
 
 #include "modal_waiter.h"
 #include "qt_bridge/qt_path.h"
-#include "start_dialog.h"
 #include "temp_folder.h"
 #include "window/control_names.h"
 #include "window/demo_set.h"
@@ -28,6 +27,7 @@
 #include "window/russian_qt_texts.h"
 #include "window/set_opening.h"
 #include "window/start.h"
+#include "window/start_dialog.h"
 #include "window/trainer_window.h"
 
 using namespace testolet;

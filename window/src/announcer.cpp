@@ -3,9 +3,9 @@
 #include <QString>
 
 #include "announcement.h"
-#include "answer_button.h"
 #include "qt_bridge/qt_text.h"
 #include "quiz/questions/picture_description.h"
+#include "window/answer_button.h"
 
 namespace testolet {
 namespace {

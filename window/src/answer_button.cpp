@@ -1,4 +1,4 @@
-#include "answer_button.h"
+#include "window/answer_button.h"
 
 #include <QMouseEvent>
 #include <QPainter>

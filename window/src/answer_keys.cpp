@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "answer_button.h"
+#include "window/answer_button.h"
 
 namespace testolet {
 namespace {

@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "answer_button.h"
 #include "fonts.h"
 #include "frame_box.h"
 #include "layout.h"
 #include "picture_box.h"
 #include "qt_bridge/qt_text.h"
 #include "qt_colour.h"
+#include "window/answer_button.h"
 
 namespace testolet {
 namespace {

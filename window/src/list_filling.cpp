@@ -1,4 +1,4 @@
-#include "list_filling.h"
+#include "window/list_filling.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "start_dialog.h"
+#include "window/start_dialog.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

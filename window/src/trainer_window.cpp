@@ -11,15 +11,15 @@
 #include <new>
 #include <stdexcept>
 
-#include "answer_button.h"
 #include "build_controls.h"
 #include "journal_keeper.h"
 #include "layout.h"
 #include "picture_box.h"
 #include "picture_prefetch.h"
-#include "placement.h"
 #include "quiz/storage/system_error_text.h"
+#include "window/answer_button.h"
 #include "window/control_names.h"
+#include "window/placement.h"
 #include "window/texts.h"
 #include "window/window_dialogs.h"
 

@@ -7,15 +7,15 @@
 #include <QRadioButton>
 
 #include "announcer.h"
-#include "answer_button.h"
 #include "layout.h"
-#include "list_filling.h"
 #include "picture_box.h"
 #include "picture_prefetch.h"
 #include "qt_bridge/qt_text.h"
 #include "qt_colour.h"
 #include "quiz/journal/answer_log.h"
 #include "quiz/text/file_path.h"
+#include "window/answer_button.h"
+#include "window/list_filling.h"
 #include "window/texts.h"
 #include "window/trainer_window.h"
 
