@@ -57,13 +57,26 @@ std::vector<quiz::AnsweredQuestion> answersOf(int writer, int i) {
 
 // A pupil's tests follow each other at once: the next result comes 50 to 150 ms after the
 // last one was written, thousands of times sooner than any pupil finishes a test, so twelve
-// trainers keep the lock on a share busy about half of the time. Sooner still, on a loaded
-// machine, a trainer could wait out its whole lock time behind the others and rightly report
-// the result as not saved, which is the window's message, not the loss this test looks for.
+// trainers keep the lock on a share busy about half of the time. On a loaded machine a
+// trainer may wait out its whole lock time behind the others and rightly report the journal
+// as busy; the window then keeps the result and writes it later, and so does this trainer, so
+// that what the test counts is what reached the files, not how long the lock was held.
 int append(const fs::path& journal, int writer, int count) {
     std::minstd_rand pause(static_cast<unsigned>(writer) + 1);
+    int busy = 0;
     for (int i = 0; i < count; ++i) {
-        quiz::appendGradedTest(journal.parent_path(), resultOf(writer, i), answersOf(writer, i));
+        for (;;) {
+            try {
+                quiz::appendGradedTest(journal.parent_path(), resultOf(writer, i),
+                                       answersOf(writer, i));
+                break;
+            } catch (const quiz::QuizError& failure) {
+                if (failure.kind() != quiz::ErrorKind::JournalNotWritable || ++busy > 20) {
+                    throw;
+                }
+                std::cout << "trainer " << writer << ": " << failure.what() << " Again.\n";
+            }
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50 + pause() % 101));
     }
     return 0;
