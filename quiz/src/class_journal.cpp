@@ -1,12 +1,12 @@
 #include "quiz/class_journal.h"
 
 #include "journal_sources.h"
+#include "record_line_index.h"
 
 #include <algorithm>
 #include <deque>
 #include <map>
 #include <system_error>
-#include <unordered_map>
 
 #include "quiz/error.h"
 #include "quiz/field_reader.h"
@@ -29,7 +29,7 @@ struct Unsettled {
     std::deque<std::string> lineTexts;  // of journal.records from firstRecord on
     std::size_t firstRecord = 0;
     // Where each record line was first read: a line read again from another file is a repeat.
-    std::unordered_map<std::string_view, std::pair<std::size_t, int>> firstRead;
+    RecordLineIndex firstRead;
     bool findRepeats = false;
     bool remember = true;  // false for the last file, which no later one repeats
 };
@@ -120,11 +120,12 @@ void readStray(const JournalSource& source, ClassJournal& journal, Unsettled& un
         return;
     }
     for (std::size_t i = 0; i < alone.records.size(); ++i) {
-        const auto& [file, line] = unsettled.firstRead.at(aloneUnsettled.lineTexts[i]);
+        const RecordLineIndex::Place& first =
+            *unsettled.firstRead.find(aloneUnsettled.lineTexts[i]);
         journal.others.push_back(
             {source.name, alone.records[i].line, aloneUnsettled.lineTexts[i], false,
-             "повтор: та же запись уже прочитана в " + inQuotes(journal.sources[file]) +
-                 ", строка " + std::to_string(line)});
+             "повтор: та же запись уже прочитана в " + inQuotes(journal.sources[first.file]) +
+                 ", строка " + std::to_string(first.line)});
     }
     journal.failures.push_back(
         {source.name, inQuotes(source.name) + " — копия: все " +
@@ -182,17 +183,17 @@ void addRecord(RecordPieces pieces, const std::string& source, int line, std::st
                ClassJournal& journal, Unsettled& unsettled) {
     if (unsettled.findRepeats) {
         const std::size_t file = journal.sources.size() - 1;
-        if (const auto first = unsettled.firstRead.find(text);
-            first != unsettled.firstRead.end() && first->second.first != file) {
+        if (const RecordLineIndex::Place* first = unsettled.firstRead.find(text);
+            first != nullptr && first->file != file) {
             journal.others.push_back({source, line, std::string(text), false,
                                       "повтор: та же запись уже прочитана в " +
-                                          inQuotes(journal.sources[first->second.first]) +
-                                          ", строка " + std::to_string(first->second.second)});
+                                          inQuotes(journal.sources[first->file]) + ", строка " +
+                                          std::to_string(first->line)});
             return;
         }
         unsettled.lineTexts.emplace_back(text);
         if (unsettled.remember) {
-            unsettled.firstRead.emplace(unsettled.lineTexts.back(), std::pair(file, line));
+            unsettled.firstRead.emplace(unsettled.lineTexts.back(), file, line);
         }
     } else {
         unsettled.lineTexts.emplace_back(text);
@@ -259,6 +260,10 @@ void readText(const std::string& text, const std::string& source, ClassJournal& 
     if (unsettled.findRepeats && unsettled.remember) {
         unsettled.firstRead.reserve(unsettled.firstRead.size() + lines.size());
     }
+    if (const std::size_t wanted = journal.records.size() + lines.size();
+        wanted > journal.records.capacity()) {
+        journal.records.reserve(std::max(wanted, 2 * journal.records.capacity()));
+    }
     FieldReader reader(text, source);
     while (!reader.atEnd()) {
         // The fields of one line, or of several when a quote runs over a line end.
@@ -304,21 +309,22 @@ void settle(ClassJournal& journal, Unsettled& unsettled) {
     std::vector<DateQuery> queries;
     times.reserve(journal.records.size());
     queries.reserve(journal.records.size());
+    const std::string* lastSource = nullptr;  // records come file by file
+    int lastFile = -1;
     for (const TestRecord& record : journal.records) {
         times.push_back(readTimeText(record.pieces.time));
-        const auto file = fileOf.find(record.source);
-        queries.push_back({record.pieces.date, times.back().twelveHour,
-                           file == fileOf.end() ? -1 : file->second});
+        if (lastSource == nullptr || *lastSource != record.source) {
+            const auto file = fileOf.find(record.source);
+            lastSource = &record.source;
+            lastFile = file == fileOf.end() ? -1 : file->second;
+        }
+        queries.push_back({record.pieces.date, times.back().twelveHour, lastFile});
     }
     const std::vector<DateReading> dates = readDateTexts(queries);
-    std::vector<TestRecord> kept;
-    kept.reserve(journal.records.size());
-    for (std::size_t i = 0; i < journal.records.size(); ++i) {
+    // Kept records close up in place: a million of them are not moved when none goes.
+    std::size_t kept = unsettled.firstRecord;
+    for (std::size_t i = unsettled.firstRecord; i < journal.records.size(); ++i) {
         TestRecord& record = journal.records[i];
-        if (i < unsettled.firstRecord) {
-            kept.push_back(std::move(record));
-            continue;
-        }
         std::string fault;
         if (dates[i].kind != DateReading::Kind::Read) {
             fault = momentFault(true, record.pieces.date,
@@ -330,14 +336,18 @@ void settle(ClassJournal& journal, Unsettled& unsettled) {
         if (fault.empty()) {
             record.date = dates[i].date;
             record.seconds = times[i].seconds;
-            kept.push_back(std::move(record));
+            if (kept != i) {
+                journal.records[kept] = std::move(record);
+            }
+            ++kept;
         } else {
             journal.others.push_back({record.source, record.line,
                                       std::move(unsettled.lineTexts[i - unsettled.firstRecord]),
                                       false, fault});
         }
     }
-    journal.records = std::move(kept);
+    journal.records.erase(journal.records.begin() + static_cast<std::ptrdiff_t>(kept),
+                          journal.records.end());
 }
 
 // The other lines in the order of their files and lines, from first on.

@@ -126,16 +126,29 @@ TextEncoding detectEncoding(std::string_view bytes) {
 }
 
 std::string decodeWindows1251(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
+    // Each byte of the upper half as its UTF-8 bytes, worked out once: a journal of a million
+    // lines is decoded byte by byte.
+    static const std::array<std::string, 128> kHighUtf8 = [] {
+        std::array<std::string, 128> table;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            table[i] = utf8Of(kHighHalf[i]);
+        }
+        return table;
+    }();
+    std::string out(bytes.size() * 3, '\0');
+    std::size_t length = 0;
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80) {
-            out += c;
+            out[length++] = c;
         } else {
-            out += utf8Of(kHighHalf[byte - 0x80]);
+            const std::string& utf8 = kHighUtf8[byte - 0x80];
+            for (const char unit : utf8) {
+                out[length++] = unit;
+            }
         }
     }
+    out.resize(length);
     return out;
 }
 
