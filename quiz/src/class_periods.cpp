@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <unordered_map>
+
+#include "quiz/class_order.h"
 
 namespace quiz {
 
@@ -27,6 +30,19 @@ struct Sums {
     long long right = 0;
     long long gradeSum = 0;
     int graded = 0;
+
+    void add(const Sums& other) {
+        tests += other.tests;
+        questions += other.questions;
+        right += other.right;
+        gradeSum += other.gradeSum;
+        graded += other.graded;
+    }
+};
+
+struct DaySums {
+    CalendarDate date;
+    Sums sums;
 };
 
 }  // namespace
@@ -34,15 +50,22 @@ struct Sums {
 std::vector<ClassPeriods> classAveragesByPeriod(const std::vector<TestRecord>& records,
                                                 const std::vector<PupilSummary>& pupils,
                                                 PeriodKind kind) {
-    std::map<std::string, std::map<CalendarDate, Sums>> byClass;
+    // A million tests are summed day by day in a hash table per class, then the few hundred
+    // days of each class folded into its weeks or months.
+    std::map<std::string, std::unordered_map<long long, DaySums>, ClassOrder> byClass;
     for (const PupilSummary& pupil : pupils) {
-        std::map<CalendarDate, Sums>& periods = byClass[pupil.className];
+        std::unordered_map<long long, DaySums>& days = byClass[pupil.className];
+        DaySums* day = nullptr;  // a pupil's tests come by date: many follow one of that day
         for (const std::size_t index : pupil.tests) {
             const TestRecord& record = records[index];
             if (!record.date) {
                 continue;
             }
-            Sums& sums = periods[periodStart(*record.date, kind)];
+            if (day == nullptr || day->date != *record.date) {
+                day = &days[daysSinceEpoch(*record.date)];
+                day->date = *record.date;
+            }
+            Sums& sums = day->sums;
             ++sums.tests;
             sums.questions += record.pieces.given;
             sums.right += record.pieces.right;
@@ -53,7 +76,22 @@ std::vector<ClassPeriods> classAveragesByPeriod(const std::vector<TestRecord>& r
         }
     }
     std::vector<ClassPeriods> result;
-    for (const auto& [className, periods] : byClass) {
+    for (const auto& [className, days] : byClass) {
+        std::vector<const DaySums*> ordered;
+        ordered.reserve(days.size());
+        for (const auto& [number, day] : days) {
+            ordered.push_back(&day);
+        }
+        std::sort(ordered.begin(), ordered.end(),
+                  [](const DaySums* a, const DaySums* b) { return a->date < b->date; });
+        std::vector<std::pair<CalendarDate, Sums>> periods;
+        for (const DaySums* day : ordered) {
+            const CalendarDate start = periodStart(day->date, kind);
+            if (periods.empty() || periods.back().first != start) {
+                periods.push_back({start, {}});
+            }
+            periods.back().second.add(day->sums);
+        }
         ClassPeriods entry{className, {}};
         for (const auto& [start, sums] : periods) {
             PeriodAverage average{start, sums.tests, 0, std::nullopt};
