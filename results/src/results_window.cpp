@@ -100,7 +100,10 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     connect(questionsTab_, &QuestionsTab::titleChanged, this, [this](const QString& title) {
         tabs_->setTabText(tabs_->indexOf(questionsTab_), title);
     });
-    connect(questionsTab_, &QuestionsTab::questionsShown, this, &ResultsWindow::showSelectedPupil);
+    // The answers are read beside the window: once in, the pupil's wrong answers are shown.
+    connect(questionsTab_, &QuestionsTab::questionsShown, this, [this] {
+        showWrongAnswers(wrongAnswersTable_, questionsTab_->answers(), selectedPupil());
+    });
     tabs_->addTab(decisionsPanel_, QStringLiteral("Возможно, это один ученик"));
     connect(decisionsPanel_, &PupilDecisionsPanel::answered, this,
             [this](const quiz::PupilSummary& a, const quiz::PupilSummary& b, bool same) {
@@ -288,23 +291,27 @@ void ResultsWindow::summarise() {
     dates.text.clear();
     dates.minTests = 0;
     allPupils_ = quiz::summarisePupils(journal_.records, dates, decisions_);
-}
-
-void ResultsWindow::applyFilter() {
-    const quiz::RecordFilter filter = currentFilter();
-    std::vector<quiz::PupilSummary> pupils = quiz::pickPupils(allPupils_, filter);
-    questionsTab_->setFilter(filter);
-    std::size_t tests = 0;
-    for (const quiz::PupilSummary& pupil : pupils) {
-        tests += pupil.tests.size();
-    }
     const quiz::PupilSummary* selected = selectedPupil();
     const std::string selectedKey = selected ? selected->key : std::string();
-    pupilModel_->setPupils(std::move(pupils));
+    pupilModel_->setPupils(allPupils_);
     reselect(selectedKey);
     for (int column = 0; column < PupilTableModel::Variants; ++column) {
         pupilTable_->resizeColumnToContents(column);  // the variants take the room left
     }
+}
+
+void ResultsWindow::applyFilter() {
+    const quiz::RecordFilter filter = currentFilter();
+    std::vector<std::size_t> rows = quiz::pickPupilRows(allPupils_, filter);
+    questionsTab_->setFilter(filter);
+    std::size_t tests = 0;
+    for (const std::size_t row : rows) {
+        tests += allPupils_[row].tests.size();
+    }
+    const quiz::PupilSummary* selected = selectedPupil();
+    const std::string selectedKey = selected ? selected->key : std::string();
+    pupilModel_->showRows(std::move(rows));
+    reselect(selectedKey);
     countLabel_->setText(QStringLiteral("Учеников: %1, тестов: %2 из %3")
                              .arg(pupilModel_->rowCount())
                              .arg(tests)
@@ -315,8 +322,7 @@ void ResultsWindow::applyFilter() {
 void ResultsWindow::reselect(const std::string& key) {
     for (int row = 0; !key.empty() && row < sortedPupils_->rowCount(); ++row) {
         const QModelIndex index = sortedPupils_->index(row, 0);
-        if (pupilModel_->pupils()[static_cast<std::size_t>(sortedPupils_->mapToSource(index).row())]
-                .key == key) {
+        if (pupilModel_->pupil(sortedPupils_->mapToSource(index).row()).key == key) {
             const QSignalBlocker quiet(pupilTable_->selectionModel());
             pupilTable_->selectRow(row);
             return;
@@ -330,9 +336,7 @@ const quiz::PupilSummary* ResultsWindow::selectedPupil() const {
         return nullptr;
     }
     const int row = sortedPupils_->mapToSource(current).row();
-    return row >= 0 && row < pupilModel_->rowCount()
-               ? &pupilModel_->pupils()[static_cast<std::size_t>(row)]
-               : nullptr;
+    return row >= 0 && row < pupilModel_->rowCount() ? &pupilModel_->pupil(row) : nullptr;
 }
 
 void ResultsWindow::showSelectedPupil() {
@@ -342,8 +346,15 @@ void ResultsWindow::showSelectedPupil() {
                                    text(pupil->name).replace(QLatin1Char('&'), QStringLiteral("&&"))
                              : QStringLiteral("Тесты ученика (выберите ученика в таблице)"));
     fillPupilTests(testsTable_, journal_.records, pupil);
-    charts_->showTests(journal_.records, pupil ? classOf(*pupil) : pupilModel_->pupils(), pupil);
-    charts_->showClasses(journal_.records, pupilModel_->pupils());
+    // The rows shown, copied only when a filter leaves some out.
+    std::vector<quiz::PupilSummary> picked;
+    if (!pupilModel_->showsAll()) {
+        picked = pupilModel_->shownPupils();
+    }
+    const std::vector<quiz::PupilSummary>& shown =
+        pupilModel_->showsAll() ? pupilModel_->pupils() : picked;
+    charts_->showTests(journal_.records, pupil ? classOf(*pupil) : shown, pupil);
+    charts_->showClasses(journal_.records, shown);
     showWrongAnswers(wrongAnswersTable_, questionsTab_->answers(), pupil);
 }
 
@@ -351,7 +362,7 @@ std::vector<quiz::PupilSummary> ResultsWindow::shownPupils() const {
     std::vector<quiz::PupilSummary> pupils;
     for (int row = 0; row < sortedPupils_->rowCount(); ++row) {
         const int source = sortedPupils_->mapToSource(sortedPupils_->index(row, 0)).row();
-        pupils.push_back(pupilModel_->pupils()[static_cast<std::size_t>(source)]);
+        pupils.push_back(pupilModel_->pupil(source));
     }
     return pupils;
 }

@@ -107,7 +107,7 @@ std::vector<quiz::PupilSummary> ResultsWindow::selectedPupils() const {
     for (const QModelIndex& index : pupilTable_->selectionModel()->selectedRows()) {
         const int row = sortedPupils_->mapToSource(index).row();
         if (row >= 0 && row < pupilModel_->rowCount()) {
-            chosen.push_back(pupilModel_->pupils()[static_cast<std::size_t>(row)]);
+            chosen.push_back(pupilModel_->pupil(row));
         }
     }
     return chosen;
