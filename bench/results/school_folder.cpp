@@ -190,15 +190,20 @@ void writeSchoolFolder(const std::filesystem::path& folder, int results) {
             const auto right = static_cast<std::int16_t>(random() % (given + 1));
             // A school year from September to May, 270 days of it.
             const int day = i * 270 / count;
+            // Through the day from 8:00 to 18:00, as the journal is appended to.
+            const int second = 8 * 3600 + static_cast<int>(static_cast<long long>(i) * 270 % count *
+                                                           36000 / count);
+            const std::string time = std::to_string(second / 3600) + ":" +
+                                     quiz::twoDigits(second / 60 % 60) + ":" +
+                                     quiz::twoDigits(second % 60);
             const int month = 9 + day / 30;
             const int year = 2023 + static_cast<int>(file) + (month > 12 ? 1 : 0);
             const std::string date = quiz::twoDigits(1 + day % 28) + "." +
                                      quiz::twoDigits(month > 12 ? month - 12 : month) + "." +
                                      std::to_string(year);
-            const std::string line = quiz::recordLine(
-                {typedName(pupil, random), given, right,
-                 quiz::gradeFor(quiz::percentage(right, given)), date,
-                 std::to_string(8 + i % 7) + ":" + quiz::twoDigits(i % 60) + ":07"});
+            const std::string line =
+                quiz::recordLine({typedName(pupil, random), given, right,
+                                  quiz::gradeFor(quiz::percentage(right, given)), date, time});
             text += '"';
             text += doubledQuotes(line);
             text += "\"\r\n";

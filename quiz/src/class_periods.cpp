@@ -50,29 +50,36 @@ struct DaySums {
 std::vector<ClassPeriods> classAveragesByPeriod(const std::vector<TestRecord>& records,
                                                 const std::vector<PupilSummary>& pupils,
                                                 PeriodKind kind) {
-    // A million tests are summed day by day in a hash table per class, then the few hundred
+    // A million tests are summed day by day in a hash table per class, taken in the order of
+    // the records (read from end to end, not pupil by pupil across them), then the few hundred
     // days of each class folded into its weeks or months.
     std::map<std::string, std::unordered_map<long long, DaySums>, ClassOrder> byClass;
+    std::vector<std::unordered_map<long long, DaySums>*> classOf(records.size(), nullptr);
     for (const PupilSummary& pupil : pupils) {
-        std::unordered_map<long long, DaySums>& days = byClass[pupil.className];
-        DaySums* day = nullptr;  // a pupil's tests come by date: many follow one of that day
+        std::unordered_map<long long, DaySums>* days = &byClass[pupil.className];
         for (const std::size_t index : pupil.tests) {
-            const TestRecord& record = records[index];
-            if (!record.date) {
-                continue;
-            }
-            if (day == nullptr || day->date != *record.date) {
-                day = &days[daysSinceEpoch(*record.date)];
-                day->date = *record.date;
-            }
-            Sums& sums = day->sums;
-            ++sums.tests;
-            sums.questions += record.pieces.given;
-            sums.right += record.pieces.right;
-            if (record.pieces.grade) {
-                sums.gradeSum += *record.pieces.grade;
-                ++sums.graded;
-            }
+            classOf[index] = days;
+        }
+    }
+    DaySums* day = nullptr;  // tests come by date: many follow one of the same day and class
+    std::unordered_map<long long, DaySums>* dayClass = nullptr;
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        const TestRecord& record = records[index];
+        if (classOf[index] == nullptr || !record.date) {
+            continue;
+        }
+        if (day == nullptr || dayClass != classOf[index] || day->date != *record.date) {
+            dayClass = classOf[index];
+            day = &(*dayClass)[daysSinceEpoch(*record.date)];
+            day->date = *record.date;
+        }
+        Sums& sums = day->sums;
+        ++sums.tests;
+        sums.questions += record.pieces.given;
+        sums.right += record.pieces.right;
+        if (record.pieces.grade) {
+            sums.gradeSum += *record.pieces.grade;
+            ++sums.graded;
         }
     }
     std::vector<ClassPeriods> result;

@@ -13,7 +13,9 @@ struct PupilName {
     std::string key;  // the words of the name, for the filter
     std::string row;  // the row it is counted in
     std::string className;
-    const std::string* typed = nullptr;  // the name exactly as typed
+    const std::string* typed = nullptr;    // the name exactly as typed
+    mutable std::size_t pupil = kNoPupil;  // the row's place among the pupils, once known
+    static constexpr std::size_t kNoPupil = static_cast<std::size_t>(-1);
 };
 
 // The row of each name: its words, or the name itself where the teacher set it apart, and the
@@ -85,44 +87,74 @@ struct Tally {
     std::size_t latest = 0;  // the place of its last test among the pupil's
 };
 
-void sortTests(std::vector<std::size_t>& tests, const std::vector<TestRecord>& records) {
-    const auto before = [&](std::size_t a, std::size_t b) {
-        return earlier(records[a], a, records[b], b);
-    };
+// What the sums need of a record, close together: a million records are far apart in memory,
+// and each pupil's tests are taken from all over them.
+struct TestFigures {
+    long long when = -1;  // seconds since 1970 by date and time; -1 without either
+    std::optional<CalendarDate> date;
+    std::int16_t given = 0;
+    std::int16_t right = 0;
+    std::optional<std::int16_t> grade;
+};
+
+TestFigures figuresOf(const TestRecord& record) {
+    TestFigures figures{-1, record.date, record.pieces.given, record.pieces.right,
+                        record.pieces.grade};
+    if (record.date && record.seconds && *record.seconds >= 0 && *record.seconds < 86400) {
+        figures.when = daysSinceEpoch(*record.date) * 86400 + *record.seconds;
+    }
+    return figures;
+}
+
+void sortTests(std::vector<std::size_t>& tests, const std::vector<TestRecord>& records,
+               const std::vector<TestFigures>& figures) {
     // Dated and timed tests, read in their order as a journal keeps them, need no sort; the
     // order is the same either way.
-    const bool timed = std::all_of(tests.begin(), tests.end(), [&](std::size_t index) {
-        return records[index].date && records[index].seconds;
-    });
-    if (!timed || !std::is_sorted(tests.begin(), tests.end(), before)) {
-        std::stable_sort(tests.begin(), tests.end(), before);
+    const bool timed = std::all_of(tests.begin(), tests.end(),
+                                   [&](std::size_t index) { return figures[index].when >= 0; });
+    const bool sorted =
+        timed && std::is_sorted(tests.begin(), tests.end(), [&](std::size_t a, std::size_t b) {
+            return figures[a].when != figures[b].when ? figures[a].when < figures[b].when : a < b;
+        });
+    if (!timed) {
+        std::stable_sort(tests.begin(), tests.end(), [&](std::size_t a, std::size_t b) {
+            return earlier(records[a], a, records[b], b);
+        });
+    } else if (!sorted) {  // the same order, by the figures at hand
+        std::sort(tests.begin(), tests.end(), [&](std::size_t a, std::size_t b) {
+            return figures[a].when != figures[b].when ? figures[a].when < figures[b].when : a < b;
+        });
     }
 }
 
-// nameOf: the name of each record counted, by its place among the records.
+// figures and nameOf: of each record counted, by its place among the records.
 void complete(PupilSummary& pupil, const std::vector<TestRecord>& records,
+              const std::vector<TestFigures>& figures,
               const std::vector<const PupilName*>& nameOf) {
-    sortTests(pupil.tests, records);
+    sortTests(pupil.tests, records, figures);
     std::vector<Tally> tallies;
+    std::vector<std::pair<int, int>> givenAndRight;
+    givenAndRight.reserve(pupil.tests.size());
     std::size_t last = 0;  // the tally of the test before: a pupil mostly types one way
     std::size_t seen = 0;
     int graded = 0;
     int gradeSum = 0;
     for (const std::size_t index : pupil.tests) {
-        const TestRecord& record = records[index];
-        pupil.questions += record.pieces.given;
-        pupil.right += record.pieces.right;
-        if (record.pieces.grade) {
+        const TestFigures& test = figures[index];
+        pupil.questions += test.given;
+        pupil.right += test.right;
+        givenAndRight.emplace_back(test.given, test.right);
+        if (test.grade) {
             ++graded;
-            gradeSum += *record.pieces.grade;
-            pupil.lastGrade = *record.pieces.grade;
+            gradeSum += *test.grade;
+            pupil.lastGrade = *test.grade;
         }
-        if (record.date) {
-            if (!pupil.firstDate || *record.date < *pupil.firstDate) {
-                pupil.firstDate = record.date;
+        if (test.date) {
+            if (!pupil.firstDate || *test.date < *pupil.firstDate) {
+                pupil.firstDate = test.date;
             }
-            if (!pupil.lastDate || *pupil.lastDate < *record.date) {
-                pupil.lastDate = record.date;
+            if (!pupil.lastDate || *pupil.lastDate < *test.date) {
+                pupil.lastDate = test.date;
             }
         }
         const PupilName* name = nameOf[index];
@@ -139,7 +171,7 @@ void complete(PupilSummary& pupil, const std::vector<TestRecord>& records,
         tallies[last].latest = seen++;
     }
     pupil.shareRight = pupil.questions > 0 ? double(pupil.right) / pupil.questions : 0;
-    pupil.trend = shareTrend(pupil.tests, records);
+    pupil.trend = shareTrend(givenAndRight);
     pupil.averageGrade = graded > 0 ? double(gradeSum) / graded : 0;
     // Most often typed first; names typed as often in the order of their texts.
     std::sort(tallies.begin(), tallies.end(), [](const Tally& a, const Tally& b) {
@@ -194,22 +226,27 @@ std::vector<PupilSummary> summarisePupils(const std::vector<TestRecord>& records
     std::vector<PupilSummary> pupils;
     std::vector<bool> wantedPupil;
     std::vector<const PupilName*> nameOf(records.size());
+    std::vector<TestFigures> figures(records.size());
     for (std::size_t index = 0; index < records.size(); ++index) {
         const PupilName& name = names.of(records[index].pieces.name);
         if (!withinDates(records[index], filter)) {
             continue;
         }
         nameOf[index] = &name;
-        auto [found, added] = pupilOfKey.emplace(name.row, pupils.size());
-        if (added) {
-            pupils.push_back({});
-            pupils.back().key = name.row;
-            wantedPupil.push_back(false);
+        figures[index] = figuresOf(records[index]);
+        if (name.pupil == PupilName::kNoPupil) {
+            auto [found, added] = pupilOfKey.try_emplace(name.row, pupils.size());
+            if (added) {
+                pupils.push_back({});
+                pupils.back().key = name.row;
+                wantedPupil.push_back(false);
+            }
+            name.pupil = found->second;
         }
-        pupils[found->second].tests.push_back(index);
+        pupils[name.pupil].tests.push_back(index);
         // A row is shown whole when any of its names is wanted.
-        if (!wantedPupil[found->second] && holdsEveryWord(name.key, wanted)) {
-            wantedPupil[found->second] = true;
+        if (!wantedPupil[name.pupil] && holdsEveryWord(name.key, wanted)) {
+            wantedPupil[name.pupil] = true;
         }
     }
     // A listed pupil's row shows the list's spelling; one without a test in the dates is shown
@@ -233,7 +270,7 @@ std::vector<PupilSummary> summarisePupils(const std::vector<TestRecord>& records
     for (std::size_t i = 0; i < pupils.size(); ++i) {
         if (wantedPupil[i] && pupils[i].tests.size() >= filter.minTests) {
             if (!pupils[i].tests.empty()) {
-                complete(pupils[i], records, nameOf);
+                complete(pupils[i], records, figures, nameOf);
             }
             if (!listedName[i].empty()) {
                 pupils[i].name = listedName[i];
