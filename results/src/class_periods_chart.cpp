@@ -57,9 +57,20 @@ ClassPeriodsChart::ClassPeriodsChart(QWidget* parent)
 }
 
 void ClassPeriodsChart::showClasses(const std::vector<quiz::TestRecord>& records,
-                                    const std::vector<quiz::PupilSummary>& pupils) {
-    weeks_ = quiz::classAveragesByPeriod(records, pupils, quiz::PeriodKind::Week);
-    months_ = quiz::classAveragesByPeriod(records, pupils, quiz::PeriodKind::Month);
+                                    const std::vector<quiz::PupilSummary>& pupils,
+                                    std::uint64_t everyone) {
+    if (everyone == 0 || everyone != everyoneOf_) {
+        weeks_ = quiz::classAveragesByPeriod(records, pupils, quiz::PeriodKind::Week);
+        months_ = quiz::classAveragesByPeriod(records, pupils, quiz::PeriodKind::Month);
+    }
+    if (everyone != 0 && everyone != everyoneOf_) {
+        everyoneWeeks_ = weeks_;
+        everyoneMonths_ = months_;
+        everyoneOf_ = everyone;
+    } else if (everyone != 0) {
+        weeks_ = everyoneWeeks_;
+        months_ = everyoneMonths_;
+    }
     redraw();
 }
 

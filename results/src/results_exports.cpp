@@ -68,6 +68,11 @@ QImage pictureOf(QChartView* view) {
 
 }  // namespace
 
+QList<QImage> ResultsWindow::chartPictures() const {
+    return {pictureOf(charts_->overTime()), pictureOf(charts_->distribution()),
+            pictureOf(charts_->classes())};
+}
+
 QStringList ResultsWindow::heading() const {
     const std::optional<quiz::QuestionReading> questions = quiz::readSetQuestionFile(folder_);
     const std::string title =
@@ -124,7 +129,7 @@ QString ResultsWindow::savePdf(const QString& path, const QPageLayout& layout) c
             const QStringList lines = heading();
             writer.setTitle(lines.front());
             printPupilsTable(writer, shownPupils(), lines,
-                             {pictureOf(charts_->overTime()), pictureOf(charts_->distribution())});
+                             chartPictures());
         }
         exports_.write(pathOf(path), bytes.data().toStdString(), kPdf);
         return {};
@@ -138,7 +143,7 @@ QString ResultsWindow::printOn(QPrinter& printer) const {
         return savePdf(printer.outputFileName(), printer.pageLayout());  // «Печать в файл»
     }
     printPupilsTable(printer, shownPupils(), heading(),
-                     {pictureOf(charts_->overTime()), pictureOf(charts_->distribution())});
+                     chartPictures());
     return {};
 }
 

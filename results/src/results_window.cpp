@@ -291,6 +291,7 @@ void ResultsWindow::summarise() {
     dates.text.clear();
     dates.minTests = 0;
     allPupils_ = quiz::summarisePupils(journal_.records, dates, decisions_);
+    ++summed_;
     const quiz::PupilSummary* selected = selectedPupil();
     const std::string selectedKey = selected ? selected->key : std::string();
     pupilModel_->setPupils(allPupils_);
@@ -353,8 +354,13 @@ void ResultsWindow::showSelectedPupil() {
     }
     const std::vector<quiz::PupilSummary>& shown =
         pupilModel_->showsAll() ? pupilModel_->pupils() : picked;
-    charts_->showTests(journal_.records, pupil ? classOf(*pupil) : shown, pupil);
-    charts_->showClasses(journal_.records, shown);
+    const std::uint64_t everyone = pupilModel_->showsAll() ? summed_ : 0;
+    if (pupil != nullptr) {
+        charts_->showTests(journal_.records, classOf(*pupil), pupil);
+    } else {
+        charts_->showTests(journal_.records, shown, nullptr, everyone);
+    }
+    charts_->showClasses(journal_.records, shown, everyone);
     showWrongAnswers(wrongAnswersTable_, questionsTab_->answers(), pupil);
 }
 

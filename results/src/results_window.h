@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QMainWindow>
 #include <QStringList>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -89,6 +92,8 @@ class ResultsWindow : public QMainWindow {
     void reselect(const std::string& key);
     // The page's heading: the set's title, the folder, the filter, the date.
     QStringList heading() const;
+    // The charts as pictures for paper: by days, the grades' shares, the classes side by side.
+    QList<QImage> chartPictures() const;
     QString savePdf(const QString& path, const QPageLayout& layout) const;
     void exportCsv(CsvRows rows);
     void print();
@@ -111,6 +116,7 @@ class ResultsWindow : public QMainWindow {
     mutable quiz::ExportRun exports_{std::filesystem::path()};
     quiz::PupilDecisions decisions_;
     std::vector<quiz::PupilSummary> allPupils_;
+    std::uint64_t summed_ = 0;  // counts the summings of allPupils_, which the charts keep
     QThread* loader_ = nullptr;
 
     QLabel* folderLabel_;
