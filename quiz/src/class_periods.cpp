@@ -51,26 +51,19 @@ std::vector<ClassPeriods> classAveragesByPeriod(const std::vector<TestRecord>& r
                                                 const std::vector<PupilSummary>& pupils,
                                                 PeriodKind kind) {
     // A million tests are summed day by day in a hash table per class, taken in the order of
-    // the records (read from end to end, not pupil by pupil across them), then the few hundred
-    // days of each class folded into its weeks or months.
-    std::map<std::string, std::unordered_map<long long, DaySums>, ClassOrder> byClass;
-    std::vector<std::unordered_map<long long, DaySums>*> classOf(records.size(), nullptr);
-    for (const PupilSummary& pupil : pupils) {
-        std::unordered_map<long long, DaySums>* days = &byClass[pupil.className];
-        for (const std::size_t index : pupil.tests) {
-            classOf[index] = days;
-        }
-    }
+    // the records (read from end to end, not pupil by pupil across them; a few pupil by pupil),
+    // then the few hundred days of each class folded into its weeks or months.
+    using Days = std::unordered_map<long long, DaySums>;
+    std::map<std::string, Days, ClassOrder> byClass;
     DaySums* day = nullptr;  // tests come by date: many follow one of the same day and class
-    std::unordered_map<long long, DaySums>* dayClass = nullptr;
-    for (std::size_t index = 0; index < records.size(); ++index) {
-        const TestRecord& record = records[index];
-        if (classOf[index] == nullptr || !record.date) {
-            continue;
+    Days* dayClass = nullptr;
+    const auto add = [&](Days* days, const TestRecord& record) {
+        if (!record.date) {
+            return;
         }
-        if (day == nullptr || dayClass != classOf[index] || day->date != *record.date) {
-            dayClass = classOf[index];
-            day = &(*dayClass)[daysSinceEpoch(*record.date)];
+        if (day == nullptr || dayClass != days || day->date != *record.date) {
+            dayClass = days;
+            day = &(*days)[daysSinceEpoch(*record.date)];
             day->date = *record.date;
         }
         Sums& sums = day->sums;
@@ -80,6 +73,31 @@ std::vector<ClassPeriods> classAveragesByPeriod(const std::vector<TestRecord>& r
         if (record.pieces.grade) {
             sums.gradeSum += *record.pieces.grade;
             ++sums.graded;
+        }
+    };
+    std::size_t total = 0;
+    for (const PupilSummary& pupil : pupils) {
+        total += pupil.tests.size();
+    }
+    if (total < std::max<std::size_t>(4096, records.size() / 8)) {
+        for (const PupilSummary& pupil : pupils) {  // a few tests: pupil by pupil
+            Days* days = &byClass[pupil.className];
+            for (const std::size_t index : pupil.tests) {
+                add(days, records[index]);
+            }
+        }
+    } else {
+        std::vector<Days*> classOf(records.size(), nullptr);
+        for (const PupilSummary& pupil : pupils) {
+            Days* days = &byClass[pupil.className];
+            for (const std::size_t index : pupil.tests) {
+                classOf[index] = days;
+            }
+        }
+        for (std::size_t index = 0; index < records.size(); ++index) {
+            if (classOf[index] != nullptr) {
+                add(classOf[index], records[index]);
+            }
         }
     }
     std::vector<ClassPeriods> result;

@@ -42,7 +42,8 @@ QChartView* emptyChartView(const QString& objectName, QWidget* parent) {
 }
 
 // The tests of every pupil shown, or of one. Many are taken in the order of the records: a
-// year of a million results is read once from end to end, not pupil by pupil across it.
+// year of a million results is read once from end to end, not pupil by pupil across it; a few
+// are taken pupil by pupil, without a look at every record.
 template <typename Each>
 void forTests(const std::vector<quiz::TestRecord>& records,
               const std::vector<quiz::PupilSummary>& pupils, Each each) {
@@ -50,7 +51,7 @@ void forTests(const std::vector<quiz::TestRecord>& records,
     for (const quiz::PupilSummary& pupil : pupils) {
         total += pupil.tests.size();
     }
-    if (total < 4096) {
+    if (total < std::max<std::size_t>(4096, records.size() / 8)) {
         for (const quiz::PupilSummary& pupil : pupils) {
             for (const std::size_t index : pupil.tests) {
                 each(index);
@@ -122,10 +123,13 @@ QChart* overTimeChart(const std::vector<quiz::TestRecord>& records,
     auto* average = new QLineSeries;
     average->setName(QStringLiteral("Средняя оценка за день"));
     average->setPointsVisible(true);
+    QList<QPointF> points;  // taken by the line at once, not point by point
+    points.reserve(static_cast<qsizetype>(byDay.size()));
     for (const auto& [date, sumAndCount] : byDay) {
-        average->append(static_cast<qreal>(noonOf(date).toMSecsSinceEpoch()),
-                        static_cast<double>(sumAndCount.first) / sumAndCount.second);
+        points.append({static_cast<qreal>(noonOf(date).toMSecsSinceEpoch()),
+                       static_cast<double>(sumAndCount.first) / sumAndCount.second});
     }
+    average->replace(points);
     chart->addSeries(average);
     if (selected != nullptr) {
         auto* own = new QScatterSeries;
