@@ -32,7 +32,15 @@ struct Unsettled {
     RecordLineIndex firstRead;
     bool findRepeats = false;
     bool remember = true;  // false for the last file, which no later one repeats
+    // How far the reading has come, through the bytes of the files.
+    const ReadingProgress* progress = nullptr;
+    std::uintmax_t doneBefore = 0;  // the files read before this one
+    std::uintmax_t fileBytes = 0;   // this one
+    std::uintmax_t total = 0;
 };
+
+// So many lines between two reports of the reading's progress.
+constexpr int kLinesPerReport = 1 << 14;
 
 void readText(const std::string& text, const std::string& source, ClassJournal& journal,
               Unsettled& unsettled);
@@ -265,9 +273,17 @@ void readText(const std::string& text, const std::string& source, ClassJournal& 
         journal.records.reserve(std::max(wanted, 2 * journal.records.capacity()));
     }
     FieldReader reader(text, source);
+    int reported = 0;
     while (!reader.atEnd()) {
         // The fields of one line, or of several when a quote runs over a line end.
         const int firstLine = reader.line();
+        if (unsettled.progress != nullptr && firstLine - reported >= kLinesPerReport) {
+            reported = firstLine;
+            (*unsettled.progress)(unsettled.doneBefore +
+                                      unsettled.fileBytes * static_cast<std::uintmax_t>(firstLine) /
+                                          std::max<std::size_t>(1, lines.size()),
+                                  unsettled.total);
+        }
         std::vector<Field> fields;
         do {
             fields.push_back(reader.readField());
@@ -382,7 +398,7 @@ void readJournalText(const std::string& text, const std::string& source, ClassJo
     orderOthers(journal, firstOther);
 }
 
-ClassJournal readClassJournal(const fs::path& folder) {
+ClassJournal readClassJournal(const fs::path& folder, const ReadingProgress& progress) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
         throw QuizError(ErrorKind::FileNotFound,
@@ -392,15 +408,39 @@ ClassJournal readClassJournal(const fs::path& folder) {
     const JournalSources files = journalSources(folder, journal.failures);
     Unsettled unsettled;
     unsettled.findRepeats = true;
+    std::map<const JournalSource*, std::uintmax_t> sizes;
+    if (progress) {
+        unsettled.progress = &progress;
+        for (const auto* group : {&files.archives, &files.journal, &files.strays}) {
+            for (const JournalSource& source : *group) {
+                std::error_code unknown;
+                const std::uintmax_t size = fs::file_size(source.path, unknown);
+                sizes[&source] = unknown ? 0 : size;
+                unsettled.total += sizes[&source];
+            }
+        }
+    }
+    // Each file read moves the progress on by its size.
+    const auto read = [&](const JournalSource& source, auto how) {
+        unsettled.fileBytes = progress ? sizes[&source] : 0;
+        how(source, journal, unsettled);
+        unsettled.doneBefore += unsettled.fileBytes;
+        if (progress) {
+            progress(unsettled.doneBefore, unsettled.total);
+        }
+    };
     std::size_t left = files.archives.size() + files.journal.size();
     for (const auto* group : {&files.archives, &files.journal}) {
         for (const JournalSource& source : *group) {
             unsettled.remember = --left > 0 || !files.strays.empty();
-            readSource(source, journal, unsettled);
+            read(source, readSource);
         }
     }
     for (const JournalSource& source : files.strays) {
-        readStray(source, journal, unsettled);
+        read(source, readStray);
+    }
+    if (progress && unsettled.total == 0) {
+        progress(0, 0);  // nothing to read: done at once
     }
     settle(journal, unsettled);
     orderOthers(journal, 0);

@@ -132,7 +132,7 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(failuresLabel_);
     loadProgress_->setObjectName(QStringLiteral("loadProgress"));
-    loadProgress_->setRange(0, 0);  // how long is not known: the bar runs
+    loadProgress_->setRange(0, kLoadSteps);  // the bytes of the files read, of all of them
     auto* loadingLayout = new QHBoxLayout(loading_);
     loadingLayout->setContentsMargins(0, 0, 0, 0);
     loadingLayout->addWidget(new QLabel(QStringLiteral("Читаются журнал и архивы…")));
@@ -210,10 +210,11 @@ QWidget* ResultsWindow::buildButtons() {
     return bar;
 }
 
-ResultsWindow::FolderReading ResultsWindow::readFolder(const std::filesystem::path& folder) {
+ResultsWindow::FolderReading ResultsWindow::readFolder(const std::filesystem::path& folder,
+                                                       const quiz::ReadingProgress& progress) {
     FolderReading reading;
     try {
-        reading.journal = quiz::readClassJournal(folder);
+        reading.journal = quiz::readClassJournal(folder, progress);
     } catch (const quiz::QuizError& error) {
         reading.journal.failures.push_back({quiz::textOf(folder), error.what()});
     }

@@ -51,6 +51,8 @@ class ResultsWindow : public QMainWindow {
     // The same, read on a thread of its own while a progress bar shows; loaded() follows.
     void openFolderInBackground(const std::filesystem::path& folder);
     bool isLoading() const { return loader_ != nullptr; }
+    // The steps of the loading bar (its maximum) over the bytes of the files.
+    static constexpr int kLoadSteps = 1000;
     // The pupils shown, under the current filter, in the table's order.
     std::vector<quiz::PupilSummary> shownPupils() const;
     // Whether the open folder holds a journal or an archive, readable or not.
@@ -77,7 +79,8 @@ class ResultsWindow : public QMainWindow {
         quiz::ClassJournal journal;
         quiz::PupilDecisionsReading decisions;
     };
-    static FolderReading readFolder(const std::filesystem::path& folder);
+    static FolderReading readFolder(const std::filesystem::path& folder,
+                                    const quiz::ReadingProgress& progress = {});
     void showFolder(const std::filesystem::path& folder, FolderReading reading);
     // Sums up every pupil over the dates chosen, which the text and the minimum then pick from.
     void summarise();

@@ -33,14 +33,23 @@ class LoadingViewTest : public QObject {
         ResultsWindow window;
         window.show();
         QSignalSpy loaded(&window, &ResultsWindow::loaded);
-        window.openFolderInBackground(folder);
         auto* progress = window.findChild<QProgressBar*>(QStringLiteral("loadProgress"));
+        QSignalSpy values(progress, &QProgressBar::valueChanged);
+        window.openFolderInBackground(folder);
         auto* filter = window.findChild<QLineEdit*>(QStringLiteral("filterEdit"));
+        // The bar shows how much of the files is read, not a running bar of unknown length.
+        QCOMPARE(progress->minimum(), 0);
+        QCOMPARE(progress->maximum(), ResultsWindow::kLoadSteps);
         if (window.isLoading()) {  // a fast machine may be done before the first look
             QVERIFY(progress->isVisible());
             QVERIFY(!filter->isEnabled());
+            QVERIFY(progress->value() < progress->maximum());
         }
         QTRY_VERIFY_WITH_TIMEOUT(!window.isLoading(), 60000);
+        QCOMPARE(progress->value(), progress->maximum());
+        for (qsizetype i = 1; i < values.size(); ++i) {  // the bar never went back
+            QVERIFY(values[i].first().toInt() >= values[i - 1].first().toInt());
+        }
         QCOMPARE(loaded.count(), 1);
         QVERIFY(!progress->isVisible());
         QVERIFY(filter->isEnabled());
