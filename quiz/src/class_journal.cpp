@@ -4,9 +4,13 @@
 #include "record_line_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
+#include <exception>
 #include <map>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "quiz/error.h"
 #include "quiz/field_reader.h"
@@ -86,24 +90,6 @@ std::optional<std::string> journalText(const JournalSource& source, ClassJournal
 
 // So many lines and not one record: a file that is no journal, named instead of listed.
 constexpr std::size_t kLinesOfNoJournal = 20;
-
-void readSource(const JournalSource& source, ClassJournal& journal, Unsettled& unsettled) {
-    const std::optional<std::string> text = journalText(source, journal);
-    if (!text) {
-        return;
-    }
-    journal.sources.push_back(source.name);
-    const std::size_t firstRecord = journal.records.size();
-    const std::size_t firstOther = journal.others.size();
-    readText(*text, source.name, journal, unsettled);
-    const std::size_t lines = journal.others.size() - firstOther;
-    if (journal.records.size() == firstRecord && lines > kLinesOfNoJournal) {
-        journal.others.resize(firstOther);
-        journal.failures.push_back(
-            {source.name, inQuotes(source.name) + " не прочитан: это не журнал — в нём " +
-                              std::to_string(lines) + " строк и ни одной записи о тесте."});
-    }
-}
 
 // A text file of the archive folder whose name is no archive's: a copy counts none of its
 // records again, any other file is only named.
@@ -381,6 +367,108 @@ void orderOthers(ClassJournal& journal, std::size_t first) {
                      [&](const OtherLine& a, const OtherLine& b) { return place(a) < place(b); });
 }
 
+// One journal file read on its own, beside the others: its records, its other lines and the
+// record lines' texts, before any is compared with the lines of the files before it.
+struct FilePart {
+    bool readable = false;
+    ClassJournal journal;
+    Unsettled unsettled;
+    std::exception_ptr failure;  // thrown while reading, thrown again in the file's turn
+};
+
+void readPart(const JournalSource& source, FilePart& part) {
+    try {
+        const std::optional<std::string> text = journalText(source, part.journal);
+        if (!text) {
+            return;
+        }
+        part.readable = true;
+        part.journal.sources.push_back(source.name);
+        readText(*text, source.name, part.journal, part.unsettled);
+    } catch (...) {
+        part.failure = std::current_exception();
+    }
+}
+
+// A file read on its own taken into the journal in its turn: a record line read before from
+// another file is a repeat; a file of many lines and no record is no journal.
+void mergePart(const JournalSource& source, FilePart& part, ClassJournal& journal,
+               Unsettled& unsettled) {
+    if (part.failure) {
+        std::rethrow_exception(part.failure);
+    }
+    for (SourceFailure& failure : part.journal.failures) {
+        journal.failures.push_back(std::move(failure));
+    }
+    if (!part.readable) {
+        return;
+    }
+    journal.sources.push_back(source.name);
+    const std::size_t file = journal.sources.size() - 1;
+    const std::size_t firstRecord = journal.records.size();
+    const std::size_t firstOther = journal.others.size();
+    for (OtherLine& other : part.journal.others) {
+        journal.others.push_back(std::move(other));
+    }
+    if (unsettled.remember) {
+        unsettled.firstRead.reserve(unsettled.firstRead.size() + part.journal.records.size());
+    }
+    journal.records.reserve(journal.records.size() + part.journal.records.size());
+    for (std::size_t i = 0; i < part.journal.records.size(); ++i) {
+        TestRecord& record = part.journal.records[i];
+        std::string& text = part.unsettled.lineTexts[i];
+        if (const RecordLineIndex::Place* first = unsettled.firstRead.find(text);
+            first != nullptr && first->file != file) {
+            journal.others.push_back({source.name, record.line, std::move(text), false,
+                                      "повтор: та же запись уже прочитана в " +
+                                          inQuotes(journal.sources[first->file]) + ", строка " +
+                                          std::to_string(first->line)});
+            continue;
+        }
+        unsettled.lineTexts.push_back(std::move(text));
+        if (unsettled.remember) {
+            unsettled.firstRead.emplace(unsettled.lineTexts.back(), file, record.line);
+        }
+        journal.records.push_back(std::move(record));
+    }
+    const std::size_t lines = journal.others.size() - firstOther;
+    if (journal.records.size() == firstRecord && lines > kLinesOfNoJournal) {
+        journal.others.resize(firstOther);
+        journal.failures.push_back(
+            {source.name, inQuotes(source.name) + " не прочитан: это не журнал — в нём " +
+                              std::to_string(lines) + " строк и ни одной записи о тесте."});
+    }
+}
+
+// The reports of files read side by side summed up, never going back.
+class SharedProgress {
+  public:
+    SharedProgress(const ReadingProgress& progress, std::size_t files, std::uintmax_t total)
+        : progress_(progress), done_(files), total_(total) {}
+    void report(std::size_t file, std::uintmax_t done) {
+        if (!progress_) {
+            return;
+        }
+        const std::lock_guard<std::mutex> one(mutex_);
+        done_[file] = done;
+        std::uintmax_t sum = 0;
+        for (const std::uintmax_t part : done_) {
+            sum += part;
+        }
+        if (sum >= reported_) {
+            reported_ = sum;
+            progress_(sum, total_);
+        }
+    }
+
+  private:
+    const ReadingProgress& progress_;
+    std::mutex mutex_;
+    std::vector<std::uintmax_t> done_;
+    std::uintmax_t total_;
+    std::uintmax_t reported_ = 0;
+};
+
 }  // namespace
 
 bool isPlausibleRecord(const RecordPieces& pieces) {
@@ -429,12 +517,55 @@ ClassJournal readClassJournal(const fs::path& folder, const ReadingProgress& pro
             progress(unsettled.doneBefore, unsettled.total);
         }
     };
-    std::size_t left = files.archives.size() + files.journal.size();
+    // The archives and the journal are read side by side, then taken in one by one in their
+    // order, where a line read again is found.
+    std::vector<const JournalSource*> inOrder;
     for (const auto* group : {&files.archives, &files.journal}) {
         for (const JournalSource& source : *group) {
-            unsettled.remember = --left > 0 || !files.strays.empty();
-            read(source, readSource);
+            inOrder.push_back(&source);
         }
+    }
+    std::vector<FilePart> parts(inOrder.size());
+    std::vector<std::uintmax_t> partSize(inOrder.size(), 0);
+    for (std::size_t i = 0; progress && i < inOrder.size(); ++i) {
+        partSize[i] = sizes[inOrder[i]];
+    }
+    {
+        SharedProgress shared(progress, inOrder.size(), unsettled.total);
+        std::vector<ReadingProgress> partProgress;
+        partProgress.reserve(inOrder.size());  // each part keeps the address of its own
+        for (std::size_t i = 0; i < inOrder.size(); ++i) {
+            partProgress.emplace_back(
+                [&shared, i](std::uintmax_t done, std::uintmax_t) { shared.report(i, done); });
+            if (progress) {
+                parts[i].unsettled.progress = &partProgress.back();
+                parts[i].unsettled.fileBytes = partSize[i];
+                parts[i].unsettled.total = unsettled.total;
+            }
+        }
+        std::atomic<std::size_t> next = 0;
+        const auto work = [&] {
+            for (std::size_t i = next++; i < inOrder.size(); i = next++) {
+                readPart(*inOrder[i], parts[i]);
+                shared.report(i, partSize[i]);
+            }
+        };
+        const std::size_t readers = std::min<std::size_t>(
+            inOrder.size(), std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+        std::vector<std::thread> others;
+        for (std::size_t reader = 1; reader < readers; ++reader) {
+            others.emplace_back(work);
+        }
+        work();
+        for (std::thread& other : others) {
+            other.join();
+        }
+    }
+    for (std::size_t i = 0; i < inOrder.size(); ++i) {
+        unsettled.remember = i + 1 < inOrder.size() || !files.strays.empty();
+        unsettled.doneBefore += partSize[i];
+        mergePart(*inOrder[i], parts[i], journal, unsettled);
+        parts[i] = FilePart();  // its texts are in the journal now
     }
     for (const JournalSource& source : files.strays) {
         read(source, readStray);
