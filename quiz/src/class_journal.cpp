@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <deque>
 #include <exception>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -30,7 +30,10 @@ namespace fs = std::filesystem;
 
 // A record read and not yet dated: its dates are read together, once every file is in.
 struct Unsettled {
-    std::deque<std::string> lineTexts;  // of journal.records from firstRecord on
+    // Of journal.records from firstRecord on: each record's line, in the text it was read from.
+    std::vector<std::string_view> lineTexts;
+    // The texts of the files the lines are in, kept while the lines are.
+    std::vector<std::unique_ptr<std::string>> texts;
     std::size_t firstRecord = 0;
     // Where each record line was first read: a line read again from another file is a repeat.
     RecordLineIndex firstRead;
@@ -104,7 +107,7 @@ void readStray(const JournalSource& source, ClassJournal& journal, Unsettled& un
     const bool copy =
         !alone.records.empty() &&
         std::all_of(aloneUnsettled.lineTexts.begin(), aloneUnsettled.lineTexts.end(),
-                    [&](const std::string& line) { return unsettled.firstRead.contains(line); });
+                    [&](std::string_view line) { return unsettled.firstRead.contains(line); });
     if (!copy) {
         journal.failures.push_back(
             {source.name, inQuotes(source.name) +
@@ -117,7 +120,7 @@ void readStray(const JournalSource& source, ClassJournal& journal, Unsettled& un
         const RecordLineIndex::Place& first =
             *unsettled.firstRead.find(aloneUnsettled.lineTexts[i]);
         journal.others.push_back(
-            {source.name, alone.records[i].line, aloneUnsettled.lineTexts[i], false,
+            {source.name, alone.records[i].line, std::string(aloneUnsettled.lineTexts[i]), false,
              "повтор: та же запись уже прочитана в " + inQuotes(journal.sources[first.file]) +
                  ", строка " + std::to_string(first.line)});
     }
@@ -344,7 +347,7 @@ void settle(ClassJournal& journal, Unsettled& unsettled) {
             ++kept;
         } else {
             journal.others.push_back({record.source, record.line,
-                                      std::move(unsettled.lineTexts[i - unsettled.firstRecord]),
+                                      std::string(unsettled.lineTexts[i - unsettled.firstRecord]),
                                       false, fault});
         }
     }
@@ -378,13 +381,15 @@ struct FilePart {
 
 void readPart(const JournalSource& source, FilePart& part) {
     try {
-        const std::optional<std::string> text = journalText(source, part.journal);
+        std::optional<std::string> text = journalText(source, part.journal);
         if (!text) {
             return;
         }
         part.readable = true;
         part.journal.sources.push_back(source.name);
-        readText(*text, source.name, part.journal, part.unsettled);
+        // The records' lines stay views into the text: it is kept with them.
+        part.unsettled.texts.push_back(std::make_unique<std::string>(std::move(*text)));
+        readText(*part.unsettled.texts.back(), source.name, part.journal, part.unsettled);
     } catch (...) {
         part.failure = std::current_exception();
     }
@@ -403,6 +408,9 @@ void mergePart(const JournalSource& source, FilePart& part, ClassJournal& journa
     if (!part.readable) {
         return;
     }
+    for (std::unique_ptr<std::string>& text : part.unsettled.texts) {
+        unsettled.texts.push_back(std::move(text));  // where the lines taken in stand
+    }
     journal.sources.push_back(source.name);
     const std::size_t file = journal.sources.size() - 1;
     const std::size_t firstRecord = journal.records.size();
@@ -416,16 +424,16 @@ void mergePart(const JournalSource& source, FilePart& part, ClassJournal& journa
     journal.records.reserve(journal.records.size() + part.journal.records.size());
     for (std::size_t i = 0; i < part.journal.records.size(); ++i) {
         TestRecord& record = part.journal.records[i];
-        std::string& text = part.unsettled.lineTexts[i];
+        const std::string_view text = part.unsettled.lineTexts[i];
         if (const RecordLineIndex::Place* first = unsettled.firstRead.find(text);
             first != nullptr && first->file != file) {
-            journal.others.push_back({source.name, record.line, std::move(text), false,
+            journal.others.push_back({source.name, record.line, std::string(text), false,
                                       "повтор: та же запись уже прочитана в " +
                                           inQuotes(journal.sources[first->file]) + ", строка " +
                                           std::to_string(first->line)});
             continue;
         }
-        unsettled.lineTexts.push_back(std::move(text));
+        unsettled.lineTexts.push_back(text);
         if (unsettled.remember) {
             unsettled.firstRead.emplace(unsettled.lineTexts.back(), file, record.line);
         }
