@@ -69,6 +69,9 @@ QImage pictureOf(QChartView* view) {
 }  // namespace
 
 QList<QImage> ResultsWindow::chartPictures() const {
+    if (chartsStale_) {
+        drawCharts();
+    }
     return {pictureOf(charts_->overTime()), pictureOf(charts_->distribution()),
             pictureOf(charts_->classes())};
 }
@@ -128,8 +131,7 @@ QString ResultsWindow::savePdf(const QString& path, const QPageLayout& layout) c
             writer.setCreator(QStringLiteral("Тестолёт"));
             const QStringList lines = heading();
             writer.setTitle(lines.front());
-            printPupilsTable(writer, shownPupils(), lines,
-                             chartPictures());
+            printPupilsTable(writer, shownPupils(), lines, chartPictures());
         }
         exports_.write(pathOf(path), bytes.data().toStdString(), kPdf);
         return {};
@@ -142,8 +144,7 @@ QString ResultsWindow::printOn(QPrinter& printer) const {
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         return savePdf(printer.outputFileName(), printer.pageLayout());  // «Печать в файл»
     }
-    printPupilsTable(printer, shownPupils(), heading(),
-                     chartPictures());
+    printPupilsTable(printer, shownPupils(), heading(), chartPictures());
     return {};
 }
 

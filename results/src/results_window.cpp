@@ -97,6 +97,11 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     tabs_->addTab(otherLinesTable_, QStringLiteral("Строки не из записей"));
     tabs_->addTab(questionsTab_, QStringLiteral("Вопросы"));
     tabs_->addTab(wrongAnswersTable_, QStringLiteral("Ошибки ученика"));
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+        if (chartsStale_ && tabs_->currentWidget() == charts_) {
+            drawCharts();
+        }
+    });
     connect(questionsTab_, &QuestionsTab::titleChanged, this, [this](const QString& title) {
         tabs_->setTabText(tabs_->indexOf(questionsTab_), title);
     });
@@ -179,11 +184,11 @@ QWidget* ResultsWindow::buildFilterBar() {
     minTests_->setRange(0, 1000);
     minTests_->setSpecialValueText(QStringLiteral("тестов: сколько угодно"));
     minTests_->setPrefix(QStringLiteral("тестов не меньше "));
-    connect(minTests_, &QSpinBox::valueChanged, this, &ResultsWindow::applyFilter);
+    connect(minTests_, &QSpinBox::valueChanged, this, &ResultsWindow::typeFilter);
     layout->addWidget(minTests_);
     countLabel_->setObjectName(QStringLiteral("countLabel"));
     layout->addWidget(countLabel_);
-    connect(filterEdit_, &QLineEdit::textChanged, this, &ResultsWindow::applyFilter);
+    connect(filterEdit_, &QLineEdit::textChanged, this, &ResultsWindow::typeFilter);
     return bar;
 }
 
@@ -302,6 +307,12 @@ void ResultsWindow::summarise() {
     }
 }
 
+void ResultsWindow::typeFilter() {
+    typing_ = true;
+    applyFilter();
+    typing_ = false;
+}
+
 void ResultsWindow::applyFilter() {
     const quiz::RecordFilter filter = currentFilter();
     std::vector<std::size_t> rows = quiz::pickPupilRows(allPupils_, filter);
@@ -348,6 +359,17 @@ void ResultsWindow::showSelectedPupil() {
                                    text(pupil->name).replace(QLatin1Char('&'), QStringLiteral("&&"))
                              : QStringLiteral("Тесты ученика (выберите ученика в таблице)"));
     fillPupilTests(testsTable_, journal_.records, pupil);
+    // While «Найти» is typed in, charts out of sight wait until they are looked at.
+    chartsStale_ = typing_ && tabs_->currentWidget() != charts_;
+    if (!chartsStale_) {
+        drawCharts();
+    }
+    showWrongAnswers(wrongAnswersTable_, questionsTab_->answers(), pupil);
+}
+
+void ResultsWindow::drawCharts() const {
+    const quiz::PupilSummary* pupil = selectedPupil();
+    chartsStale_ = false;
     // The rows shown, copied only when a filter leaves some out.
     std::vector<quiz::PupilSummary> picked;
     if (!pupilModel_->showsAll()) {
@@ -362,7 +384,6 @@ void ResultsWindow::showSelectedPupil() {
         charts_->showTests(journal_.records, shown, nullptr, everyone);
     }
     charts_->showClasses(journal_.records, shown, everyone);
-    showWrongAnswers(wrongAnswersTable_, questionsTab_->answers(), pupil);
 }
 
 std::vector<quiz::PupilSummary> ResultsWindow::shownPupils() const {

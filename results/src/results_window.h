@@ -87,6 +87,10 @@ class ResultsWindow : public QMainWindow {
     QWidget* buildFilterBar();
     QWidget* buildButtons();
     void applyFilter();
+    // applyFilter for a keystroke in «Найти» or a new minimum of tests.
+    void typeFilter();
+    // The charts of the pupil chosen, or of the rows shown.
+    void drawCharts() const;
     void showSelectedPupil();
     void showOtherLines();
     void showFailures();
@@ -121,6 +125,8 @@ class ResultsWindow : public QMainWindow {
     std::vector<quiz::PupilSummary> allPupils_;
     std::uint64_t summed_ = 0;  // counts the summings of allPupils_, which the charts keep
     QThread* loader_ = nullptr;
+    bool typing_ = false;               // the filter is being typed in
+    mutable bool chartsStale_ = false;  // the charts wait for a look at them, or for paper
 
     QLabel* folderLabel_;
     QLabel* failuresLabel_;

@@ -1,9 +1,15 @@
 // The pupils' table in the order a teacher expects: classes by number and letter (9А before
 // 10А), names as the language sorts them; the order and the pupil chosen kept while «Найти»
-// narrows the rows and is cleared again.
+// narrows the rows and is cleared again; the charts out of sight drawn for the rows shown once
+// they are looked at.
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,8 +27,20 @@ using testolet::results::ResultsWindow;
 
 namespace {
 
-std::string test(const std::string& name) {
-    return "\"" + name + " : вопросов - 10(верно -7) - оценка 4  (01.12.2026  9:05:07)\"\r\n";
+std::string test(const std::string& name, int grade = 4) {
+    return "\"" + name + " : вопросов - 10(верно -7) - оценка " + std::to_string(grade) +
+           "  (01.12.2026  9:05:07)\"\r\n";
+}
+
+// The shares of the grades 2 to 5 the distribution chart shows for the rows.
+QList<qreal> gradeShares(ResultsWindow& window) {
+    auto* view = window.findChild<QChartView*>(QStringLiteral("gradeDistributionChart"));
+    auto* bars = static_cast<QBarSeries*>(view->chart()->series().first());
+    QList<qreal> shares;
+    for (int grade = 0; grade < 4; ++grade) {
+        shares << bars->barSets().first()->at(grade);
+    }
+    return shares;
 }
 
 QStringList column(QTableView* table, int column) {
@@ -48,7 +66,7 @@ class TableOrderViewTest : public QObject {
                       std::ios::binary)
             << quiz::encodeWindows1251(test("Ёлкина Ира 10Б") + test("Орлов Лев 11А") +
                                        test("Ким Ян 9А") + test("Егоров Иван 10А") +
-                                       test("Жуков Олег 11Б") + test("Ли Ян"))
+                                       test("Жуков Олег 11Б") + test("Ли Ян", 2))
                    .bytes;
     }
 
@@ -88,6 +106,20 @@ class TableOrderViewTest : public QObject {
         QCOMPARE(table->selectionModel()->currentIndex().row(), 3);
         QCOMPARE(window.shownPupils().size(), std::size_t(6));
         QCOMPARE(window.shownPupils()[3].name, std::string("Егоров Иван 10А"));
+    }
+
+    void chartsOutOfSightFollowTheFilterWhenLookedAt() {
+        ResultsWindow window;
+        window.openFolder(fs::path(dir_.path().toStdString()));
+        window.show();
+        QCOMPARE(gradeShares(window), (QList<qreal>{16.7, 0, 83.3, 0}));  // Ли Ян's 2 of six
+        window.findChild<QLineEdit*>(QStringLiteral("filterEdit"))->setText(QStringLiteral("ли"));
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("detailTabs"));
+        tabs->setCurrentIndex(1);  // «Графики»: drawn for the one row shown
+        QCOMPARE(gradeShares(window), (QList<qreal>{100, 0, 0, 0}));
+        // Typed while they are in sight: drawn at once.
+        window.findChild<QLineEdit*>(QStringLiteral("filterEdit"))->setText(QStringLiteral("ян"));
+        QCOMPARE(gradeShares(window), (QList<qreal>{50, 0, 50, 0}));
     }
 };
 
