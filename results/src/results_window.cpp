@@ -233,7 +233,8 @@ void ResultsWindow::openFolder(const std::filesystem::path& folder) {
     QApplication::restoreOverrideCursor();
 }
 
-void ResultsWindow::showFolder(const std::filesystem::path& folder, FolderReading reading) {
+void ResultsWindow::showFolder(const std::filesystem::path& folder, FolderReading reading,
+                               bool beside) {
     folder_ = folder;
     exports_ = quiz::ExportRun(folder);
     journal_ = std::move(reading.journal);
@@ -260,8 +261,10 @@ void ResultsWindow::showFolder(const std::filesystem::path& folder, FolderReadin
     showOtherLines();
     summarise();
     questionsTab_->openFolder(folder);
+    typing_ = beside;  // charts out of sight wait until they are looked at
     applyFilter();
-    showSuggestions();
+    typing_ = false;
+    showSuggestions(beside);
     emit loaded();
 }
 

@@ -81,7 +81,9 @@ class ResultsWindow : public QMainWindow {
     };
     static FolderReading readFolder(const std::filesystem::path& folder,
                                     const quiz::ReadingProgress& progress = {});
-    void showFolder(const std::filesystem::path& folder, FolderReading reading);
+    // beside: read on the loader's thread; what is out of sight is worked out later.
+    void showFolder(const std::filesystem::path& folder, FolderReading reading,
+                    bool beside = false);
     // Sums up every pupil over the dates chosen, which the text and the minimum then pick from.
     void summarise();
     QWidget* buildFilterBar();
@@ -108,7 +110,8 @@ class ResultsWindow : public QMainWindow {
     // The teacher's decisions on names: saved in the folder, then the rows and the suggestions
     // shown again. A decision that cannot be saved is not taken.
     bool decide(const std::function<void(quiz::PupilDecisions&)>& change);
-    void showSuggestions();
+    // beside: worked out on a thread of its own, the tab filled when they are found.
+    void showSuggestions(bool beside = false);
     // The tests of the dates chosen of every pupil of the pupil's class, whatever the text.
     std::vector<quiz::PupilSummary> classOf(const quiz::PupilSummary& pupil) const;
     quiz::RecordFilter currentFilter() const;
@@ -125,7 +128,8 @@ class ResultsWindow : public QMainWindow {
     std::vector<quiz::PupilSummary> allPupils_;
     std::uint64_t summed_ = 0;  // counts the summings of allPupils_, which the charts keep
     QThread* loader_ = nullptr;
-    bool typing_ = false;               // the filter is being typed in
+    bool typing_ = false;  // the filter is being typed in, or a folder read beside is shown
+    std::uint64_t suggesting_ = 0;      // counts the showings of the suggestions
     mutable bool chartsStale_ = false;  // the charts wait for a look at them, or for paper
 
     QLabel* folderLabel_;

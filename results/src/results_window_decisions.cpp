@@ -1,6 +1,7 @@
 // The teacher's decisions on pupils' names in the results window: answers to the suggestions,
 // merging the rows chosen and splitting a row into its spellings.
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 #include "pupil_decisions_panel.h"
@@ -89,17 +91,48 @@ void ResultsWindow::chooseClassList() {
     }
 }
 
-void ResultsWindow::showSuggestions() {
+namespace {
+
+struct Suggested {
+    std::vector<quiz::PupilSummary> pupils;
+    std::vector<quiz::PupilSuggestion> suggestions;
+};
+
+}  // namespace
+
+void ResultsWindow::showSuggestions(bool beside) {
+    ++suggesting_;  // a later showing wins over one still being worked out
     // Over every date: the sums of the table when no date is chosen.
     const quiz::RecordFilter filter = currentFilter();
     std::vector<quiz::PupilSummary> all =
         !filter.from && !filter.to ? allPupils_
                                    : quiz::summarisePupils(journal_.records, {}, decisions_);
-    std::vector<quiz::PupilSuggestion> suggestions = quiz::suggestSamePupils(all, decisions_);
-    decisionsPanel_->showSuggestions(std::move(all), std::move(suggestions));
-    tabs_->setTabText(
-        tabs_->indexOf(decisionsPanel_),
-        QStringLiteral("Возможно, это один ученик (%1)").arg(decisionsPanel_->count()));
+    const auto show = [this](Suggested suggested) {
+        decisionsPanel_->showSuggestions(std::move(suggested.pupils),
+                                         std::move(suggested.suggestions));
+        tabs_->setTabText(
+            tabs_->indexOf(decisionsPanel_),
+            QStringLiteral("Возможно, это один ученик (%1)").arg(decisionsPanel_->count()));
+    };
+    if (!beside) {
+        std::vector<quiz::PupilSuggestion> suggestions = quiz::suggestSamePupils(all, decisions_);
+        show({std::move(all), std::move(suggestions)});
+        return;
+    }
+    tabs_->setTabText(tabs_->indexOf(decisionsPanel_),
+                      QStringLiteral("Возможно, это один ученик (ищутся…)"));
+    auto* watcher = new QFutureWatcher<Suggested>(this);
+    connect(watcher, &QFutureWatcher<Suggested>::finished, this,
+            [this, watcher, show, generation = suggesting_] {
+                watcher->deleteLater();
+                if (generation == suggesting_) {
+                    show(watcher->result());
+                }
+            });
+    watcher->setFuture(QtConcurrent::run([all = std::move(all), decisions = decisions_]() mutable {
+        std::vector<quiz::PupilSuggestion> suggestions = quiz::suggestSamePupils(all, decisions);
+        return Suggested{std::move(all), std::move(suggestions)};
+    }));
 }
 
 std::vector<quiz::PupilSummary> ResultsWindow::selectedPupils() const {

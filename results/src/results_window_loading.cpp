@@ -42,7 +42,7 @@ void ResultsWindow::openFolderInBackground(const std::filesystem::path& folder) 
         loadProgress_->setValue(kLoadSteps);
         loader_->deleteLater();
         loader_ = nullptr;
-        showFolder(folder, std::move(*reading));
+        showFolder(folder, std::move(*reading), true);
         loading_->hide();
         filterBar_->setEnabled(true);
     });

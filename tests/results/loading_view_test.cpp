@@ -1,8 +1,13 @@
-// A folder read on a thread of its own: the running bar while it reads, the table after, and
-// the window answering meanwhile.
+// A folder read on a thread of its own: the bar of the bytes read while it reads, the table
+// after, the window answering meanwhile, and the suggestions and charts as at once.
+#include <QChart>
+#include <QChartView>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,6 +60,31 @@ class LoadingViewTest : public QObject {
         QVERIFY(filter->isEnabled());
         QCOMPARE(window.findChild<QTableView*>(QStringLiteral("pupilTable"))->model()->rowCount(),
                  300);
+
+        // The suggestions, found beside the table, and the charts, drawn once looked at, are
+        // those of the folder read at once.
+        ResultsWindow atOnce;
+        atOnce.openFolder(folder);
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("detailTabs"));
+        const auto suggestions = [](ResultsWindow& shown) {
+            auto* tabs = shown.findChild<QTabWidget*>(QStringLiteral("detailTabs"));
+            return tabs->tabText(tabs->count() - 1);
+        };
+        QVERIFY(suggestions(atOnce).contains(QRegularExpression(QStringLiteral("\\(\\d+\\)$"))));
+        QTRY_COMPARE_WITH_TIMEOUT(suggestions(window), suggestions(atOnce), 60000);
+        tabs->setCurrentIndex(1);
+        const auto lines = [](ResultsWindow& shown) {
+            QList<QPointF> points;
+            for (QAbstractSeries* series :
+                 shown.findChild<QChartView*>(QStringLiteral("classesOverTimeChart"))
+                     ->chart()
+                     ->series()) {
+                points += static_cast<QLineSeries*>(series)->points();
+            }
+            return points;
+        };
+        QVERIFY(!lines(atOnce).isEmpty());
+        QCOMPARE(lines(window), lines(atOnce));
     }
 };
 
