@@ -299,11 +299,12 @@ void ResultsWindow::summarise() {
     quiz::RecordFilter dates = currentFilter();
     dates.text.clear();
     dates.minTests = 0;
-    allPupils_ = quiz::summarisePupils(journal_.records, dates, decisions_);
+    std::vector<quiz::PupilSummary> pupils =
+        quiz::summarisePupils(journal_.records, dates, decisions_);
     ++summed_;
     const quiz::PupilSummary* selected = selectedPupil();
     const std::string selectedKey = selected ? selected->key : std::string();
-    pupilModel_->setPupils(allPupils_);
+    pupilModel_->setPupils(std::move(pupils));  // every pupil, which the filter picks from
     reselect(selectedKey);
     for (int column = 0; column < PupilTableModel::Variants; ++column) {
         pupilTable_->resizeColumnToContents(column);  // the variants take the room left
@@ -318,11 +319,12 @@ void ResultsWindow::typeFilter() {
 
 void ResultsWindow::applyFilter() {
     const quiz::RecordFilter filter = currentFilter();
-    std::vector<std::size_t> rows = quiz::pickPupilRows(allPupils_, filter);
+    const std::vector<quiz::PupilSummary>& all = pupilModel_->pupils();
+    std::vector<std::size_t> rows = quiz::pickPupilRows(all, filter);
     questionsTab_->setFilter(filter);
     std::size_t tests = 0;
     for (const std::size_t row : rows) {
-        tests += allPupils_[row].tests.size();
+        tests += all[row].tests.size();
     }
     const quiz::PupilSummary* selected = selectedPupil();
     const std::string selectedKey = selected ? selected->key : std::string();

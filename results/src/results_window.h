@@ -125,8 +125,7 @@ class ResultsWindow : public QMainWindow {
     // The exports of this folder's session: two kinds of them never share a file.
     mutable quiz::ExportRun exports_{std::filesystem::path()};
     quiz::PupilDecisions decisions_;
-    std::vector<quiz::PupilSummary> allPupils_;
-    std::uint64_t summed_ = 0;  // counts the summings of allPupils_, which the charts keep
+    std::uint64_t summed_ = 0;  // counts the summings of every pupil, which the charts keep
     QThread* loader_ = nullptr;
     bool typing_ = false;  // the filter is being typed in, or a folder read beside is shown
     std::uint64_t suggesting_ = 0;      // counts the showings of the suggestions

@@ -105,7 +105,7 @@ void ResultsWindow::showSuggestions(bool beside) {
     // Over every date: the sums of the table when no date is chosen.
     const quiz::RecordFilter filter = currentFilter();
     std::vector<quiz::PupilSummary> all =
-        !filter.from && !filter.to ? allPupils_
+        !filter.from && !filter.to ? pupilModel_->pupils()
                                    : quiz::summarisePupils(journal_.records, {}, decisions_);
     const auto show = [this](Suggested suggested) {
         decisionsPanel_->showSuggestions(std::move(suggested.pupils),
@@ -180,7 +180,7 @@ void ResultsWindow::splitSelectedPupil() {
 
 std::vector<quiz::PupilSummary> ResultsWindow::classOf(const quiz::PupilSummary& pupil) const {
     std::vector<quiz::PupilSummary> pupils;
-    for (const quiz::PupilSummary& other : allPupils_) {
+    for (const quiz::PupilSummary& other : pupilModel_->pupils()) {
         if (other.className == pupil.className) {
             pupils.push_back(other);
         }
