@@ -9,9 +9,9 @@
 #include <chrono>
 #include <memory>
 
-#include "class_folder.h"
 #include "offscreen_benchmarks.h"
 #include "results_window.h"
+#include "school_folder.h"
 #include "temp_folder.h"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr double kKeystrokeGoalMs = 100;
 
 const std::filesystem::path& classFolder() {
     static testolet::testing::TempFolder folder("testolet-bench-million");
-    static const bool written = (bench::writeClassFolder(folder.path(), kResults), true);
+    static const bool written = (bench::writeSchoolFolder(folder.path(), kResults), true);
     (void)written;
     return folder.path();
 }
@@ -135,6 +135,6 @@ BENCHMARK(clearFilter)
 int main(int argc, char** argv) {
     return bench::runOffscreenBenchmarks(
         argc, argv, "The teacher's results window on a million results",
-        "ratio: median / goal. pupils: rows left by the last keystroke. The folder is the\n"
-        "school year of the other results benchmark, ten times over.");
+        "ratio: median / goal. pupils: rows left by the last keystroke. The folder is a school\n"
+        "of 840 pupils over four years, names typed as pupils type them, slips of a letter too.");
 }

@@ -12,6 +12,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 #include "qt_bridge/qt_text.h"
@@ -58,9 +59,20 @@ ClassPeriodsChart::ClassPeriodsChart(QWidget* parent)
 }
 
 void ClassPeriodsChart::showClasses(const std::vector<quiz::TestRecord>& records,
-                                    const std::vector<quiz::PupilSummary>& pupils) {
-    weeks_ = quiz::classAveragesByPeriod(records, pupils, quiz::PeriodKind::Week);
-    months_ = quiz::classAveragesByPeriod(records, pupils, quiz::PeriodKind::Month);
+                                    const std::vector<quiz::PupilSummary>& pupils,
+                                    std::uint64_t everyone) {
+    if (everyone == 0 || everyone != everyoneOf_) {
+        weeks_ = quiz::classAveragesByPeriod(records, pupils, quiz::PeriodKind::Week);
+        months_ = quiz::classAveragesByPeriod(records, pupils, quiz::PeriodKind::Month);
+    }
+    if (everyone != 0 && everyone != everyoneOf_) {
+        everyoneWeeks_ = weeks_;
+        everyoneMonths_ = months_;
+        everyoneOf_ = everyone;
+    } else if (everyone != 0) {
+        weeks_ = everyoneWeeks_;
+        months_ = everyoneMonths_;
+    }
     redraw();
 }
 
@@ -74,20 +86,32 @@ void ClassPeriodsChart::redraw() {
                  byWeek ? QStringLiteral("неделям") : QStringLiteral("месяцам")));
     std::optional<quiz::CalendarDate> first;
     std::optional<quiz::CalendarDate> last;
+    // The classes share their weeks: each week's time is worked out once, and each line takes
+    // its points at once.
+    std::map<quiz::CalendarDate, qreal> timeOf;
     for (const quiz::ClassPeriods& entry : byWeek ? weeks_ : months_) {
         auto* series = new QLineSeries;
         series->setName(seriesName(entry.className));
         series->setPointsVisible(true);
+        QList<QPointF> points;
         for (const quiz::PeriodAverage& period : entry.periods) {
             const double value = grades ? period.averageGrade.value_or(-1)
                                         : std::round(1000.0 * period.shareRight) / 10;
             if (value < 0) {
                 continue;  // a period of tests without grades has no average grade
             }
-            series->append(static_cast<qreal>(noonOf(period.start).toMSecsSinceEpoch()), value);
+            auto time = timeOf.find(period.start);
+            if (time == timeOf.end()) {
+                time = timeOf
+                           .emplace(period.start,
+                                    static_cast<qreal>(noonOf(period.start).toMSecsSinceEpoch()))
+                           .first;
+            }
+            points.append({time->second, value});
             first = first ? std::min(*first, period.start) : period.start;
             last = last ? std::max(*last, period.start) : period.start;
         }
+        series->replace(points);
         chart->addSeries(series);
     }
     auto* time = new QDateTimeAxis;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <vector>
 
 #include "quiz/class_results/class_periods.h"
@@ -17,8 +18,10 @@ class ClassPeriodsChart : public QWidget {
   public:
     explicit ClassPeriodsChart(QWidget* parent = nullptr);
 
+    // everyone: as GradeCharts::showTests takes it.
     void showClasses(const std::vector<quiz::TestRecord>& records,
-                     const std::vector<quiz::PupilSummary>& pupils);
+                     const std::vector<quiz::PupilSummary>& pupils, std::uint64_t everyone = 0);
+    QChartView* view() const { return view_; }
 
   private:
     void redraw();
@@ -28,6 +31,9 @@ class ClassPeriodsChart : public QWidget {
     QChartView* view_;
     std::vector<quiz::ClassPeriods> weeks_;
     std::vector<quiz::ClassPeriods> months_;
+    std::vector<quiz::ClassPeriods> everyoneWeeks_;
+    std::vector<quiz::ClassPeriods> everyoneMonths_;
+    std::uint64_t everyoneOf_ = 0;
 };
 
 }  // namespace testolet::results

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <optional>
 
 namespace testolet::results {
 namespace {
@@ -42,7 +43,8 @@ QChartView* emptyChartView(const QString& objectName, QWidget* parent) {
 }
 
 // The tests of every pupil shown, or of one. Many are taken in the order of the records: a
-// year of a million results is read once from end to end, not pupil by pupil across it.
+// year of a million results is read once from end to end, not pupil by pupil across it; a few
+// are taken pupil by pupil, without a look at every record.
 template <typename Each>
 void forTests(const std::vector<quiz::TestRecord>& records,
               const std::vector<quiz::PupilSummary>& pupils, Each each) {
@@ -50,7 +52,7 @@ void forTests(const std::vector<quiz::TestRecord>& records,
     for (const quiz::PupilSummary& pupil : pupils) {
         total += pupil.tests.size();
     }
-    if (total < 4096) {
+    if (total < std::max<std::size_t>(4096, records.size() / 8)) {
         for (const quiz::PupilSummary& pupil : pupils) {
             for (const std::size_t index : pupil.tests) {
                 each(index);
@@ -71,22 +73,49 @@ void forTests(const std::vector<quiz::TestRecord>& records,
     }
 }
 
-QChart* overTimeChart(const std::vector<quiz::TestRecord>& records,
-                      const std::vector<quiz::PupilSummary>& pupils,
-                      const quiz::PupilSummary* selected) {
+std::array<int, 4> gradeCounts(const std::vector<quiz::TestRecord>& records,
+                               const std::vector<quiz::PupilSummary>& pupils) {
+    std::array<int, 4> counts{};
+    forTests(records, pupils, [&](std::size_t index) {
+        const auto grade = records[index].pieces.grade;
+        if (grade && *grade >= 2 && *grade <= 5) {
+            ++counts[static_cast<std::size_t>(*grade - 2)];
+        }
+    });
+    return counts;
+}
+
+}  // namespace
+
+struct GradeCharts::Figures {
     std::map<quiz::CalendarDate, std::pair<int, int>> byDay;  // grade sum and count
+    std::array<int, 4> counts{};                              // of each grade, 2 to 5
+};
+
+namespace {
+
+GradeCharts::Figures figuresOf(const std::vector<quiz::TestRecord>& records,
+                               const std::vector<quiz::PupilSummary>& pupils) {
+    GradeCharts::Figures figures;
     // A pupil's tests come by date: most follow one of the same day, found without a search.
-    auto day = byDay.end();
+    auto day = figures.byDay.end();
     forTests(records, pupils, [&](std::size_t index) {
         const quiz::TestRecord& record = records[index];
         if (record.date && record.pieces.grade) {
-            if (day == byDay.end() || day->first != *record.date) {
-                day = byDay.try_emplace(*record.date).first;
+            if (day == figures.byDay.end() || day->first != *record.date) {
+                day = figures.byDay.try_emplace(*record.date).first;
             }
             day->second.first += *record.pieces.grade;
             ++day->second.second;
         }
     });
+    figures.counts = gradeCounts(records, pupils);
+    return figures;
+}
+
+QChart* overTimeChart(const std::vector<quiz::TestRecord>& records,
+                      const GradeCharts::Figures& figures, const quiz::PupilSummary* selected) {
+    const auto& byDay = figures.byDay;
     auto* chart = new QChart;
     chart->setTitle(
         selected != nullptr && !selected->className.empty()
@@ -95,10 +124,13 @@ QChart* overTimeChart(const std::vector<quiz::TestRecord>& records,
     auto* average = new QLineSeries;
     average->setName(QStringLiteral("Средняя оценка за день"));
     average->setPointsVisible(true);
+    QList<QPointF> points;  // taken by the line at once, not point by point
+    points.reserve(static_cast<qsizetype>(byDay.size()));
     for (const auto& [date, sumAndCount] : byDay) {
-        average->append(static_cast<qreal>(noonOf(date).toMSecsSinceEpoch()),
-                        static_cast<double>(sumAndCount.first) / sumAndCount.second);
+        points.append({static_cast<qreal>(noonOf(date).toMSecsSinceEpoch()),
+                       static_cast<double>(sumAndCount.first) / sumAndCount.second});
     }
+    average->replace(points);
     chart->addSeries(average);
     if (selected != nullptr) {
         auto* own = new QScatterSeries;
@@ -137,18 +169,6 @@ QChart* overTimeChart(const std::vector<quiz::TestRecord>& records,
     return chart;
 }
 
-std::array<int, 4> gradeCounts(const std::vector<quiz::TestRecord>& records,
-                               const std::vector<quiz::PupilSummary>& pupils) {
-    std::array<int, 4> counts{};
-    forTests(records, pupils, [&](std::size_t index) {
-        const auto grade = records[index].pieces.grade;
-        if (grade && *grade >= 2 && *grade <= 5) {
-            ++counts[static_cast<std::size_t>(*grade - 2)];
-        }
-    });
-    return counts;
-}
-
 // Each grade's share of the tests, in percent: a pupil's few tests are seen beside the
 // class's many.
 QBarSet* barSet(const QString& name, const std::array<int, 4>& counts) {
@@ -167,12 +187,11 @@ QString classLabel(const quiz::PupilSummary* selected) {
 }
 
 QChart* distributionChart(const std::vector<quiz::TestRecord>& records,
-                          const std::vector<quiz::PupilSummary>& pupils,
-                          const quiz::PupilSummary* selected) {
+                          const GradeCharts::Figures& figures, const quiz::PupilSummary* selected) {
     auto* chart = new QChart;
     chart->setTitle(QStringLiteral("Доля тестов с каждой оценкой"));
     auto* series = new QBarSeries;
-    series->append(barSet(classLabel(selected), gradeCounts(records, pupils)));
+    series->append(barSet(classLabel(selected), figures.counts));
     if (selected != nullptr) {
         series->append(barSet(plainName(selected->name), gradeCounts(records, {*selected})));
     }
@@ -216,16 +235,32 @@ GradeCharts::GradeCharts(QWidget* parent)
     layout->addWidget(classes_, 1);
 }
 
+GradeCharts::~GradeCharts() = default;
+
 void GradeCharts::showClasses(const std::vector<quiz::TestRecord>& records,
-                              const std::vector<quiz::PupilSummary>& pupils) {
-    classes_->showClasses(records, pupils);
+                              const std::vector<quiz::PupilSummary>& pupils,
+                              std::uint64_t everyone) {
+    classes_->showClasses(records, pupils, everyone);
 }
 
 void GradeCharts::showTests(const std::vector<quiz::TestRecord>& records,
                             const std::vector<quiz::PupilSummary>& pupils,
-                            const quiz::PupilSummary* selected) {
-    replaceChart(overTime_, overTimeChart(records, pupils, selected));
-    replaceChart(distribution_, distributionChart(records, pupils, selected));
+                            const quiz::PupilSummary* selected, std::uint64_t everyone) {
+    std::optional<Figures> figures;
+    if (everyone == 0 || everyone != everyoneOf_) {
+        figures = figuresOf(records, pupils);
+    }
+    if (everyone != 0 && everyone != everyoneOf_) {
+        everyone_ = std::make_unique<Figures>(std::move(*figures));
+        everyoneOf_ = everyone;
+    }
+    const Figures& shown = everyone != 0 ? *everyone_ : *figures;
+    replaceChart(overTime_, overTimeChart(records, shown, selected));
+    replaceChart(distribution_, distributionChart(records, shown, selected));
+}
+
+QChartView* GradeCharts::classes() const {
+    return classes_->view();
 }
 
 }  // namespace testolet::results

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "quiz/class_results/pupil_summary.h"
@@ -20,22 +22,30 @@ class GradeCharts : public QWidget {
     Q_OBJECT
   public:
     explicit GradeCharts(QWidget* parent = nullptr);
+    ~GradeCharts() override;
 
+    // everyone: when not 0, pupils are every row of the table summed up under that number;
+    // their figures are worked out once, and clearing the filter shows them again at once.
     void showTests(const std::vector<quiz::TestRecord>& records,
                    const std::vector<quiz::PupilSummary>& pupils,
-                   const quiz::PupilSummary* selected);
+                   const quiz::PupilSummary* selected, std::uint64_t everyone = 0);
 
     // Every class of pupils side by side, week by week or month by month.
     void showClasses(const std::vector<quiz::TestRecord>& records,
-                     const std::vector<quiz::PupilSummary>& pupils);
+                     const std::vector<quiz::PupilSummary>& pupils, std::uint64_t everyone = 0);
 
     QChartView* overTime() const { return overTime_; }
     QChartView* distribution() const { return distribution_; }
+    QChartView* classes() const;
+
+    struct Figures;
 
   private:
     QChartView* overTime_;
     QChartView* distribution_;
     ClassPeriodsChart* classes_;
+    std::unique_ptr<Figures> everyone_;
+    std::uint64_t everyoneOf_ = 0;
 };
 
 }  // namespace testolet::results

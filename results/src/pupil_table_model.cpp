@@ -1,11 +1,14 @@
 #include "pupil_table_model.h"
 
+#include <QCollator>
 #include <QColor>
 #include <QLocale>
 #include <QStringList>
 #include <QTextDocument>
 
+#include <algorithm>
 #include "qt_bridge/qt_text.h"
+#include "quiz/class_results/class_order.h"
 #include "quiz/class_results/pupil_name.h"
 
 namespace testolet::results {
@@ -29,20 +32,71 @@ QString variantsText(const quiz::PupilSummary& pupil) {
     return names.join(QStringLiteral("; "));
 }
 
+namespace {
+
+// The place of each value in the order before sorts them, equal values on one place.
+template <typename Before>
+std::vector<int> ranks(std::size_t count, Before before) {
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(), before);
+    std::vector<int> rank(count);
+    int place = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0 && before(order[i - 1], order[i])) {
+            ++place;
+        }
+        rank[order[i]] = place;
+    }
+    return rank;
+}
+
+}  // namespace
+
 void PupilTableModel::setPupils(std::vector<quiz::PupilSummary> pupils) {
     beginResetModel();
     pupils_ = std::move(pupils);
-    // The name as pupilKey evens it out, worked out once rather than at every comparison.
-    sortNames_.clear();
-    sortNames_.reserve(static_cast<qsizetype>(pupils_.size()));
-    for (const quiz::PupilSummary& pupil : pupils_) {
-        sortNames_.push_back(qtText(quiz::pupilKey(pupil.name)));
+    shown_.resize(pupils_.size());
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        shown_[i] = i;
     }
+    // The name as pupilKey evens it out, in the language's order: collation keys worked out
+    // once per name, then compared as bytes, rather than every name collated at every
+    // comparison of a sort.
+    const QCollator collator;
+    std::vector<QCollatorSortKey> names;
+    names.reserve(pupils_.size());
+    for (const quiz::PupilSummary& pupil : pupils_) {
+        names.push_back(collator.sortKey(testolet::qtText(quiz::pupilKey(pupil.name))));
+    }
+    nameRanks_ = ranks(pupils_.size(), [&](std::size_t a, std::size_t b) {
+        return names[a].compare(names[b]) < 0;
+    });
+    classRanks_ = ranks(pupils_.size(), [&](std::size_t a, std::size_t b) {
+        return quiz::classBefore(pupils_[a].className, pupils_[b].className);
+    });
     endResetModel();
 }
 
+void PupilTableModel::showRows(std::vector<std::size_t> rows) {
+    beginResetModel();
+    shown_ = std::move(rows);
+    endResetModel();
+}
+
+std::vector<quiz::PupilSummary> PupilTableModel::shownPupils() const {
+    std::vector<quiz::PupilSummary> shown;
+    shown.reserve(shown_.size());
+    for (const std::size_t index : shown_) {
+        shown.push_back(pupils_[index]);
+    }
+    return shown;
+}
+
 int PupilTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(pupils_.size());
+    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
 }
 
 int PupilTableModel::columnCount(const QModelIndex& parent) const {
@@ -57,10 +111,6 @@ QVariant dayOf(const std::optional<quiz::CalendarDate>& date) {
 
 QVariant sortValue(const quiz::PupilSummary& pupil, int column) {
     switch (column) {
-        case PupilTableModel::Name:
-            return qtText(quiz::pupilKey(pupil.name));
-        case PupilTableModel::Class:
-            return qtText(pupil.className);
         case PupilTableModel::Variants:
             return static_cast<int>(pupil.variants.size());
         case PupilTableModel::Tests:
@@ -129,15 +179,17 @@ QVariant PupilTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) {
         return {};
     }
-    const quiz::PupilSummary& pupil = pupils_[static_cast<std::size_t>(index.row())];
+    const std::size_t at = shown_[static_cast<std::size_t>(index.row())];
+    const quiz::PupilSummary& pupil = pupils_[at];
     switch (role) {
         case Qt::DisplayRole:
             return displayText(pupil, index.column());
         case kSortRole:
-            return index.column() == Name ? QVariant(sortNames_[index.row()])
-                                          : sortValue(pupil, index.column());
+            return index.column() == Name    ? QVariant(nameRanks_[at])
+                   : index.column() == Class ? QVariant(classRanks_[at])
+                                             : sortValue(pupil, index.column());
         case kPupilRole:
-            return index.row();
+            return static_cast<int>(at);
         case Qt::TextAlignmentRole:
             return index.column() >= Tests && index.column() != Variants
                        ? QVariant(Qt::AlignRight | Qt::AlignVCenter)

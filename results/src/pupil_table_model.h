@@ -8,8 +8,10 @@
 
 namespace testolet::results {
 
-// One row per pupil. Qt::DisplayRole gives the Russian text, kSortRole a value that sorts
-// as the column means (numbers as numbers, dates by day).
+// One row per pupil shown, of all the pupils summed up. Qt::DisplayRole gives the Russian
+// text, kSortRole a value that sorts as the column means (numbers as numbers, dates by day,
+// names as the language sorts them, classes as a school counts them). A keystroke in the
+// filter only chooses the rows shown: nothing is summed or converted again.
 class PupilTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -32,8 +34,18 @@ class PupilTableModel : public QAbstractTableModel {
 
     using QAbstractTableModel::QAbstractTableModel;
 
+    // Every pupil, all of them shown.
     void setPupils(std::vector<quiz::PupilSummary> pupils);
     const std::vector<quiz::PupilSummary>& pupils() const { return pupils_; }
+    // The rows shown: indices into pupils(), in their order.
+    void showRows(std::vector<std::size_t> rows);
+    bool showsAll() const { return shown_.size() == pupils_.size(); }
+    // The pupil of a row shown.
+    const quiz::PupilSummary& pupil(int row) const {
+        return pupils_[shown_[static_cast<std::size_t>(row)]];
+    }
+    // Copies of the pupils shown.
+    std::vector<quiz::PupilSummary> shownPupils() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -42,7 +54,9 @@ class PupilTableModel : public QAbstractTableModel {
 
   private:
     std::vector<quiz::PupilSummary> pupils_;
-    QStringList sortNames_;
+    std::vector<std::size_t> shown_;
+    std::vector<int> nameRanks_;   // of pupils_: the place of each name in the language's order
+    std::vector<int> classRanks_;  // of pupils_: the place of each class in the school's order
 };
 
 // Texts shared by the table, the lists and the printout.

@@ -69,6 +69,14 @@ QImage pictureOf(QChartView* view) {
 
 }  // namespace
 
+QList<QImage> ResultsWindow::chartPictures() const {
+    if (chartsStale_) {
+        drawCharts();
+    }
+    return {pictureOf(charts_->overTime()), pictureOf(charts_->distribution()),
+            pictureOf(charts_->classes())};
+}
+
 QStringList ResultsWindow::heading() const {
     const std::optional<quiz::QuestionReading> questions = quiz::readSetQuestionFile(folder_);
     const std::string title =
@@ -124,8 +132,7 @@ QString ResultsWindow::savePdf(const QString& path, const QPageLayout& layout) c
             writer.setCreator(QStringLiteral("Тестолёт"));
             const QStringList lines = heading();
             writer.setTitle(lines.front());
-            printPupilsTable(writer, shownPupils(), lines,
-                             {pictureOf(charts_->overTime()), pictureOf(charts_->distribution())});
+            printPupilsTable(writer, shownPupils(), lines, chartPictures());
         }
         exports_.write(fsPath(path), byteString(bytes.data()), kPdf);
         return {};
@@ -138,8 +145,7 @@ QString ResultsWindow::printOn(QPrinter& printer) const {
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         return savePdf(printer.outputFileName(), printer.pageLayout());  // «Печать в файл»
     }
-    printPupilsTable(printer, shownPupils(), heading(),
-                     {pictureOf(charts_->overTime()), pictureOf(charts_->distribution())});
+    printPupilsTable(printer, shownPupils(), heading(), chartPictures());
     return {};
 }
 

@@ -98,10 +98,18 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     tabs_->addTab(otherLinesTable_, QStringLiteral("Строки не из записей"));
     tabs_->addTab(questionsTab_, QStringLiteral("Вопросы"));
     tabs_->addTab(wrongAnswersTable_, QStringLiteral("Ошибки ученика"));
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+        if (chartsStale_ && tabs_->currentWidget() == charts_) {
+            drawCharts();
+        }
+    });
     connect(questionsTab_, &QuestionsTab::titleChanged, this, [this](const QString& title) {
         tabs_->setTabText(tabs_->indexOf(questionsTab_), title);
     });
-    connect(questionsTab_, &QuestionsTab::questionsShown, this, &ResultsWindow::showSelectedPupil);
+    // The answers are read beside the window: once in, the pupil's wrong answers are shown.
+    connect(questionsTab_, &QuestionsTab::questionsShown, this, [this] {
+        showWrongAnswers(wrongAnswersTable_, questionsTab_->answers(), selectedPupil());
+    });
     tabs_->addTab(decisionsPanel_, QStringLiteral("Возможно, это один ученик"));
     connect(decisionsPanel_, &PupilDecisionsPanel::answered, this,
             [this](const quiz::PupilSummary& a, const quiz::PupilSummary& b, bool same) {
@@ -130,7 +138,7 @@ ResultsWindow::ResultsWindow(QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(failuresLabel_);
     loadProgress_->setObjectName(QStringLiteral("loadProgress"));
-    loadProgress_->setRange(0, 0);  // how long is not known: the bar runs
+    loadProgress_->setRange(0, kLoadSteps);  // the bytes of the files read, of all of them
     auto* loadingLayout = new QHBoxLayout(loading_);
     loadingLayout->setContentsMargins(0, 0, 0, 0);
     loadingLayout->addWidget(new QLabel(QStringLiteral("Читаются журнал и архивы…")));
@@ -177,11 +185,11 @@ QWidget* ResultsWindow::buildFilterBar() {
     minTests_->setRange(0, 1000);
     minTests_->setSpecialValueText(QStringLiteral("тестов: сколько угодно"));
     minTests_->setPrefix(QStringLiteral("тестов не меньше "));
-    connect(minTests_, &QSpinBox::valueChanged, this, &ResultsWindow::applyFilter);
+    connect(minTests_, &QSpinBox::valueChanged, this, &ResultsWindow::typeFilter);
     layout->addWidget(minTests_);
     countLabel_->setObjectName(QStringLiteral("countLabel"));
     layout->addWidget(countLabel_);
-    connect(filterEdit_, &QLineEdit::textChanged, this, &ResultsWindow::applyFilter);
+    connect(filterEdit_, &QLineEdit::textChanged, this, &ResultsWindow::typeFilter);
     return bar;
 }
 
@@ -208,10 +216,11 @@ QWidget* ResultsWindow::buildButtons() {
     return bar;
 }
 
-ResultsWindow::FolderReading ResultsWindow::readFolder(const std::filesystem::path& folder) {
+ResultsWindow::FolderReading ResultsWindow::readFolder(const std::filesystem::path& folder,
+                                                       const quiz::ReadingProgress& progress) {
     FolderReading reading;
     try {
-        reading.journal = quiz::readClassJournal(folder);
+        reading.journal = quiz::readClassJournal(folder, progress);
     } catch (const quiz::QuizError& error) {
         reading.journal.failures.push_back({quiz::textOf(folder), error.what()});
     }
@@ -225,7 +234,8 @@ void ResultsWindow::openFolder(const std::filesystem::path& folder) {
     QApplication::restoreOverrideCursor();
 }
 
-void ResultsWindow::showFolder(const std::filesystem::path& folder, FolderReading reading) {
+void ResultsWindow::showFolder(const std::filesystem::path& folder, FolderReading reading,
+                               bool beside) {
     folder_ = folder;
     exports_ = quiz::ExportRun(folder);
     journal_ = std::move(reading.journal);
@@ -252,8 +262,10 @@ void ResultsWindow::showFolder(const std::filesystem::path& folder, FolderReadin
     showOtherLines();
     summarise();
     questionsTab_->openFolder(folder);
+    typing_ = beside;  // charts out of sight wait until they are looked at
     applyFilter();
-    showSuggestions();
+    typing_ = false;
+    showSuggestions(beside);
     emit loaded();
 }
 
@@ -288,24 +300,37 @@ void ResultsWindow::summarise() {
     quiz::RecordFilter dates = currentFilter();
     dates.text.clear();
     dates.minTests = 0;
-    allPupils_ = quiz::summarisePupils(journal_.records, dates, decisions_);
-}
-
-void ResultsWindow::applyFilter() {
-    const quiz::RecordFilter filter = currentFilter();
-    std::vector<quiz::PupilSummary> pupils = quiz::pickPupils(allPupils_, filter);
-    questionsTab_->setFilter(filter);
-    std::size_t tests = 0;
-    for (const quiz::PupilSummary& pupil : pupils) {
-        tests += pupil.tests.size();
-    }
+    std::vector<quiz::PupilSummary> pupils =
+        quiz::summarisePupils(journal_.records, dates, decisions_);
+    ++summed_;
     const quiz::PupilSummary* selected = selectedPupil();
     const std::string selectedKey = selected ? selected->key : std::string();
-    pupilModel_->setPupils(std::move(pupils));
+    pupilModel_->setPupils(std::move(pupils));  // every pupil, which the filter picks from
     reselect(selectedKey);
     for (int column = 0; column < PupilTableModel::Variants; ++column) {
         pupilTable_->resizeColumnToContents(column);  // the variants take the room left
     }
+}
+
+void ResultsWindow::typeFilter() {
+    typing_ = true;
+    applyFilter();
+    typing_ = false;
+}
+
+void ResultsWindow::applyFilter() {
+    const quiz::RecordFilter filter = currentFilter();
+    const std::vector<quiz::PupilSummary>& all = pupilModel_->pupils();
+    std::vector<std::size_t> rows = quiz::pickPupilRows(all, filter);
+    questionsTab_->setFilter(filter);
+    std::size_t tests = 0;
+    for (const std::size_t row : rows) {
+        tests += all[row].tests.size();
+    }
+    const quiz::PupilSummary* selected = selectedPupil();
+    const std::string selectedKey = selected ? selected->key : std::string();
+    pupilModel_->showRows(std::move(rows));
+    reselect(selectedKey);
     countLabel_->setText(QStringLiteral("Учеников: %1, тестов: %2 из %3")
                              .arg(pupilModel_->rowCount())
                              .arg(tests)
@@ -316,8 +341,7 @@ void ResultsWindow::applyFilter() {
 void ResultsWindow::reselect(const std::string& key) {
     for (int row = 0; !key.empty() && row < sortedPupils_->rowCount(); ++row) {
         const QModelIndex index = sortedPupils_->index(row, 0);
-        if (pupilModel_->pupils()[static_cast<std::size_t>(sortedPupils_->mapToSource(index).row())]
-                .key == key) {
+        if (pupilModel_->pupil(sortedPupils_->mapToSource(index).row()).key == key) {
             const QSignalBlocker quiet(pupilTable_->selectionModel());
             pupilTable_->selectRow(row);
             return;
@@ -331,9 +355,7 @@ const quiz::PupilSummary* ResultsWindow::selectedPupil() const {
         return nullptr;
     }
     const int row = sortedPupils_->mapToSource(current).row();
-    return row >= 0 && row < pupilModel_->rowCount()
-               ? &pupilModel_->pupils()[static_cast<std::size_t>(row)]
-               : nullptr;
+    return row >= 0 && row < pupilModel_->rowCount() ? &pupilModel_->pupil(row) : nullptr;
 }
 
 void ResultsWindow::showSelectedPupil() {
@@ -343,16 +365,38 @@ void ResultsWindow::showSelectedPupil() {
                        qtText(pupil->name).replace(QLatin1Char('&'), QStringLiteral("&&"))
                  : QStringLiteral("Тесты ученика (выберите ученика в таблице)"));
     fillPupilTests(testsTable_, journal_.records, pupil);
-    charts_->showTests(journal_.records, pupil ? classOf(*pupil) : pupilModel_->pupils(), pupil);
-    charts_->showClasses(journal_.records, pupilModel_->pupils());
+    // While «Найти» is typed in, charts out of sight wait until they are looked at.
+    chartsStale_ = typing_ && tabs_->currentWidget() != charts_;
+    if (!chartsStale_) {
+        drawCharts();
+    }
     showWrongAnswers(wrongAnswersTable_, questionsTab_->answers(), pupil);
+}
+
+void ResultsWindow::drawCharts() const {
+    const quiz::PupilSummary* pupil = selectedPupil();
+    chartsStale_ = false;
+    // The rows shown, copied only when a filter leaves some out.
+    std::vector<quiz::PupilSummary> picked;
+    if (!pupilModel_->showsAll()) {
+        picked = pupilModel_->shownPupils();
+    }
+    const std::vector<quiz::PupilSummary>& shown =
+        pupilModel_->showsAll() ? pupilModel_->pupils() : picked;
+    const std::uint64_t everyone = pupilModel_->showsAll() ? summed_ : 0;
+    if (pupil != nullptr) {
+        charts_->showTests(journal_.records, classOf(*pupil), pupil);
+    } else {
+        charts_->showTests(journal_.records, shown, nullptr, everyone);
+    }
+    charts_->showClasses(journal_.records, shown, everyone);
 }
 
 std::vector<quiz::PupilSummary> ResultsWindow::shownPupils() const {
     std::vector<quiz::PupilSummary> pupils;
     for (int row = 0; row < sortedPupils_->rowCount(); ++row) {
         const int source = sortedPupils_->mapToSource(sortedPupils_->index(row, 0)).row();
-        pupils.push_back(pupilModel_->pupils()[static_cast<std::size_t>(source)]);
+        pupils.push_back(pupilModel_->pupil(source));
     }
     return pupils;
 }

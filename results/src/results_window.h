@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QMainWindow>
 #include <QStringList>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -48,6 +51,8 @@ class ResultsWindow : public QMainWindow {
     // The same, read on a thread of its own while a progress bar shows; loaded() follows.
     void openFolderInBackground(const std::filesystem::path& folder);
     bool isLoading() const { return loader_ != nullptr; }
+    // The steps of the loading bar (its maximum) over the bytes of the files.
+    static constexpr int kLoadSteps = 1000;
     // The pupils shown, under the current filter, in the table's order.
     std::vector<quiz::PupilSummary> shownPupils() const;
     // Whether the open folder holds a journal or an archive, readable or not.
@@ -74,13 +79,20 @@ class ResultsWindow : public QMainWindow {
         quiz::ClassJournal journal;
         quiz::PupilDecisionsReading decisions;
     };
-    static FolderReading readFolder(const std::filesystem::path& folder);
-    void showFolder(const std::filesystem::path& folder, FolderReading reading);
+    static FolderReading readFolder(const std::filesystem::path& folder,
+                                    const quiz::ReadingProgress& progress = {});
+    // beside: read on the loader's thread; what is out of sight is worked out later.
+    void showFolder(const std::filesystem::path& folder, FolderReading reading,
+                    bool beside = false);
     // Sums up every pupil over the dates chosen, which the text and the minimum then pick from.
     void summarise();
     QWidget* buildFilterBar();
     QWidget* buildButtons();
     void applyFilter();
+    // applyFilter for a keystroke in «Найти» or a new minimum of tests.
+    void typeFilter();
+    // The charts of the pupil chosen, or of the rows shown.
+    void drawCharts() const;
     void showSelectedPupil();
     void showOtherLines();
     void showFailures();
@@ -89,6 +101,8 @@ class ResultsWindow : public QMainWindow {
     void reselect(const std::string& key);
     // The page's heading: the set's title, the folder, the filter, the date.
     QStringList heading() const;
+    // The charts as pictures for paper: by days, the grades' shares, the classes side by side.
+    QList<QImage> chartPictures() const;
     QString savePdf(const QString& path, const QPageLayout& layout) const;
     void exportCsv(CsvRows rows);
     void print();
@@ -96,7 +110,8 @@ class ResultsWindow : public QMainWindow {
     // The teacher's decisions on names: saved in the folder, then the rows and the suggestions
     // shown again. A decision that cannot be saved is not taken.
     bool decide(const std::function<void(quiz::PupilDecisions&)>& change);
-    void showSuggestions();
+    // beside: worked out on a thread of its own, the tab filled when they are found.
+    void showSuggestions(bool beside = false);
     // The tests of the dates chosen of every pupil of the pupil's class, whatever the text.
     std::vector<quiz::PupilSummary> classOf(const quiz::PupilSummary& pupil) const;
     quiz::RecordFilter currentFilter() const;
@@ -110,8 +125,11 @@ class ResultsWindow : public QMainWindow {
     // The exports of this folder's session: two kinds of them never share a file.
     mutable quiz::ExportRun exports_{std::filesystem::path()};
     quiz::PupilDecisions decisions_;
-    std::vector<quiz::PupilSummary> allPupils_;
+    std::uint64_t summed_ = 0;  // counts the summings of every pupil, which the charts keep
     QThread* loader_ = nullptr;
+    bool typing_ = false;  // the filter is being typed in, or a folder read beside is shown
+    std::uint64_t suggesting_ = 0;      // counts the showings of the suggestions
+    mutable bool chartsStale_ = false;  // the charts wait for a look at them, or for paper
 
     QLabel* folderLabel_;
     QLabel* failuresLabel_;

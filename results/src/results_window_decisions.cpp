@@ -1,6 +1,7 @@
 // The teacher's decisions on pupils' names in the results window: answers to the suggestions,
 // merging the rows chosen and splitting a row into its spellings.
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 #include "pupil_decisions_panel.h"
@@ -90,17 +92,48 @@ void ResultsWindow::chooseClassList() {
     }
 }
 
-void ResultsWindow::showSuggestions() {
+namespace {
+
+struct Suggested {
+    std::vector<quiz::PupilSummary> pupils;
+    std::vector<quiz::PupilSuggestion> suggestions;
+};
+
+}  // namespace
+
+void ResultsWindow::showSuggestions(bool beside) {
+    ++suggesting_;  // a later showing wins over one still being worked out
     // Over every date: the sums of the table when no date is chosen.
     const quiz::RecordFilter filter = currentFilter();
     std::vector<quiz::PupilSummary> all =
-        !filter.from && !filter.to ? allPupils_
+        !filter.from && !filter.to ? pupilModel_->pupils()
                                    : quiz::summarisePupils(journal_.records, {}, decisions_);
-    std::vector<quiz::PupilSuggestion> suggestions = quiz::suggestSamePupils(all, decisions_);
-    decisionsPanel_->showSuggestions(std::move(all), std::move(suggestions));
-    tabs_->setTabText(
-        tabs_->indexOf(decisionsPanel_),
-        QStringLiteral("Возможно, это один ученик (%1)").arg(decisionsPanel_->count()));
+    const auto show = [this](Suggested suggested) {
+        decisionsPanel_->showSuggestions(std::move(suggested.pupils),
+                                         std::move(suggested.suggestions));
+        tabs_->setTabText(
+            tabs_->indexOf(decisionsPanel_),
+            QStringLiteral("Возможно, это один ученик (%1)").arg(decisionsPanel_->count()));
+    };
+    if (!beside) {
+        std::vector<quiz::PupilSuggestion> suggestions = quiz::suggestSamePupils(all, decisions_);
+        show({std::move(all), std::move(suggestions)});
+        return;
+    }
+    tabs_->setTabText(tabs_->indexOf(decisionsPanel_),
+                      QStringLiteral("Возможно, это один ученик (ищутся…)"));
+    auto* watcher = new QFutureWatcher<Suggested>(this);
+    connect(watcher, &QFutureWatcher<Suggested>::finished, this,
+            [this, watcher, show, generation = suggesting_] {
+                watcher->deleteLater();
+                if (generation == suggesting_) {
+                    show(watcher->result());
+                }
+            });
+    watcher->setFuture(QtConcurrent::run([all = std::move(all), decisions = decisions_]() mutable {
+        std::vector<quiz::PupilSuggestion> suggestions = quiz::suggestSamePupils(all, decisions);
+        return Suggested{std::move(all), std::move(suggestions)};
+    }));
 }
 
 std::vector<quiz::PupilSummary> ResultsWindow::selectedPupils() const {
@@ -108,7 +141,7 @@ std::vector<quiz::PupilSummary> ResultsWindow::selectedPupils() const {
     for (const QModelIndex& index : pupilTable_->selectionModel()->selectedRows()) {
         const int row = sortedPupils_->mapToSource(index).row();
         if (row >= 0 && row < pupilModel_->rowCount()) {
-            chosen.push_back(pupilModel_->pupils()[static_cast<std::size_t>(row)]);
+            chosen.push_back(pupilModel_->pupil(row));
         }
     }
     return chosen;
@@ -148,7 +181,7 @@ void ResultsWindow::splitSelectedPupil() {
 
 std::vector<quiz::PupilSummary> ResultsWindow::classOf(const quiz::PupilSummary& pupil) const {
     std::vector<quiz::PupilSummary> pupils;
-    for (const quiz::PupilSummary& other : allPupils_) {
+    for (const quiz::PupilSummary& other : pupilModel_->pupils()) {
         if (other.className == pupil.className) {
             pupils.push_back(other);
         }

@@ -282,10 +282,10 @@ class ResultsViewTest : public QObject {
             QVERIFY2(text.contains(part), qPrintable(part + "\n" + text));
         }
         QVERIFY(!text.contains(QStringLiteral("Ким")));
-        // pdfimages lists a heading of two lines, then one line per image: the two charts.
+        // pdfimages lists a heading of two lines, then one line per image: the three charts.
         const QStringList images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file})
                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(images.size(), 2 + 2);
+        QCOMPARE(images.size(), 2 + 3);
         QCOMPARE(snapshot(dir_.path()), before);
     }
 

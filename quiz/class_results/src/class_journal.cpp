@@ -1,12 +1,16 @@
 #include "quiz/class_results/class_journal.h"
 
 #include "journal_sources.h"
+#include "record_line_index.h"
 
 #include <algorithm>
-#include <deque>
+#include <atomic>
+#include <exception>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
-#include <unordered_map>
+#include <thread>
 
 #include "quiz/journal/journal.h"
 #include "quiz/questions/question.h"
@@ -26,13 +30,24 @@ namespace fs = std::filesystem;
 
 // A record read and not yet dated: its dates are read together, once every file is in.
 struct Unsettled {
-    std::deque<std::string> lineTexts;  // of journal.records from firstRecord on
+    // Of journal.records from firstRecord on: each record's line, in the text it was read from.
+    std::vector<std::string_view> lineTexts;
+    // The texts of the files the lines are in, kept while the lines are.
+    std::vector<std::unique_ptr<std::string>> texts;
     std::size_t firstRecord = 0;
     // Where each record line was first read: a line read again from another file is a repeat.
-    std::unordered_map<std::string_view, std::pair<std::size_t, int>> firstRead;
+    RecordLineIndex firstRead;
     bool findRepeats = false;
     bool remember = true;  // false for the last file, which no later one repeats
+    // How far the reading has come, through the bytes of the files.
+    const ReadingProgress* progress = nullptr;
+    std::uintmax_t doneBefore = 0;  // the files read before this one
+    std::uintmax_t fileBytes = 0;   // this one
+    std::uintmax_t total = 0;
 };
+
+// So many lines between two reports of the reading's progress.
+constexpr int kLinesPerReport = 1 << 14;
 
 void readText(const std::string& text, const std::string& source, ClassJournal& journal,
               Unsettled& unsettled);
@@ -79,24 +94,6 @@ std::optional<std::string> journalText(const JournalSource& source, ClassJournal
 // So many lines and not one record: a file that is no journal, named instead of listed.
 constexpr std::size_t kLinesOfNoJournal = 20;
 
-void readSource(const JournalSource& source, ClassJournal& journal, Unsettled& unsettled) {
-    const std::optional<std::string> text = journalText(source, journal);
-    if (!text) {
-        return;
-    }
-    journal.sources.push_back(source.name);
-    const std::size_t firstRecord = journal.records.size();
-    const std::size_t firstOther = journal.others.size();
-    readText(*text, source.name, journal, unsettled);
-    const std::size_t lines = journal.others.size() - firstOther;
-    if (journal.records.size() == firstRecord && lines > kLinesOfNoJournal) {
-        journal.others.resize(firstOther);
-        journal.failures.push_back(
-            {source.name, inQuotes(source.name) + " не прочитан: это не журнал — в нём " +
-                              std::to_string(lines) + " строк и ни одной записи о тесте."});
-    }
-}
-
 // A text file of the archive folder whose name is no archive's: a copy counts none of its
 // records again, any other file is only named.
 void readStray(const JournalSource& source, ClassJournal& journal, Unsettled& unsettled) {
@@ -110,7 +107,7 @@ void readStray(const JournalSource& source, ClassJournal& journal, Unsettled& un
     const bool copy =
         !alone.records.empty() &&
         std::all_of(aloneUnsettled.lineTexts.begin(), aloneUnsettled.lineTexts.end(),
-                    [&](const std::string& line) { return unsettled.firstRead.contains(line); });
+                    [&](std::string_view line) { return unsettled.firstRead.contains(line); });
     if (!copy) {
         journal.failures.push_back(
             {source.name, inQuotes(source.name) +
@@ -120,11 +117,12 @@ void readStray(const JournalSource& source, ClassJournal& journal, Unsettled& un
         return;
     }
     for (std::size_t i = 0; i < alone.records.size(); ++i) {
-        const auto& [file, line] = unsettled.firstRead.at(aloneUnsettled.lineTexts[i]);
+        const RecordLineIndex::Place& first =
+            *unsettled.firstRead.find(aloneUnsettled.lineTexts[i]);
         journal.others.push_back(
-            {source.name, alone.records[i].line, aloneUnsettled.lineTexts[i], false,
-             "повтор: та же запись уже прочитана в " + inQuotes(journal.sources[file]) +
-                 ", строка " + std::to_string(line)});
+            {source.name, alone.records[i].line, std::string(aloneUnsettled.lineTexts[i]), false,
+             "повтор: та же запись уже прочитана в " + inQuotes(journal.sources[first.file]) +
+                 ", строка " + std::to_string(first.line)});
     }
     journal.failures.push_back(
         {source.name, inQuotes(source.name) + " — копия: все " +
@@ -182,17 +180,17 @@ void addRecord(RecordPieces pieces, const std::string& source, int line, std::st
                ClassJournal& journal, Unsettled& unsettled) {
     if (unsettled.findRepeats) {
         const std::size_t file = journal.sources.size() - 1;
-        if (const auto first = unsettled.firstRead.find(text);
-            first != unsettled.firstRead.end() && first->second.first != file) {
+        if (const RecordLineIndex::Place* first = unsettled.firstRead.find(text);
+            first != nullptr && first->file != file) {
             journal.others.push_back({source, line, std::string(text), false,
                                       "повтор: та же запись уже прочитана в " +
-                                          inQuotes(journal.sources[first->second.first]) +
-                                          ", строка " + std::to_string(first->second.second)});
+                                          inQuotes(journal.sources[first->file]) + ", строка " +
+                                          std::to_string(first->line)});
             return;
         }
         unsettled.lineTexts.emplace_back(text);
         if (unsettled.remember) {
-            unsettled.firstRead.emplace(unsettled.lineTexts.back(), std::pair(file, line));
+            unsettled.firstRead.emplace(unsettled.lineTexts.back(), file, line);
         }
     } else {
         unsettled.lineTexts.emplace_back(text);
@@ -259,10 +257,22 @@ void readText(const std::string& text, const std::string& source, ClassJournal& 
     if (unsettled.findRepeats && unsettled.remember) {
         unsettled.firstRead.reserve(unsettled.firstRead.size() + lines.size());
     }
+    if (const std::size_t wanted = journal.records.size() + lines.size();
+        wanted > journal.records.capacity()) {
+        journal.records.reserve(std::max(wanted, 2 * journal.records.capacity()));
+    }
     FieldReader reader(text, source);
+    int reported = 0;
     while (!reader.atEnd()) {
         // The fields of one line, or of several when a quote runs over a line end.
         const int firstLine = reader.line();
+        if (unsettled.progress != nullptr && firstLine - reported >= kLinesPerReport) {
+            reported = firstLine;
+            (*unsettled.progress)(unsettled.doneBefore +
+                                      unsettled.fileBytes * static_cast<std::uintmax_t>(firstLine) /
+                                          std::max<std::size_t>(1, lines.size()),
+                                  unsettled.total);
+        }
         std::vector<Field> fields;
         do {
             fields.push_back(reader.readField());
@@ -304,21 +314,22 @@ void settle(ClassJournal& journal, Unsettled& unsettled) {
     std::vector<DateQuery> queries;
     times.reserve(journal.records.size());
     queries.reserve(journal.records.size());
+    const std::string* lastSource = nullptr;  // records come file by file
+    int lastFile = -1;
     for (const TestRecord& record : journal.records) {
         times.push_back(readTimeText(record.pieces.time));
-        const auto file = fileOf.find(record.source);
-        queries.push_back({record.pieces.date, times.back().twelveHour,
-                           file == fileOf.end() ? -1 : file->second});
+        if (lastSource == nullptr || *lastSource != record.source) {
+            const auto file = fileOf.find(record.source);
+            lastSource = &record.source;
+            lastFile = file == fileOf.end() ? -1 : file->second;
+        }
+        queries.push_back({record.pieces.date, times.back().twelveHour, lastFile});
     }
     const std::vector<DateReading> dates = readDateTexts(queries);
-    std::vector<TestRecord> kept;
-    kept.reserve(journal.records.size());
-    for (std::size_t i = 0; i < journal.records.size(); ++i) {
+    // Kept records close up in place: a million of them are not moved when none goes.
+    std::size_t kept = unsettled.firstRecord;
+    for (std::size_t i = unsettled.firstRecord; i < journal.records.size(); ++i) {
         TestRecord& record = journal.records[i];
-        if (i < unsettled.firstRecord) {
-            kept.push_back(std::move(record));
-            continue;
-        }
         std::string fault;
         if (dates[i].kind != DateReading::Kind::Read) {
             fault = momentFault(true, record.pieces.date,
@@ -330,14 +341,18 @@ void settle(ClassJournal& journal, Unsettled& unsettled) {
         if (fault.empty()) {
             record.date = dates[i].date;
             record.seconds = times[i].seconds;
-            kept.push_back(std::move(record));
+            if (kept != i) {
+                journal.records[kept] = std::move(record);
+            }
+            ++kept;
         } else {
             journal.others.push_back({record.source, record.line,
-                                      std::move(unsettled.lineTexts[i - unsettled.firstRecord]),
+                                      std::string(unsettled.lineTexts[i - unsettled.firstRecord]),
                                       false, fault});
         }
     }
-    journal.records = std::move(kept);
+    journal.records.erase(journal.records.begin() + static_cast<std::ptrdiff_t>(kept),
+                          journal.records.end());
 }
 
 // The other lines in the order of their files and lines, from first on.
@@ -354,6 +369,113 @@ void orderOthers(ClassJournal& journal, std::size_t first) {
                      journal.others.end(),
                      [&](const OtherLine& a, const OtherLine& b) { return place(a) < place(b); });
 }
+
+// One journal file read on its own, beside the others: its records, its other lines and the
+// record lines' texts, before any is compared with the lines of the files before it.
+struct FilePart {
+    bool readable = false;
+    ClassJournal journal;
+    Unsettled unsettled;
+    std::exception_ptr failure;  // thrown while reading, thrown again in the file's turn
+};
+
+void readPart(const JournalSource& source, FilePart& part) {
+    try {
+        std::optional<std::string> text = journalText(source, part.journal);
+        if (!text) {
+            return;
+        }
+        part.readable = true;
+        part.journal.sources.push_back(source.name);
+        // The records' lines stay views into the text: it is kept with them.
+        part.unsettled.texts.push_back(std::make_unique<std::string>(std::move(*text)));
+        readText(*part.unsettled.texts.back(), source.name, part.journal, part.unsettled);
+    } catch (...) {
+        part.failure = std::current_exception();
+    }
+}
+
+// A file read on its own taken into the journal in its turn: a record line read before from
+// another file is a repeat; a file of many lines and no record is no journal.
+void mergePart(const JournalSource& source, FilePart& part, ClassJournal& journal,
+               Unsettled& unsettled) {
+    if (part.failure) {
+        std::rethrow_exception(part.failure);
+    }
+    for (SourceFailure& failure : part.journal.failures) {
+        journal.failures.push_back(std::move(failure));
+    }
+    if (!part.readable) {
+        return;
+    }
+    for (std::unique_ptr<std::string>& text : part.unsettled.texts) {
+        unsettled.texts.push_back(std::move(text));  // where the lines taken in stand
+    }
+    journal.sources.push_back(source.name);
+    const std::size_t file = journal.sources.size() - 1;
+    const std::size_t firstRecord = journal.records.size();
+    const std::size_t firstOther = journal.others.size();
+    for (OtherLine& other : part.journal.others) {
+        journal.others.push_back(std::move(other));
+    }
+    if (unsettled.remember) {
+        unsettled.firstRead.reserve(unsettled.firstRead.size() + part.journal.records.size());
+    }
+    journal.records.reserve(journal.records.size() + part.journal.records.size());
+    for (std::size_t i = 0; i < part.journal.records.size(); ++i) {
+        TestRecord& record = part.journal.records[i];
+        const std::string_view text = part.unsettled.lineTexts[i];
+        if (const RecordLineIndex::Place* first = unsettled.firstRead.find(text);
+            first != nullptr && first->file != file) {
+            journal.others.push_back({source.name, record.line, std::string(text), false,
+                                      "повтор: та же запись уже прочитана в " +
+                                          inQuotes(journal.sources[first->file]) + ", строка " +
+                                          std::to_string(first->line)});
+            continue;
+        }
+        unsettled.lineTexts.push_back(text);
+        if (unsettled.remember) {
+            unsettled.firstRead.emplace(unsettled.lineTexts.back(), file, record.line);
+        }
+        journal.records.push_back(std::move(record));
+    }
+    const std::size_t lines = journal.others.size() - firstOther;
+    if (journal.records.size() == firstRecord && lines > kLinesOfNoJournal) {
+        journal.others.resize(firstOther);
+        journal.failures.push_back(
+            {source.name, inQuotes(source.name) + " не прочитан: это не журнал — в нём " +
+                              std::to_string(lines) + " строк и ни одной записи о тесте."});
+    }
+}
+
+// The reports of files read side by side summed up, never going back.
+class SharedProgress {
+  public:
+    SharedProgress(const ReadingProgress& progress, std::size_t files, std::uintmax_t total)
+        : progress_(progress), done_(files), total_(total) {}
+    void report(std::size_t file, std::uintmax_t done) {
+        if (!progress_) {
+            return;
+        }
+        const std::lock_guard<std::mutex> one(mutex_);
+        done_[file] = done;
+        std::uintmax_t sum = 0;
+        for (const std::uintmax_t part : done_) {
+            sum += part;
+        }
+        if (sum >= reported_) {
+            reported_ = sum;
+            progress_(sum, total_);
+        }
+    }
+
+  private:
+    const ReadingProgress& progress_;
+    std::mutex mutex_;
+    std::vector<std::uintmax_t> done_;
+    std::uintmax_t total_;
+    std::uintmax_t reported_ = 0;
+};
 
 }  // namespace
 
@@ -372,7 +494,7 @@ void readJournalText(const std::string& text, const std::string& source, ClassJo
     orderOthers(journal, firstOther);
 }
 
-ClassJournal readClassJournal(const fs::path& folder) {
+ClassJournal readClassJournal(const fs::path& folder, const ReadingProgress& progress) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
         throw QuizError(ErrorKind::FileNotFound,
@@ -382,15 +504,82 @@ ClassJournal readClassJournal(const fs::path& folder) {
     const JournalSources files = journalSources(folder, journal.failures);
     Unsettled unsettled;
     unsettled.findRepeats = true;
-    std::size_t left = files.archives.size() + files.journal.size();
-    for (const auto* group : {&files.archives, &files.journal}) {
-        for (const JournalSource& source : *group) {
-            unsettled.remember = --left > 0 || !files.strays.empty();
-            readSource(source, journal, unsettled);
+    std::map<const JournalSource*, std::uintmax_t> sizes;
+    if (progress) {
+        unsettled.progress = &progress;
+        for (const auto* group : {&files.archives, &files.journal, &files.strays}) {
+            for (const JournalSource& source : *group) {
+                std::error_code unknown;
+                const std::uintmax_t size = fs::file_size(source.path, unknown);
+                sizes[&source] = unknown ? 0 : size;
+                unsettled.total += sizes[&source];
+            }
         }
     }
+    // Each file read moves the progress on by its size.
+    const auto read = [&](const JournalSource& source, auto how) {
+        unsettled.fileBytes = progress ? sizes[&source] : 0;
+        how(source, journal, unsettled);
+        unsettled.doneBefore += unsettled.fileBytes;
+        if (progress) {
+            progress(unsettled.doneBefore, unsettled.total);
+        }
+    };
+    // The archives and the journal are read side by side, then taken in one by one in their
+    // order, where a line read again is found.
+    std::vector<const JournalSource*> inOrder;
+    for (const auto* group : {&files.archives, &files.journal}) {
+        for (const JournalSource& source : *group) {
+            inOrder.push_back(&source);
+        }
+    }
+    std::vector<FilePart> parts(inOrder.size());
+    std::vector<std::uintmax_t> partSize(inOrder.size(), 0);
+    for (std::size_t i = 0; progress && i < inOrder.size(); ++i) {
+        partSize[i] = sizes[inOrder[i]];
+    }
+    {
+        SharedProgress shared(progress, inOrder.size(), unsettled.total);
+        std::vector<ReadingProgress> partProgress;
+        partProgress.reserve(inOrder.size());  // each part keeps the address of its own
+        for (std::size_t i = 0; i < inOrder.size(); ++i) {
+            partProgress.emplace_back(
+                [&shared, i](std::uintmax_t done, std::uintmax_t) { shared.report(i, done); });
+            if (progress) {
+                parts[i].unsettled.progress = &partProgress.back();
+                parts[i].unsettled.fileBytes = partSize[i];
+                parts[i].unsettled.total = unsettled.total;
+            }
+        }
+        std::atomic<std::size_t> next = 0;
+        const auto work = [&] {
+            for (std::size_t i = next++; i < inOrder.size(); i = next++) {
+                readPart(*inOrder[i], parts[i]);
+                shared.report(i, partSize[i]);
+            }
+        };
+        const std::size_t readers = std::min<std::size_t>(
+            inOrder.size(), std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+        std::vector<std::thread> others;
+        for (std::size_t reader = 1; reader < readers; ++reader) {
+            others.emplace_back(work);
+        }
+        work();
+        for (std::thread& other : others) {
+            other.join();
+        }
+    }
+    for (std::size_t i = 0; i < inOrder.size(); ++i) {
+        unsettled.remember = i + 1 < inOrder.size() || !files.strays.empty();
+        unsettled.doneBefore += partSize[i];
+        mergePart(*inOrder[i], parts[i], journal, unsettled);
+        parts[i] = FilePart();  // its texts are in the journal now
+    }
     for (const JournalSource& source : files.strays) {
-        readStray(source, journal, unsettled);
+        read(source, readStray);
+    }
+    if (progress && unsettled.total == 0) {
+        progress(0, 0);  // nothing to read: done at once
     }
     settle(journal, unsettled);
     orderOthers(journal, 0);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <unordered_map>
+
+#include "quiz/class_results/class_order.h"
 
 namespace quiz {
 
@@ -27,6 +30,19 @@ struct Sums {
     long long right = 0;
     long long gradeSum = 0;
     int graded = 0;
+
+    void add(const Sums& other) {
+        tests += other.tests;
+        questions += other.questions;
+        right += other.right;
+        gradeSum += other.gradeSum;
+        graded += other.graded;
+    }
+};
+
+struct DaySums {
+    CalendarDate date;
+    Sums sums;
 };
 
 }  // namespace
@@ -34,26 +50,73 @@ struct Sums {
 std::vector<ClassPeriods> classAveragesByPeriod(const std::vector<TestRecord>& records,
                                                 const std::vector<PupilSummary>& pupils,
                                                 PeriodKind kind) {
-    std::map<std::string, std::map<CalendarDate, Sums>> byClass;
+    // A million tests are summed day by day in a hash table per class, taken in the order of
+    // the records (read from end to end, not pupil by pupil across them; a few pupil by pupil),
+    // then the few hundred days of each class folded into its weeks or months.
+    using Days = std::unordered_map<long long, DaySums>;
+    std::map<std::string, Days, ClassOrder> byClass;
+    DaySums* day = nullptr;  // tests come by date: many follow one of the same day and class
+    Days* dayClass = nullptr;
+    const auto add = [&](Days* days, const TestRecord& record) {
+        if (!record.date) {
+            return;
+        }
+        if (day == nullptr || dayClass != days || day->date != *record.date) {
+            dayClass = days;
+            day = &(*days)[daysSinceEpoch(*record.date)];
+            day->date = *record.date;
+        }
+        Sums& sums = day->sums;
+        ++sums.tests;
+        sums.questions += record.pieces.given;
+        sums.right += record.pieces.right;
+        if (record.pieces.grade) {
+            sums.gradeSum += *record.pieces.grade;
+            ++sums.graded;
+        }
+    };
+    std::size_t total = 0;
     for (const PupilSummary& pupil : pupils) {
-        std::map<CalendarDate, Sums>& periods = byClass[pupil.className];
-        for (const std::size_t index : pupil.tests) {
-            const TestRecord& record = records[index];
-            if (!record.date) {
-                continue;
+        total += pupil.tests.size();
+    }
+    if (total < std::max<std::size_t>(4096, records.size() / 8)) {
+        for (const PupilSummary& pupil : pupils) {  // a few tests: pupil by pupil
+            Days* days = &byClass[pupil.className];
+            for (const std::size_t index : pupil.tests) {
+                add(days, records[index]);
             }
-            Sums& sums = periods[periodStart(*record.date, kind)];
-            ++sums.tests;
-            sums.questions += record.pieces.given;
-            sums.right += record.pieces.right;
-            if (record.pieces.grade) {
-                sums.gradeSum += *record.pieces.grade;
-                ++sums.graded;
+        }
+    } else {
+        std::vector<Days*> classOf(records.size(), nullptr);
+        for (const PupilSummary& pupil : pupils) {
+            Days* days = &byClass[pupil.className];
+            for (const std::size_t index : pupil.tests) {
+                classOf[index] = days;
+            }
+        }
+        for (std::size_t index = 0; index < records.size(); ++index) {
+            if (classOf[index] != nullptr) {
+                add(classOf[index], records[index]);
             }
         }
     }
     std::vector<ClassPeriods> result;
-    for (const auto& [className, periods] : byClass) {
+    for (const auto& [className, days] : byClass) {
+        std::vector<const DaySums*> ordered;
+        ordered.reserve(days.size());
+        for (const auto& [number, day] : days) {
+            ordered.push_back(&day);
+        }
+        std::sort(ordered.begin(), ordered.end(),
+                  [](const DaySums* a, const DaySums* b) { return a->date < b->date; });
+        std::vector<std::pair<CalendarDate, Sums>> periods;
+        for (const DaySums* day : ordered) {
+            const CalendarDate start = periodStart(day->date, kind);
+            if (periods.empty() || periods.back().first != start) {
+                periods.push_back({start, {}});
+            }
+            periods.back().second.add(day->sums);
+        }
         ClassPeriods entry{className, {}};
         for (const auto& [start, sums] : periods) {
             PeriodAverage average{start, sums.tests, 0, std::nullopt};

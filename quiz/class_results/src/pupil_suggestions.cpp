@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "quiz/class_results/pupil_name.h"
@@ -30,10 +31,48 @@ std::u32string codePointsOf(const std::string& text) {
 
 // The name without its class, in the words' typed order and in alphabetical order.
 struct NameWords {
-    std::string typed;
-    std::string sorted;
+    std::u32string typed;
+    std::u32string sorted;
     std::size_t letters = 0;
 };
+
+// letterDistance over code points: no more than limit apart or limit + 1. Only the band of
+// cells within limit of the diagonal is worked out, the others can only be farther.
+int distanceWithin(const std::u32string& x, const std::u32string& y, int limit) {
+    const auto gap = static_cast<int>(x.size()) - static_cast<int>(y.size());
+    if (gap > limit || -gap > limit) {
+        return limit + 1;
+    }
+    const int far = limit + 1;
+    const auto columns = static_cast<int>(y.size());
+    std::vector<int> row(y.size() + 1, far);
+    for (int j = 0; j <= std::min(columns, limit); ++j) {
+        row[static_cast<std::size_t>(j)] = j;
+    }
+    for (int i = 1; i <= static_cast<int>(x.size()); ++i) {
+        const int from = std::max(1, i - limit);
+        const int to = std::min(columns, i + limit);
+        int diagonal = row[static_cast<std::size_t>(from - 1)];
+        row[static_cast<std::size_t>(from - 1)] = i <= limit && from == 1 ? i : far;
+        int best = row[static_cast<std::size_t>(from - 1)];
+        for (int j = from; j <= to; ++j) {
+            const auto at = static_cast<std::size_t>(j);
+            const int above = row[at];
+            row[at] = std::min(
+                {above + 1, row[at - 1] + 1,
+                 diagonal + (x[static_cast<std::size_t>(i - 1)] == y[at - 1] ? 0 : 1), far});
+            diagonal = above;
+            best = std::min(best, row[at]);
+        }
+        if (to < columns) {
+            row[static_cast<std::size_t>(to + 1)] = far;  // past the band: beyond the limit
+        }
+        if (best > limit) {
+            return far;
+        }
+    }
+    return std::min(row[y.size()], far);
+}
 
 std::string withoutClass(const std::string& key, const std::string& className) {
     if (className.empty() || key.size() <= className.size()) {
@@ -82,13 +121,24 @@ std::vector<PupilSuggestion> suggestSamePupils(const std::vector<PupilSummary>& 
                                                const PupilDecisions& decisions) {
     std::vector<NameWords> names;
     std::map<std::string, std::vector<std::size_t>> ofClass;
-    std::unordered_map<std::string, std::vector<std::size_t>> withClassBySorted;
+    std::unordered_map<std::u32string, std::vector<std::size_t>> withClassBySorted;
     std::unordered_map<std::string, std::size_t> pupilOfName;
     for (std::size_t i = 0; i < pupils.size(); ++i) {
         const PupilSummary& pupil = pupils[i];
-        NameWords words{withoutClass(pupilKey(pupil.name), classOf(pupil.name)),
-                        withoutClass(pupilWordsKey(pupil.name), classOf(pupil.name))};
-        words.letters = codePointsOf(words.sorted).size();
+        const std::string className = classOf(pupil.name);
+        // The sorted words are the key the summary keeps with the name.
+        std::string sortedKey;
+        for (const NameVariant& variant : pupil.variants) {
+            if (variant.name == pupil.name) {
+                sortedKey = variant.key;
+            }
+        }
+        if (sortedKey.empty()) {
+            sortedKey = pupilWordsKey(pupil.name);
+        }
+        NameWords words{codePointsOf(withoutClass(pupilKey(pupil.name), className)),
+                        codePointsOf(withoutClass(sortedKey, className))};
+        words.letters = words.sorted.size();
         if (!pupil.className.empty()) {
             ofClass[pupil.className].push_back(i);
             withClassBySorted[words.sorted].push_back(i);
@@ -114,20 +164,36 @@ std::vector<PupilSuggestion> suggestSamePupils(const std::vector<PupilSummary>& 
         }
     };
     for (const auto& [className, members] : ofClass) {
+        // Names two letters apart differ in length by two at most: each is compared only with
+        // those of about its length, and the pairs found offered in the order of the rows.
+        std::vector<std::size_t> byLength(members.size());
         for (std::size_t m = 0; m < members.size(); ++m) {
-            for (std::size_t n = m + 1; n < members.size(); ++n) {
+            byLength[m] = m;
+        }
+        const auto length = [&](std::size_t m) { return names[members[m]].typed.size(); };
+        std::stable_sort(byLength.begin(), byLength.end(),
+                         [&](std::size_t a, std::size_t b) { return length(a) < length(b); });
+        std::vector<std::tuple<std::size_t, std::size_t, int>> found;
+        for (std::size_t p = 0; p < byLength.size(); ++p) {
+            for (std::size_t q = p + 1;
+                 q < byLength.size() && length(byLength[q]) <= length(byLength[p]) + 2; ++q) {
+                const auto [m, n] = std::minmax(byLength[p], byLength[q]);
                 const NameWords& a = names[members[m]];
                 const NameWords& b = names[members[n]];
-                const int distance = std::min(letterDistance(a.typed, b.typed, 2),
-                                              letterDistance(a.sorted, b.sorted, 2));
+                const int distance = std::min(distanceWithin(a.typed, b.typed, 2),
+                                              distanceWithin(a.sorted, b.sorted, 2));
                 // One letter in four at most: «Ким Ян» and «Ким Ли» stay two pupils.
                 if (distance >= 1 && distance <= 2 &&
                     std::min(a.letters, b.letters) >= 4 * static_cast<std::size_t>(distance)) {
-                    offer(members[m], members[n],
-                          "в одном классе " + className + " имена отличаются на " +
-                              std::to_string(distance) + " " + plural(distance));
+                    found.emplace_back(m, n, distance);
                 }
             }
+        }
+        std::sort(found.begin(), found.end());
+        for (const auto& [m, n, distance] : found) {
+            offer(members[m], members[n],
+                  "в одном классе " + className + " имена отличаются на " +
+                      std::to_string(distance) + " " + plural(distance));
         }
     }
     for (std::size_t i = 0; i < pupils.size(); ++i) {

@@ -1,7 +1,6 @@
 #include "quiz/class_results/pupil_summary.h"
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -14,6 +13,9 @@ struct PupilName {
     std::string key;  // the words of the name, for the filter
     std::string row;  // the row it is counted in
     std::string className;
+    const std::string* typed = nullptr;    // the name exactly as typed
+    mutable std::size_t pupil = kNoPupil;  // the row's place among the pupils, once known
+    static constexpr std::size_t kNoPupil = static_cast<std::size_t>(-1);
 };
 
 // The row of each name: its words, or the name itself where the teacher set it apart, and the
@@ -57,6 +59,7 @@ class NameCache {
                         .emplace(name, PupilName{pupilWordsKey(name),
                                                  rows_.rowOf(rows_.keyOf(name)), classOf(name)})
                         .first;
+            found->second.typed = &found->first;
         }
         return found->second;
     }
@@ -77,55 +80,116 @@ bool earlier(const TestRecord& a, std::size_t ia, const TestRecord& b, std::size
     return ia < ib;
 }
 
-void complete(PupilSummary& pupil, const std::vector<TestRecord>& records, NameCache& names) {
-    std::stable_sort(pupil.tests.begin(), pupil.tests.end(), [&](std::size_t a, std::size_t b) {
-        return earlier(records[a], a, records[b], b);
-    });
-    std::map<std::string, int> counts;
-    std::map<std::string, std::size_t> latest;
+// One name of a row: how many tests were typed with it, and the last of them.
+struct Tally {
+    const PupilName* name = nullptr;
+    int tests = 0;
+    std::size_t latest = 0;  // the place of its last test among the pupil's
+};
+
+// What the sums need of a record, close together: a million records are far apart in memory,
+// and each pupil's tests are taken from all over them.
+struct TestFigures {
+    long long when = -1;  // seconds since 1970 by date and time; -1 without either
+    std::optional<CalendarDate> date;
+    std::int16_t given = 0;
+    std::int16_t right = 0;
+    std::optional<std::int16_t> grade;
+};
+
+TestFigures figuresOf(const TestRecord& record) {
+    TestFigures figures{-1, record.date, record.pieces.given, record.pieces.right,
+                        record.pieces.grade};
+    if (record.date && record.seconds && *record.seconds >= 0 && *record.seconds < 86400) {
+        figures.when = daysSinceEpoch(*record.date) * 86400 + *record.seconds;
+    }
+    return figures;
+}
+
+void sortTests(std::vector<std::size_t>& tests, const std::vector<TestRecord>& records,
+               const std::vector<TestFigures>& figures) {
+    // Dated and timed tests, read in their order as a journal keeps them, need no sort; the
+    // order is the same either way.
+    const bool timed = std::all_of(tests.begin(), tests.end(),
+                                   [&](std::size_t index) { return figures[index].when >= 0; });
+    const bool sorted =
+        timed && std::is_sorted(tests.begin(), tests.end(), [&](std::size_t a, std::size_t b) {
+            return figures[a].when != figures[b].when ? figures[a].when < figures[b].when : a < b;
+        });
+    if (!timed) {
+        std::stable_sort(tests.begin(), tests.end(), [&](std::size_t a, std::size_t b) {
+            return earlier(records[a], a, records[b], b);
+        });
+    } else if (!sorted) {  // the same order, by the figures at hand
+        std::sort(tests.begin(), tests.end(), [&](std::size_t a, std::size_t b) {
+            return figures[a].when != figures[b].when ? figures[a].when < figures[b].when : a < b;
+        });
+    }
+}
+
+// figures and nameOf: of each record counted, by its place among the records.
+void complete(PupilSummary& pupil, const std::vector<TestRecord>& records,
+              const std::vector<TestFigures>& figures,
+              const std::vector<const PupilName*>& nameOf) {
+    sortTests(pupil.tests, records, figures);
+    std::vector<Tally> tallies;
+    std::vector<std::pair<int, int>> givenAndRight;
+    givenAndRight.reserve(pupil.tests.size());
+    std::size_t last = 0;  // the tally of the test before: a pupil mostly types one way
     std::size_t seen = 0;
     int graded = 0;
     int gradeSum = 0;
     for (const std::size_t index : pupil.tests) {
-        const TestRecord& record = records[index];
-        pupil.questions += record.pieces.given;
-        pupil.right += record.pieces.right;
-        if (record.pieces.grade) {
+        const TestFigures& test = figures[index];
+        pupil.questions += test.given;
+        pupil.right += test.right;
+        givenAndRight.emplace_back(test.given, test.right);
+        if (test.grade) {
             ++graded;
-            gradeSum += *record.pieces.grade;
-            pupil.lastGrade = *record.pieces.grade;
+            gradeSum += *test.grade;
+            pupil.lastGrade = *test.grade;
         }
-        if (record.date) {
-            if (!pupil.firstDate || *record.date < *pupil.firstDate) {
-                pupil.firstDate = record.date;
+        if (test.date) {
+            if (!pupil.firstDate || *test.date < *pupil.firstDate) {
+                pupil.firstDate = test.date;
             }
-            if (!pupil.lastDate || *pupil.lastDate < *record.date) {
-                pupil.lastDate = record.date;
+            if (!pupil.lastDate || *pupil.lastDate < *test.date) {
+                pupil.lastDate = test.date;
             }
         }
-        ++counts[record.pieces.name];
-        latest[record.pieces.name] = seen++;
+        const PupilName* name = nameOf[index];
+        if (last >= tallies.size() || tallies[last].name != name) {
+            last = 0;
+            while (last < tallies.size() && tallies[last].name != name) {
+                ++last;
+            }
+            if (last == tallies.size()) {
+                tallies.push_back({name});
+            }
+        }
+        ++tallies[last].tests;
+        tallies[last].latest = seen++;
     }
     pupil.shareRight = pupil.questions > 0 ? double(pupil.right) / pupil.questions : 0;
-    pupil.trend = shareTrend(pupil.tests, records);
+    pupil.trend = shareTrend(givenAndRight);
     pupil.averageGrade = graded > 0 ? double(gradeSum) / graded : 0;
-    for (const auto& [name, tests] : counts) {
-        pupil.variants.push_back({name, tests});
-    }
-    std::stable_sort(pupil.variants.begin(), pupil.variants.end(),
-                     [](const NameVariant& a, const NameVariant& b) { return a.tests > b.tests; });
-    pupil.name = pupil.variants.front().name;
-    for (const NameVariant& variant : pupil.variants) {
-        if (variant.tests == pupil.variants.front().tests &&
-            latest[variant.name] > latest[pupil.name]) {
-            pupil.name = variant.name;
+    // Most often typed first; names typed as often in the order of their texts.
+    std::sort(tallies.begin(), tallies.end(), [](const Tally& a, const Tally& b) {
+        return a.tests != b.tests ? a.tests > b.tests : *a.name->typed < *b.name->typed;
+    });
+    // The name shown: typed most often, the latest of those on a tie.
+    const Tally* shown = &tallies.front();
+    for (const Tally& tally : tallies) {
+        pupil.variants.push_back({*tally.name->typed, tally.tests, tally.name->key});
+        if (tally.tests == shown->tests && tally.latest > shown->latest) {
+            shown = &tally;
         }
     }
+    pupil.name = *shown->name->typed;
     // The class of the name typed most often with one: a merged row without a class takes it.
-    pupil.className = names.of(pupil.name).className;
-    for (auto variant = pupil.variants.begin();
-         pupil.className.empty() && variant != pupil.variants.end(); ++variant) {
-        pupil.className = names.of(variant->name).className;
+    pupil.className = shown->name->className;
+    for (auto tally = tallies.begin(); pupil.className.empty() && tally != tallies.end(); ++tally) {
+        pupil.className = tally->name->className;
     }
 }
 
@@ -161,21 +225,28 @@ std::vector<PupilSummary> summarisePupils(const std::vector<TestRecord>& records
     std::unordered_map<std::string, std::size_t> pupilOfKey;
     std::vector<PupilSummary> pupils;
     std::vector<bool> wantedPupil;
+    std::vector<const PupilName*> nameOf(records.size());
+    std::vector<TestFigures> figures(records.size());
     for (std::size_t index = 0; index < records.size(); ++index) {
         const PupilName& name = names.of(records[index].pieces.name);
         if (!withinDates(records[index], filter)) {
             continue;
         }
-        auto [found, added] = pupilOfKey.emplace(name.row, pupils.size());
-        if (added) {
-            pupils.push_back({});
-            pupils.back().key = name.row;
-            wantedPupil.push_back(false);
+        nameOf[index] = &name;
+        figures[index] = figuresOf(records[index]);
+        if (name.pupil == PupilName::kNoPupil) {
+            auto [found, added] = pupilOfKey.try_emplace(name.row, pupils.size());
+            if (added) {
+                pupils.push_back({});
+                pupils.back().key = name.row;
+                wantedPupil.push_back(false);
+            }
+            name.pupil = found->second;
         }
-        pupils[found->second].tests.push_back(index);
+        pupils[name.pupil].tests.push_back(index);
         // A row is shown whole when any of its names is wanted.
-        if (!wantedPupil[found->second] && holdsEveryWord(name.key, wanted)) {
-            wantedPupil[found->second] = true;
+        if (!wantedPupil[name.pupil] && holdsEveryWord(name.key, wanted)) {
+            wantedPupil[name.pupil] = true;
         }
     }
     // A listed pupil's row shows the list's spelling; one without a test in the dates is shown
@@ -199,7 +270,7 @@ std::vector<PupilSummary> summarisePupils(const std::vector<TestRecord>& records
     for (std::size_t i = 0; i < pupils.size(); ++i) {
         if (wantedPupil[i] && pupils[i].tests.size() >= filter.minTests) {
             if (!pupils[i].tests.empty()) {
-                complete(pupils[i], records, names);
+                complete(pupils[i], records, figures, nameOf);
             }
             if (!listedName[i].empty()) {
                 pupils[i].name = listedName[i];
@@ -213,11 +284,12 @@ std::vector<PupilSummary> summarisePupils(const std::vector<TestRecord>& records
     return shown;
 }
 
-std::vector<PupilSummary> pickPupils(const std::vector<PupilSummary>& all,
-                                     const RecordFilter& filter) {
+std::vector<std::size_t> pickPupilRows(const std::vector<PupilSummary>& all,
+                                       const RecordFilter& filter) {
     const std::string wanted = pupilKey(filter.text);
-    std::vector<PupilSummary> picked;
-    for (const PupilSummary& pupil : all) {
+    std::vector<std::size_t> picked;
+    for (std::size_t row = 0; row < all.size(); ++row) {
+        const PupilSummary& pupil = all[row];
         if (pupil.tests.size() < filter.minTests) {
             continue;
         }
@@ -225,11 +297,21 @@ std::vector<PupilSummary> pickPupils(const std::vector<PupilSummary>& all,
                      (pupil.variants.empty() && holdsEveryWord(pupilWordsKey(pupil.name), wanted));
         for (auto variant = pupil.variants.begin(); !shown && variant != pupil.variants.end();
              ++variant) {
-            shown = holdsEveryWord(pupilWordsKey(variant->name), wanted);
+            shown = holdsEveryWord(
+                variant->key.empty() ? pupilWordsKey(variant->name) : variant->key, wanted);
         }
         if (shown) {
-            picked.push_back(pupil);
+            picked.push_back(row);
         }
+    }
+    return picked;
+}
+
+std::vector<PupilSummary> pickPupils(const std::vector<PupilSummary>& all,
+                                     const RecordFilter& filter) {
+    std::vector<PupilSummary> picked;
+    for (const std::size_t row : pickPupilRows(all, filter)) {
+        picked.push_back(all[row]);
     }
     return picked;
 }

@@ -5,33 +5,41 @@
 namespace quiz {
 namespace {
 
-double percentRight(std::vector<std::size_t>::const_iterator from,
-                    std::vector<std::size_t>::const_iterator to,
-                    const std::vector<TestRecord>& records) {
+double percentRight(std::vector<std::pair<int, int>>::const_iterator from,
+                    std::vector<std::pair<int, int>>::const_iterator to) {
     int given = 0;
     int right = 0;
     for (auto test = from; test != to; ++test) {
-        given += records[*test].pieces.given;
-        right += records[*test].pieces.right;
+        given += test->first;
+        right += test->second;
     }
     return given > 0 ? 100.0 * right / given : 0;
 }
 
 }  // namespace
 
-std::optional<ShareTrend> shareTrend(const std::vector<std::size_t>& tests,
-                                     const std::vector<TestRecord>& records) {
-    if (tests.size() < kTrendMinimumTests) {
+std::optional<ShareTrend> shareTrend(const std::vector<std::pair<int, int>>& givenAndRight) {
+    if (givenAndRight.size() < kTrendMinimumTests) {
         return std::nullopt;
     }
-    const std::size_t recent = std::max<std::size_t>(2, tests.size() / 3);
-    const auto split = tests.end() - static_cast<std::ptrdiff_t>(recent);
+    const std::size_t recent = std::max<std::size_t>(2, givenAndRight.size() / 3);
+    const auto split = givenAndRight.end() - static_cast<std::ptrdiff_t>(recent);
     ShareTrend trend;
-    trend.earlier = percentRight(tests.begin(), split, records);
-    trend.recent = percentRight(split, tests.end(), records);
+    trend.earlier = percentRight(givenAndRight.begin(), split);
+    trend.recent = percentRight(split, givenAndRight.end());
     trend.change = trend.recent - trend.earlier;
     trend.falling = trend.change <= -kFallingPoints;
     return trend;
+}
+
+std::optional<ShareTrend> shareTrend(const std::vector<std::size_t>& tests,
+                                     const std::vector<TestRecord>& records) {
+    std::vector<std::pair<int, int>> givenAndRight;
+    givenAndRight.reserve(tests.size());
+    for (const std::size_t test : tests) {
+        givenAndRight.emplace_back(records[test].pieces.given, records[test].pieces.right);
+    }
+    return shareTrend(givenAndRight);
 }
 
 }  // namespace quiz

@@ -237,14 +237,22 @@ OrderScore scoreOf(DateOrder order, const std::vector<std::size_t>& members,
     std::set<int> years;
     std::optional<CalendarDate> previous;
     int previousFile = -1;
+    const DateShape* lastShape = nullptr;  // the dates of one day follow each other
+    std::optional<CalendarDate> date;
     for (const std::size_t index : members) {
         twelveHour += queries[index].twelveHourTime ? 1 : 0;
-        const auto date = dateIn(*shapes[index], order);
+        const bool again = shapes[index] == lastShape;
+        if (!again) {
+            lastShape = shapes[index];
+            date = dateIn(*lastShape, order);
+        }
         if (!date) {
             continue;
         }
         ++valid;
-        years.insert(date->year);
+        if (!again) {
+            years.insert(date->year);
+        }
         if (previous && previousFile == queries[index].file && *previous <= *date) {
             ++inTurn;
         }
@@ -342,19 +350,30 @@ std::vector<DateReading> readDateTexts(const std::vector<DateQuery>& queries) {
     std::unordered_map<std::string_view, std::size_t> shapeOfText;
     std::vector<const DateShape*> shapeOf(queries.size(), nullptr);
     std::map<std::string, std::vector<std::size_t>> alike;
+    std::vector<std::size_t> shapeAt(queries.size());
+    // Of each shape, the members alike, looked up once; a record's date mostly is the one
+    // before it, which needs no look-up at all.
+    std::vector<std::vector<std::size_t>*> alikeOfShape;
     for (std::size_t i = 0; i < queries.size(); ++i) {
-        auto [known, added] = shapeOfText.emplace(queries[i].text, shapes.size());
-        if (added) {
+        if (i > 0 && queries[i].text == queries[i - 1].text) {
+            shapeAt[i] = shapeAt[i - 1];
+        } else if (const auto known = shapeOfText.find(queries[i].text);
+                   known != shapeOfText.end()) {
+            shapeAt[i] = known->second;
+        } else {
+            shapeAt[i] = shapes.size();
+            shapeOfText.emplace(queries[i].text, shapes.size());
             auto shape = dateShape(queries[i].text);
             shapes.push_back(shape ? std::move(*shape) : DateShape{});
+            alikeOfShape.push_back(shapes.back().orders.empty() ? nullptr
+                                                                : &alike[shapes.back().key]);
         }
-        const DateShape& shape = shapes[known->second];
-        if (!shape.orders.empty()) {
-            alike[shape.key].push_back(i);
+        if (alikeOfShape[shapeAt[i]] != nullptr) {
+            alikeOfShape[shapeAt[i]]->push_back(i);
         }
     }
     for (std::size_t i = 0; i < queries.size(); ++i) {
-        shapeOf[i] = &shapes[shapeOfText.at(queries[i].text)];
+        shapeOf[i] = &shapes[shapeAt[i]];
     }
     for (const auto& [key, members] : alike) {
         const std::vector<DateOrder>& orders = shapeOf[members.front()]->orders;
@@ -367,8 +386,14 @@ std::vector<DateReading> readDateTexts(const std::vector<DateQuery>& queries) {
                 bestScore = score;
             }
         }
+        const DateShape* lastShape = nullptr;
+        std::optional<CalendarDate> date;
         for (const std::size_t index : members) {
-            if (const auto date = dateIn(*shapeOf[index], best)) {
+            if (shapeOf[index] != lastShape) {
+                lastShape = shapeOf[index];
+                date = dateIn(*lastShape, best);
+            }
+            if (date) {
                 readings[index] = {DateReading::Kind::Read, *date};
             } else {
                 readings[index].kind = DateReading::Kind::Impossible;

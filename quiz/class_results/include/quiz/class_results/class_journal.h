@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,11 +49,16 @@ struct ClassJournal {
     std::vector<SourceFailure> failures;
 };
 
+// How far a reading has come: bytes of the files read so far, of all of them. Called now and
+// then on the reading's thread, done never going back, last with done == total.
+using ReadingProgress = std::function<void(std::uintmax_t done, std::uintmax_t total)>;
+
 // Reads the journal «Результаты.txt» of folder and every archive in its «Архив журнала» (each
 // Windows-1251 or UTF-8), archives first in the order of their names' dates. A missing journal
 // or archive folder is no failure; a folder that does not exist throws QuizError FileNotFound.
 // Only reads.
-ClassJournal readClassJournal(const std::filesystem::path& folder);
+ClassJournal readClassJournal(const std::filesystem::path& folder,
+                              const ReadingProgress& progress = {});
 
 // Reads the entries of one text (UTF-8) as from a file named source, adding to journal.
 void readJournalText(const std::string& text, const std::string& source, ClassJournal& journal);

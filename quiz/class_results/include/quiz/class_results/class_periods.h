@@ -26,8 +26,8 @@ struct ClassPeriods {
 };
 
 // The tests of the pupils shown grouped by class and by week or month: one entry per class in
-// the order of the class names, the pupils without a class last. Tests without a date are left
-// out.
+// the order of the classes (ClassOrder: 9А before 10А), the pupils without a class last. Tests
+// without a date are left out.
 std::vector<ClassPeriods> classAveragesByPeriod(const std::vector<TestRecord>& records,
                                                 const std::vector<PupilSummary>& pupils,
                                                 PeriodKind kind);

@@ -25,6 +25,7 @@ struct RecordFilter {
 struct NameVariant {
     std::string name;  // exactly as typed
     int tests = 0;
+    std::string key;  // pupilWordsKey of the name, which the text filter looks in
 };
 
 // One pupil: the tests of every name that pupilKey makes the same.
@@ -56,5 +57,8 @@ std::vector<PupilSummary> summarisePupils(const std::vector<TestRecord>& records
 // keep, as summarisePupils with them gives them: a keystroke in the filter needs no new sum.
 std::vector<PupilSummary> pickPupils(const std::vector<PupilSummary>& all,
                                      const RecordFilter& filter);
+// The same rows as indices into all, in its order.
+std::vector<std::size_t> pickPupilRows(const std::vector<PupilSummary>& all,
+                                       const RecordFilter& filter);
 
 }  // namespace quiz

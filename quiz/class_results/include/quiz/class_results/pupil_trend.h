@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "quiz/class_results/class_journal.h"
@@ -22,5 +23,7 @@ inline constexpr double kFallingPoints = 10;
 // tests: indices into records, oldest first.
 std::optional<ShareTrend> shareTrend(const std::vector<std::size_t>& tests,
                                      const std::vector<TestRecord>& records);
+// The same from each test's questions and right answers, oldest first.
+std::optional<ShareTrend> shareTrend(const std::vector<std::pair<int, int>>& givenAndRight);
 
 }  // namespace quiz
