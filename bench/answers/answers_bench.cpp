@@ -8,11 +8,11 @@
 #include <fstream>
 
 #include "journal_lines.h"
-#include "questions_tab.h"
 #include "quiz/class_results/class_answers.h"
 #include "quiz/class_results/question_statistics.h"
 #include "quiz/journal/answer_log.h"
-#include "results_window.h"
+#include "results/questions_tab.h"
+#include "results/results_window.h"
 #include "temp_folder.h"
 
 namespace {

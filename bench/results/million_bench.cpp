@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "offscreen_benchmarks.h"
-#include "results_window.h"
+#include "results/results_window.h"
 #include "school_folder.h"
 #include "temp_folder.h"
 

@@ -12,7 +12,7 @@
 #include "class_folder.h"
 #include "quiz/class_results/class_journal.h"
 #include "quiz/class_results/pupil_summary.h"
-#include "results_window.h"
+#include "results/results_window.h"
 #include "temp_folder.h"
 
 namespace {

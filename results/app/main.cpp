@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "qt_bridge/qt_path.h"
-#include "results_window.h"
+#include "results/results_window.h"
 #include "window/russian_qt_texts.h"
 
 int main(int argc, char* argv[]) {

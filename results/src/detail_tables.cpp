@@ -6,9 +6,9 @@
 #include <QStringList>
 #include <QTableWidget>
 
-#include "pupil_table_model.h"
 #include "qt_bridge/qt_text.h"
 #include "quiz/text/text_codec.h"
+#include "results/pupil_table_model.h"
 
 namespace testolet::results {
 namespace {

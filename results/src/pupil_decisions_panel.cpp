@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "detail_tables.h"
-#include "pupil_table_model.h"
 #include "qt_bridge/qt_text.h"
+#include "results/pupil_table_model.h"
 
 namespace testolet::results {
 namespace {

@@ -1,4 +1,4 @@
-#include "pupil_table_model.h"
+#include "results/pupil_table_model.h"
 
 #include <QCollator>
 #include <QColor>

@@ -1,10 +1,10 @@
-#include "question_table_model.h"
+#include "results/question_table_model.h"
 
 #include <QBrush>
 #include <QColor>
 
-#include "pupil_table_model.h"
 #include "qt_bridge/qt_text.h"
+#include "results/pupil_table_model.h"
 
 namespace testolet::results {
 

@@ -1,4 +1,4 @@
-#include "questions_tab.h"
+#include "results/questions_tab.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -22,13 +22,13 @@
 #include "qt_bridge/qt_path.h"
 #include "qt_bridge/qt_text.h"
 #include "question_pictures.h"
-#include "question_table_model.h"
 #include "quiz/class_results/practice_set.h"
 #include "quiz/class_results/question_statistics.h"
 #include "quiz/class_results/results_csv.h"
 #include "quiz/storage/text_file.h"
 #include "quiz/text/error.h"
 #include "quiz/text/file_path.h"
+#include "results/question_table_model.h"
 
 namespace testolet::results {
 namespace {

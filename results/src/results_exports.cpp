@@ -25,7 +25,7 @@
 #include "quiz/text/error.h"
 #include "quiz/text/file_path.h"
 #include "quiz/text/text_codec.h"
-#include "results_window.h"
+#include "results/results_window.h"
 #include "table_printing.h"
 
 namespace testolet::results {

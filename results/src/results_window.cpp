@@ -1,4 +1,4 @@
-#include "results_window.h"
+#include "results/results_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,13 +21,13 @@
 #include "detail_tables.h"
 #include "grade_charts.h"
 #include "pupil_decisions_panel.h"
-#include "pupil_table_model.h"
 #include "qt_bridge/qt_path.h"
 #include "qt_bridge/qt_text.h"
-#include "questions_tab.h"
 #include "quiz/class_results/pupil_suggestions.h"
 #include "quiz/text/error.h"
 #include "quiz/text/file_path.h"
+#include "results/pupil_table_model.h"
+#include "results/questions_tab.h"
 #include "wrong_answers_table.h"
 
 namespace testolet::results {

@@ -13,14 +13,14 @@
 #include <algorithm>
 
 #include "pupil_decisions_panel.h"
-#include "pupil_table_model.h"
 #include "qt_bridge/qt_path.h"
 #include "qt_bridge/qt_text.h"
 #include "quiz/class_results/class_list.h"
 #include "quiz/class_results/pupil_suggestions.h"
 #include "quiz/text/error.h"
 #include "quiz/text/file_path.h"
-#include "results_window.h"
+#include "results/pupil_table_model.h"
+#include "results/results_window.h"
 
 namespace testolet::results {
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <memory>
 
-#include "results_window.h"
+#include "results/results_window.h"
 
 namespace testolet::results {
 

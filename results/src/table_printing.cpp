@@ -5,8 +5,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
-#include "pupil_table_model.h"
 #include "qt_bridge/qt_text.h"
+#include "results/pupil_table_model.h"
 
 namespace testolet::results {
 

@@ -5,10 +5,10 @@
 #include <QTableWidget>
 
 #include "detail_tables.h"
-#include "pupil_table_model.h"
 #include "qt_bridge/qt_text.h"
 #include "quiz/class_results/class_answers.h"
 #include "quiz/class_results/question_statistics.h"
+#include "results/pupil_table_model.h"
 
 namespace testolet::results {
 

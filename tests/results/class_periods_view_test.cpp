@@ -13,7 +13,7 @@
 #include "qt_bridge/qt_path.h"
 #include "quiz/journal/journal.h"
 #include "quiz/text/text_codec.h"
-#include "results_window.h"
+#include "results/results_window.h"
 
 namespace fs = std::filesystem;
 using testolet::results::ResultsWindow;

@@ -16,7 +16,7 @@
 
 #include "qt_bridge/qt_path.h"
 #include "quiz/journal/journal.h"
-#include "results_window.h"
+#include "results/results_window.h"
 
 namespace fs = std::filesystem;
 using testolet::results::ResultsWindow;

@@ -15,7 +15,7 @@
 #include "quiz/class_results/pupil_decisions.h"
 #include "quiz/journal/journal.h"
 #include "quiz/text/text_codec.h"
-#include "results_window.h"
+#include "results/results_window.h"
 
 namespace fs = std::filesystem;
 using testolet::results::ResultsWindow;

@@ -18,12 +18,12 @@
 #include <map>
 
 #include "qt_bridge/qt_path.h"
-#include "question_table_model.h"
-#include "questions_tab.h"
 #include "quiz/journal/answer_log.h"
 #include "quiz/questions/question_file_writer.h"
 #include "quiz/session/quiz.h"
-#include "results_window.h"
+#include "results/question_table_model.h"
+#include "results/questions_tab.h"
+#include "results/results_window.h"
 
 namespace fs = std::filesystem;
 using testolet::results::QuestionsTab;

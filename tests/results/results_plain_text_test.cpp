@@ -27,7 +27,7 @@
 #include "plain_text_check.h"
 #include "qt_bridge/qt_path.h"
 #include "quiz/class_results/class_journal.h"
-#include "results_window.h"
+#include "results/results_window.h"
 #include "window/russian_qt_texts.h"
 
 namespace fs = std::filesystem;

@@ -22,11 +22,11 @@
 #include <fstream>
 #include <map>
 
-#include "pupil_table_model.h"
 #include "qt_bridge/qt_path.h"
 #include "quiz/class_results/class_journal.h"
 #include "quiz/text/text_codec.h"
-#include "results_window.h"
+#include "results/pupil_table_model.h"
+#include "results/results_window.h"
 
 namespace fs = std::filesystem;
 using testolet::results::ResultsWindow;

@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "pupil_table_model.h"
 #include "qt_bridge/qt_path.h"
 #include "quiz/journal/journal.h"
 #include "quiz/text/text_codec.h"
-#include "results_window.h"
+#include "results/pupil_table_model.h"
+#include "results/results_window.h"
 
 namespace fs = std::filesystem;
 using testolet::results::PupilTableModel;
