@@ -57,7 +57,7 @@ const std::filesystem::path& yearFolder() {
 
 void appendGradedTest(benchmark::State& state) {
     testolet::testing::TempFolder folder("testolet-bench-graded");
-    bench::writeJournal(folder.path(), 100);
+    testolet::bench::writeJournal(folder.path(), 100);
     writeLog(folder.path(), static_cast<int>(state.range(0)));
     std::vector<quiz::AnsweredQuestion> answers;
     for (int place = 1; place <= kAnswersPerTest; ++place) {
@@ -75,7 +75,7 @@ void appendGradedTest(benchmark::State& state) {
 // flushed. The few appends of a run leave the log's size all but what it was.
 void appendAnswersByLog(benchmark::State& state) {
     testolet::testing::TempFolder folder("testolet-bench-log-growth");
-    bench::writeJournal(folder.path(), 100);
+    testolet::bench::writeJournal(folder.path(), 100);
     const auto logged = static_cast<int>(state.range(0));
     writeLog(folder.path(), logged);
     std::vector<quiz::AnsweredQuestion> answers;

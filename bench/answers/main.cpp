@@ -1,7 +1,7 @@
 #include "offscreen_benchmarks.h"
 
 int main(int argc, char** argv) {
-    return bench::runOffscreenBenchmarks(
+    return testolet::bench::runOffscreenBenchmarks(
         argc, argv, "The answer log: the write at «Оценка» and the tab «Вопросы»",
         "ratio: median / goal. The append writes one journal entry and 10 answer lines under the\n"
         "lock, each file flushed, beside a log of 100 or of 1 000 000 answers. The tab figure "

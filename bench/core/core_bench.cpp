@@ -15,7 +15,7 @@ constexpr int kJournalLines = 10000;
 
 void loadQuestionFile(benchmark::State& state) {
     testolet::testing::TempFolder folder("testolet-bench-load");
-    bench::writeQuestionFile(folder.path(), kQuestions, "Вопрос 1.png");
+    testolet::bench::writeQuestionFile(folder.path(), kQuestions, "Вопрос 1.png");
     testolet::testing::ScriptedDialogs dialogs;
     dialogs.preFilledWhenOutOfReplies = true;
     for (auto _ : state) {
@@ -26,7 +26,7 @@ void loadQuestionFile(benchmark::State& state) {
 
 void shuffleOrder(benchmark::State& state) {
     testolet::testing::TempFolder folder("testolet-bench-shuffle");
-    bench::writeQuestionFile(folder.path(), kQuestions, "Вопрос 1.png");
+    testolet::bench::writeQuestionFile(folder.path(), kQuestions, "Вопрос 1.png");
     testolet::testing::ScriptedDialogs dialogs;
     dialogs.preFilledWhenOutOfReplies = true;
     quiz::Quiz quiz(dialogs, folder.path());
@@ -39,7 +39,7 @@ void shuffleOrder(benchmark::State& state) {
 
 void readJournal(benchmark::State& state) {
     testolet::testing::TempFolder folder("testolet-bench-journal");
-    bench::writeJournal(folder.path(), kJournalLines);
+    testolet::bench::writeJournal(folder.path(), kJournalLines);
     testolet::testing::ScriptedDialogs dialogs;
     dialogs.preFilledWhenOutOfReplies = true;
     quiz::Quiz quiz(dialogs, folder.path());
@@ -54,7 +54,7 @@ void readJournal(benchmark::State& state) {
 // million lines costs what one of a hundred does.
 void appendJournal(benchmark::State& state) {
     testolet::testing::TempFolder folder("testolet-bench-append");
-    bench::writeJournalAtOnce(folder.path(), static_cast<int>(state.range(0)));
+    testolet::bench::writeJournalAtOnce(folder.path(), static_cast<int>(state.range(0)));
     testolet::testing::ScriptedDialogs dialogs;
     quiz::Quiz quiz(dialogs, folder.path());
     const std::string line =

@@ -1,5 +1,6 @@
 #include "benchmark_summary.h"
 
 int main(int argc, char** argv) {
-    return bench::runBenchmarks(argc, argv, "The quiz core alone (medians; no goal of its own)");
+    return testolet::bench::runBenchmarks(argc, argv,
+                                          "The quiz core alone (medians; no goal of its own)");
 }

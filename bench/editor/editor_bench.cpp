@@ -167,7 +167,7 @@ BENCHMARK(buildHundredQuestions)->UseManualTime()->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::runOffscreenBenchmarks(
+    return testolet::bench::runOffscreenBenchmarks(
         argc, argv, "The set editor",
         "previewAfterKeystroke: one letter typed into a full typed question with a figure, to the\n"
         "repainted preview (goal: one frame at 60 Hz); ...WithFormulas: the same question with\n"

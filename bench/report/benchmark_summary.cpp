@@ -10,7 +10,7 @@
 #include "figure_table.h"
 #include "growth_table.h"
 
-namespace bench {
+namespace testolet::bench {
 namespace {
 
 constexpr const char* kGoalCounter = "goal_ms";
@@ -116,4 +116,4 @@ int runBenchmarks(int argc, char** argv, const std::string& title, const std::st
     return reporter.failed().empty() ? 0 : 1;
 }
 
-}  // namespace bench
+}  // namespace testolet::bench

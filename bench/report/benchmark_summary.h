@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace bench {
+namespace testolet::bench {
 
 // Runs the registered Google Benchmarks with their usual console output, then prints the
 // median of each as a figure against its goal. A benchmark states its goal in milliseconds
@@ -10,4 +10,4 @@ namespace bench {
 // below the table.
 int runBenchmarks(int argc, char** argv, const std::string& title, const std::string& legend = "");
 
-}  // namespace bench
+}  // namespace testolet::bench

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace bench {
+namespace testolet::bench {
 namespace {
 
 // Characters on screen, counting each UTF-8 sequence once.
@@ -85,4 +85,4 @@ void printFigures(const std::string& title, const std::vector<Figure>& figures,
     std::fflush(stdout);
 }
 
-}  // namespace bench
+}  // namespace testolet::bench

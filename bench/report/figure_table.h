@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace testolet::bench {
 
 // One measured figure with the goal it is held against.
 struct Figure {
@@ -26,4 +26,4 @@ void printFigures(const std::string& title, const std::vector<Figure>& figures,
 // Whether a figure meets its goal; a figure without a goal always does.
 bool meetsGoal(const Figure& figure);
 
-}  // namespace bench
+}  // namespace testolet::bench

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace bench {
+namespace testolet::bench {
 namespace {
 
 std::string number(double value) {
@@ -63,4 +63,4 @@ void printGrowth(const std::vector<Growth>& growths) {
     }
 }
 
-}  // namespace bench
+}  // namespace testolet::bench

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace testolet::bench {
 
 // One case of a cost measured along one dimension of the data.
 struct GrowthCase {
@@ -24,4 +24,4 @@ struct Growth {
 // with a goal has it beside its cost, met or not.
 void printGrowth(const std::vector<Growth>& growths);
 
-}  // namespace bench
+}  // namespace testolet::bench

@@ -4,7 +4,7 @@
 
 #include "benchmark_summary.h"
 
-namespace bench {
+namespace testolet::bench {
 
 int runOffscreenBenchmarks(int argc, char** argv, const std::string& title,
                            const std::string& legend) {
@@ -15,4 +15,4 @@ int runOffscreenBenchmarks(int argc, char** argv, const std::string& title,
     return runBenchmarks(argc, argv, title, legend);
 }
 
-}  // namespace bench
+}  // namespace testolet::bench

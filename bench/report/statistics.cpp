@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace bench {
+namespace testolet::bench {
 
 double median(std::vector<double> values) {
     if (values.empty()) {
@@ -13,4 +13,4 @@ double median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-}  // namespace bench
+}  // namespace testolet::bench

@@ -34,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 // Times what one handler costs: the action and the frame it leads to.
 class HandlerTimer {
   public:
-    HandlerTimer(benchmark::State& state, bench::TrainerSession& session)
+    HandlerTimer(benchmark::State& state, testolet::bench::TrainerSession& session)
         : state_(state), session_(session), paintsBefore_(session.paintEvents()) {}
 
     // Up to the end of the frame the action causes; with frameOnly, not a moment longer, where
@@ -68,14 +68,14 @@ class HandlerTimer {
 
   private:
     benchmark::State& state_;
-    bench::TrainerSession& session_;
+    testolet::bench::TrainerSession& session_;
     long paintsBefore_;
     double handlerSeconds_ = 0;
 };
 
 // Brings the session to a shown question awaiting its answer, starting a new test after the
 // last one.
-void askNextQuestion(bench::TrainerSession& session) {
+void askNextQuestion(testolet::bench::TrainerSession& session) {
     if (session.gradeIsNext()) {
         session.press(controls::nextButton);
         session.press(controls::newTestButton);
@@ -86,7 +86,7 @@ void askNextQuestion(bench::TrainerSession& session) {
 }
 
 void registration(benchmark::State& state) {
-    bench::TrainerSession session(bench::questionFolder(kDemoPicture));
+    testolet::bench::TrainerSession session(testolet::bench::questionFolder(kDemoPicture));
     HandlerTimer timer(state, session);
     for (auto _ : state) {
         session.openWindow();
@@ -107,9 +107,9 @@ double decodeSeconds(const QString& path) {
 // picture to be decoded ahead, as it is on any real reading; the first question of a test too
 // is decoded ahead, from «Регистрация» on.
 void nextQuestion(benchmark::State& state, QSize picture) {
-    const auto folder = bench::sharedQuestionFolder(picture);
-    const QString picturePath = testolet::qtPath(folder->path() / bench::kPictureFile);
-    bench::TrainerSession session(folder);
+    const auto folder = testolet::bench::sharedQuestionFolder(picture);
+    const QString picturePath = testolet::qtPath(folder->path() / testolet::bench::kPictureFile);
+    testolet::bench::TrainerSession session(folder);
     session.openWindow();
     session.press(controls::registerButton);
     session.settle();
@@ -147,8 +147,8 @@ void nextQuestionByPixels(benchmark::State& state) {
 
 // The decode alone, which the window does ahead, off the thread that draws.
 void decodeByPixels(benchmark::State& state) {
-    const auto folder = bench::sharedQuestionFolder(pictureOf(state.range(0)));
-    const QString path = testolet::qtPath(folder->path() / bench::kPictureFile);
+    const auto folder = testolet::bench::sharedQuestionFolder(pictureOf(state.range(0)));
+    const QString path = testolet::qtPath(folder->path() / testolet::bench::kPictureFile);
     for (auto _ : state) {
         state.SetIterationTime(decodeSeconds(path));
     }
@@ -157,7 +157,8 @@ void decodeByPixels(benchmark::State& state) {
 
 void registrationByQuestions(benchmark::State& state) {
     const auto questions = static_cast<int>(state.range(0));
-    bench::TrainerSession session(bench::sharedQuestionFolder(kDemoPicture, 0, questions));
+    testolet::bench::TrainerSession session(
+        testolet::bench::sharedQuestionFolder(kDemoPicture, 0, questions));
     HandlerTimer timer(state, session);
     for (auto _ : state) {
         session.openWindow();
@@ -170,7 +171,8 @@ void registrationByQuestions(benchmark::State& state) {
 // The window built on the set, its question file read, shown and drawn.
 void openWindowByQuestions(benchmark::State& state) {
     const auto questions = static_cast<int>(state.range(0));
-    bench::TrainerSession session(bench::sharedQuestionFolder(kDemoPicture, 0, questions));
+    testolet::bench::TrainerSession session(
+        testolet::bench::sharedQuestionFolder(kDemoPicture, 0, questions));
     for (auto _ : state) {
         const auto start = Clock::now();
         session.openWindow();
@@ -180,7 +182,7 @@ void openWindowByQuestions(benchmark::State& state) {
 }
 
 void answerClick(benchmark::State& state) {
-    bench::TrainerSession session(bench::questionFolder(kDemoPicture));
+    testolet::bench::TrainerSession session(testolet::bench::questionFolder(kDemoPicture));
     session.openWindow();
     session.press(controls::registerButton);
     HandlerTimer timer(state, session);
@@ -194,7 +196,7 @@ void answerClick(benchmark::State& state) {
 }
 
 void hover(benchmark::State& state) {
-    bench::TrainerSession session(bench::questionFolder(kDemoPicture));
+    testolet::bench::TrainerSession session(testolet::bench::questionFolder(kDemoPicture));
     session.openWindow();
     session.press(controls::registerButton);
     askNextQuestion(session);
@@ -212,7 +214,8 @@ void hover(benchmark::State& state) {
 // test, starting from journalLines entries.
 void grading(benchmark::State& state, bool growth) {
     const auto lines = static_cast<int>(state.range(0));
-    bench::TrainerSession session(bench::sharedQuestionFolder(kDemoPicture, lines));
+    testolet::bench::TrainerSession session(
+        testolet::bench::sharedQuestionFolder(kDemoPicture, lines));
     session.openWindow();
     session.dialogs().replies = {"1"};  // tests of one question
     session.press(controls::registerButton);
@@ -234,7 +237,8 @@ void grading(benchmark::State& state, bool growth) {
 
 void openResults(benchmark::State& state, bool growth) {
     const auto lines = static_cast<int>(state.range(0));
-    bench::TrainerSession session(bench::sharedQuestionFolder(kDemoPicture, lines));
+    testolet::bench::TrainerSession session(
+        testolet::bench::sharedQuestionFolder(kDemoPicture, lines));
     session.openWindow();
     HandlerTimer timer(state, session);
     for (auto _ : state) {
@@ -253,7 +257,8 @@ void openResults(benchmark::State& state, bool growth) {
 // answering meanwhile: the list holds one block a line and the empty one after the last.
 void openResultsFilled(benchmark::State& state) {
     const auto lines = static_cast<int>(state.range(0));
-    bench::TrainerSession session(bench::sharedQuestionFolder(kDemoPicture, lines));
+    testolet::bench::TrainerSession session(
+        testolet::bench::sharedQuestionFolder(kDemoPicture, lines));
     session.openWindow();
     const auto* list = session.window().findChild<QPlainTextEdit*>(controls::resultsText);
     HandlerTimer timer(state, session);

@@ -44,9 +44,9 @@ class StallMeter {
 };
 
 void gradingUnderAHeldLock(benchmark::State& state) {
-    const auto folder = bench::questionFolder(kDemoPicture, 100);
-    const bench::TempFolder home("Данные ученика");
-    bench::TrainerSession session(folder, quiz::pathIn(home.path(), "Ожидают записи"));
+    const auto folder = testolet::bench::questionFolder(kDemoPicture, 100);
+    const testolet::bench::TempFolder home("Данные ученика");
+    testolet::bench::TrainerSession session(folder, quiz::pathIn(home.path(), "Ожидают записи"));
     const auto journal = quiz::pathIn(folder->path(), quiz::kJournalFileName);
     session.openWindow();
     session.dialogs().replies = {"1"};  // tests of one question

@@ -9,7 +9,7 @@
 #include "question_picture.h"
 #include "question_set.h"
 
-namespace bench {
+namespace testolet::bench {
 
 std::shared_ptr<TempFolder> questionFolder(QSize picture, int journalLines, int questions) {
     auto folder = std::make_shared<TempFolder>("testolet-bench-window");
@@ -30,4 +30,4 @@ std::shared_ptr<TempFolder> sharedQuestionFolder(QSize picture, int journalLines
     return folder;
 }
 
-}  // namespace bench
+}  // namespace testolet::bench

@@ -6,7 +6,7 @@
 
 #include "temp_folder.h"
 
-namespace bench {
+namespace testolet::bench {
 
 using testolet::testing::TempFolder;
 
@@ -22,4 +22,4 @@ std::shared_ptr<TempFolder> questionFolder(QSize picture, int journalLines = 0,
 std::shared_ptr<TempFolder> sharedQuestionFolder(QSize picture, int journalLines = 0,
                                                  int questions = 100);
 
-}  // namespace bench
+}  // namespace testolet::bench

@@ -6,7 +6,7 @@
 #include <QRandomGenerator>
 #include <stdexcept>
 
-namespace bench {
+namespace testolet::bench {
 namespace {
 
 void addGrain(QImage& image) {
@@ -59,4 +59,4 @@ qint64 writeQuestionPicture(const QString& path, QSize size) {
     return QFileInfo(path).size();
 }
 
-}  // namespace bench
+}  // namespace testolet::bench

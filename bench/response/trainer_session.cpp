@@ -13,7 +13,7 @@
 
 namespace controls = testolet::controls;
 
-namespace bench {
+namespace testolet::bench {
 
 class PaintCounter final : public QObject {
   public:
@@ -117,4 +117,4 @@ long TrainerSession::paintEvents() const {
     return paints_->count;
 }
 
-}  // namespace bench
+}  // namespace testolet::bench

@@ -13,7 +13,7 @@ namespace testolet {
 class TrainerWindow;
 }
 
-namespace bench {
+namespace testolet::bench {
 
 using testolet::testing::ScriptedDialogs;
 using testolet::testing::TempFolder;
@@ -60,4 +60,4 @@ class TrainerSession {
     std::unique_ptr<class PaintCounter> paints_;
 };
 
-}  // namespace bench
+}  // namespace testolet::bench

@@ -9,7 +9,7 @@
 #include "quiz/session/grading.h"
 #include "quiz/text/text_codec.h"
 
-namespace bench {
+namespace testolet::bench {
 namespace {
 
 const std::array<const char*, 10> kSurnames = {"Иванов",  "Петрова",  "Сидоров", "Орлова",
@@ -71,4 +71,4 @@ void writeClassFolder(const std::filesystem::path& folder, int results) {
     }
 }
 
-}  // namespace bench
+}  // namespace testolet::bench

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace bench {
+namespace testolet::bench {
 
 // Writes a set folder's results as a school year leaves them: a journal and three archives of
 // «Архив журнала», results in all, 400 pupils typing their names in a few ways, each file
@@ -10,4 +10,4 @@ namespace bench {
 // archive are Windows-1251, the others UTF-8.
 void writeClassFolder(const std::filesystem::path& folder, int results);
 
-}  // namespace bench
+}  // namespace testolet::bench

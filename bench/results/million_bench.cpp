@@ -22,7 +22,7 @@ constexpr double kKeystrokeGoalMs = 100;
 
 const std::filesystem::path& classFolder() {
     static testolet::testing::TempFolder folder("testolet-bench-million");
-    static const bool written = (bench::writeSchoolFolder(folder.path(), kResults), true);
+    static const bool written = (testolet::bench::writeSchoolFolder(folder.path(), kResults), true);
     (void)written;
     return folder.path();
 }
@@ -133,7 +133,7 @@ BENCHMARK(clearFilter)
     ->Iterations(5);
 
 int main(int argc, char** argv) {
-    return bench::runOffscreenBenchmarks(
+    return testolet::bench::runOffscreenBenchmarks(
         argc, argv, "The teacher's results window on a million results",
         "ratio: median / goal. pupils: rows left by the last keystroke. The folder is a school\n"
         "of 840 pupils over four years, names typed as pupils type them, slips of a letter too.");

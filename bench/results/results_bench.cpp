@@ -26,7 +26,7 @@ const std::filesystem::path& classFolder(int results = kResults) {
     auto& folder = written[results];
     if (!folder) {
         folder = std::make_unique<testolet::testing::TempFolder>("testolet-bench-results");
-        bench::writeClassFolder(folder->path(), results);
+        testolet::bench::writeClassFolder(folder->path(), results);
     }
     return folder->path();
 }

@@ -11,7 +11,7 @@
 #include "quiz/text/calendar_date.h"
 #include "quiz/text/text_codec.h"
 
-namespace bench {
+namespace testolet::bench {
 namespace {
 
 const std::array<const char*, 40> kSurnames = {
@@ -216,4 +216,4 @@ void writeSchoolFolder(const std::filesystem::path& folder, int results) {
     }
 }
 
-}  // namespace bench
+}  // namespace testolet::bench

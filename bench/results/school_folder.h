@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace bench {
+namespace testolet::bench {
 
 // Writes a set folder's results as a whole school leaves them over years: 840 pupils of the
 // classes 5А to 11Г with common Russian names (some pupils share one), each typing the name
@@ -12,4 +12,4 @@ namespace bench {
 // Windows-1251, each beginning with the empty entry of a clearing, a hand edit now and then.
 void writeSchoolFolder(const std::filesystem::path& folder, int results);
 
-}  // namespace bench
+}  // namespace testolet::bench

@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    bench::quitAfterFirstFrame(application);
+    testolet::bench::quitAfterFirstFrame(application);
     QWidget window;
     window.setFixedSize(724, 538);
     window.show();

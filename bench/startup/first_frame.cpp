@@ -10,7 +10,7 @@
 
 #include "monotonic_clock.h"
 
-namespace bench {
+namespace testolet::bench {
 namespace {
 
 class FirstFrameWatch final : public QObject {
@@ -44,4 +44,4 @@ void quitAfterFirstFrame(QApplication& application) {
     application.installEventFilter(new FirstFrameWatch(&application));
 }
 
-}  // namespace bench
+}  // namespace testolet::bench

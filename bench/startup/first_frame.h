@@ -2,7 +2,7 @@
 
 class QApplication;
 
-namespace bench {
+namespace testolet::bench {
 
 // Ends the application once its first window has shown its first frame. The watch sees every
 // event of the application; at the first Paint event of a window the rest of that frame is
@@ -11,4 +11,4 @@ namespace bench {
 // the process that started this one can tell how long the window took to appear.
 void quitAfterFirstFrame(QApplication& application);
 
-}  // namespace bench
+}  // namespace testolet::bench

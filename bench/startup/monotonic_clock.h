@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-namespace bench {
+namespace testolet::bench {
 
 // One clock for the runner and the programs it starts, so their readings can be subtracted.
 inline long long monotonicNanoseconds() {
@@ -11,4 +11,4 @@ inline long long monotonicNanoseconds() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-}  // namespace bench
+}  // namespace testolet::bench

@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace bench {
+namespace testolet::bench {
 namespace {
 
 bool startsWith(const char* entry, const char* prefix) {
@@ -114,4 +114,4 @@ std::optional<ProcessRun> runOnce(const std::filesystem::path& program,
     return run;
 }
 
-}  // namespace bench
+}  // namespace testolet::bench

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace testolet::bench {
 
 // What one whole run of a program cost.
 struct ProcessRun {
@@ -20,4 +20,4 @@ struct ProcessRun {
 std::optional<ProcessRun> runOnce(const std::filesystem::path& program,
                                   const std::filesystem::path& folder);
 
-}  // namespace bench
+}  // namespace testolet::bench

@@ -58,21 +58,21 @@ struct Series {
     std::vector<double> whole;
     std::vector<double> peak;
 
-    void add(const bench::ProcessRun& run) {
+    void add(const testolet::bench::ProcessRun& run) {
         firstFrame.push_back(run.firstFrameMs);
         whole.push_back(run.wholeMs);
         peak.push_back(run.peakResidentMiB);
     }
 };
 
-bench::Figure versus(const std::string& name, const std::string& unit,
-                     const std::vector<double>& measured, const std::vector<double>& baseline,
-                     std::optional<double> goal) {
-    bench::Figure figure;
+testolet::bench::Figure versus(const std::string& name, const std::string& unit,
+                               const std::vector<double>& measured,
+                               const std::vector<double>& baseline, std::optional<double> goal) {
+    testolet::bench::Figure figure;
     figure.name = name;
     figure.unit = unit;
-    figure.value = bench::median(measured);
-    figure.baseline = bench::median(baseline);
+    figure.value = testolet::bench::median(measured);
+    figure.baseline = testolet::bench::median(baseline);
     figure.limit = goal;
     figure.limitIsRatio = goal.has_value();
     return figure;
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         for (std::size_t turn = 0; turn < series.size(); ++turn) {
             const auto first = static_cast<std::size_t>(round + options.warmups);
             Series& next = series[(first + turn) % series.size()];
-            const auto run = bench::runOnce(next.program, options.folder);
+            const auto run = testolet::bench::runOnce(next.program, options.folder);
             if (!run) {
                 return 1;
             }
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     }
     const Series& bare = series[0];
     const Series& trainer = series[1];
-    std::vector<bench::Figure> figures = {
+    std::vector<testolet::bench::Figure> figures = {
         versus("start-up to the first frame", "ms", trainer.firstFrame, bare.firstFrame,
                kStartupGoal),
         versus("peak resident memory", "MiB", trainer.peak, bare.peak, kMemoryGoal),
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
         "Start-up, the trainer on the demo set against the bare window (" +
         std::to_string(options.rounds) +
         " whole-process runs of each, taking turns, offscreen; baseline: the bare window)";
-    bench::printFigures(
+    testolet::bench::printFigures(
         title, figures,
         "ratio: median / the bare window's median (in the last two rows: / one line of text's).\n"
         "Start-up: from spawning the process to the end of its window's first painted frame.\n"

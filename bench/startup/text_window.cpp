@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    bench::quitAfterFirstFrame(application);
+    testolet::bench::quitAfterFirstFrame(application);
     QWidget window;
     window.setFixedSize(724, 538);
     QLabel title(QString::fromUtf8("Физика: механика, молекулярная физика, электродинамика"),

@@ -7,6 +7,6 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    bench::quitAfterFirstFrame(application);
+    testolet::bench::quitAfterFirstFrame(application);
     return testolet::startTrainer(QApplication::arguments());
 }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace testolet::bench {
 namespace {
 
 constexpr int kDistinctLines = 100;
@@ -96,4 +96,4 @@ void writeJournalAtOnce(const std::filesystem::path& folder, int lineCount) {
     quiz::appendJournalEntry(path, recordOf(lineCount - 1));
 }
 
-}  // namespace bench
+}  // namespace testolet::bench

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace bench {
+namespace testolet::bench {
 
 // Writes a results journal of lineCount record lines, as graded tests leave them, into folder.
 void writeJournal(const std::filesystem::path& folder, int lineCount);
@@ -10,4 +10,4 @@ void writeJournal(const std::filesystem::path& folder, int lineCount);
 // million lines.
 void writeJournalAtOnce(const std::filesystem::path& folder, int lineCount);
 
-}  // namespace bench
+}  // namespace testolet::bench

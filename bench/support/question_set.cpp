@@ -6,7 +6,7 @@
 #include "quiz/questions/question_file.h"
 #include "quiz/text/text_codec.h"
 
-namespace bench {
+namespace testolet::bench {
 
 void writeQuestionFile(const std::filesystem::path& folder, int count,
                        const std::string& pictureFile) {
@@ -22,4 +22,4 @@ void writeQuestionFile(const std::filesystem::path& folder, int count,
     }
 }
 
-}  // namespace bench
+}  // namespace testolet::bench
