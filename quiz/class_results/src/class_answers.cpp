@@ -37,18 +37,6 @@ void readSource(const fs::path& path, const std::string& source, ClassAnswers& i
     }
 }
 
-bool holdsEveryWord(const std::string& key, const std::string& wanted) {
-    std::size_t start = 0;
-    while (start < wanted.size()) {
-        const std::size_t end = std::min(wanted.find(' ', start), wanted.size());
-        if (key.find(wanted.substr(start, end - start)) == std::string::npos) {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
-
 // pupilKey is worth computing once per name typed, not once per answer.
 class KeyCache {
   public:

@@ -311,4 +311,16 @@ std::string pupilWordsKey(std::string_view name) {
     return key;
 }
 
+bool holdsEveryWord(const std::string& key, const std::string& wanted) {
+    std::size_t start = 0;
+    while (start < wanted.size()) {
+        const std::size_t end = std::min(wanted.find(' ', start), wanted.size());
+        if (key.find(wanted.substr(start, end - start)) == std::string::npos) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace quiz

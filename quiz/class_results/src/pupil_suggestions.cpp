@@ -65,7 +65,7 @@ int distanceWithin(const std::u32string& x, const std::u32string& y, int limit) 
             best = std::min(best, row[at]);
         }
         if (to < columns) {
-            row[static_cast<std::size_t>(to + 1)] = far;  // past the band: beyond the limit
+            row[static_cast<std::size_t>(to) + 1] = far;  // past the band: beyond the limit
         }
         if (best > limit) {
             return far;
@@ -163,7 +163,10 @@ std::vector<PupilSuggestion> suggestSamePupils(const std::vector<PupilSummary>& 
             suggestions.push_back({pair.first, pair.second, std::move(reason)});
         }
     };
-    for (const auto& [className, members] : ofClass) {
+    for (const auto& classMembers : ofClass) {
+        // Named, not bound: a lambda below uses it, which clang does not allow of a binding.
+        const std::string& className = classMembers.first;
+        const auto& members = classMembers.second;
         // Names two letters apart differ in length by two at most: each is compared only with
         // those of about its length, and the pairs found offered in the order of the rows.
         std::vector<std::size_t> byLength(members.size());

@@ -193,19 +193,6 @@ void complete(PupilSummary& pupil, const std::vector<TestRecord>& records,
     }
 }
 
-// «иванов 11а» finds «иванов петр 11а»: each word of the wanted text somewhere in the key.
-bool holdsEveryWord(const std::string& key, const std::string& wanted) {
-    std::size_t start = 0;
-    while (start < wanted.size()) {
-        const std::size_t end = std::min(wanted.find(' ', start), wanted.size());
-        if (key.find(wanted.substr(start, end - start)) == std::string::npos) {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
-
 bool withinDates(const TestRecord& record, const RecordFilter& filter) {
     if (!filter.from && !filter.to) {
         return true;

@@ -21,4 +21,7 @@ std::string pupilWordsKey(std::string_view name);
 // letter, after the spelling differences above are evened out; empty when there is none.
 std::string classOf(std::string_view name);
 
+// Whether each word of wanted stands somewhere in key: «иванов 11а» finds «иванов петр 11а».
+bool holdsEveryWord(const std::string& key, const std::string& wanted);
+
 }  // namespace quiz
