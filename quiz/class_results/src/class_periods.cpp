@@ -45,28 +45,23 @@ struct DaySums {
     Sums sums;
 };
 
-}  // namespace
+using Days = std::unordered_map<long long, DaySums>;
+using DaysByClass = std::map<std::string, Days, ClassOrder>;
 
-std::vector<ClassPeriods> classAveragesByPeriod(const std::vector<TestRecord>& records,
-                                                const std::vector<PupilSummary>& pupils,
-                                                PeriodKind kind) {
-    // A million tests are summed day by day in a hash table per class, taken in the order of
-    // the records (read from end to end, not pupil by pupil across them; a few pupil by pupil),
-    // then the few hundred days of each class folded into its weeks or months.
-    using Days = std::unordered_map<long long, DaySums>;
-    std::map<std::string, Days, ClassOrder> byClass;
-    DaySums* day = nullptr;  // tests come by date: many follow one of the same day and class
-    Days* dayClass = nullptr;
-    const auto add = [&](Days* days, const TestRecord& record) {
+// Adds tests into the days of their class. Tests come by date: many follow one of the same
+// day and class, whose sums are kept at hand.
+class DayTally {
+  public:
+    void add(Days& days, const TestRecord& record) {
         if (!record.date) {
             return;
         }
-        if (day == nullptr || dayClass != days || day->date != *record.date) {
-            dayClass = days;
-            day = &(*days)[daysSinceEpoch(*record.date)];
-            day->date = *record.date;
+        if (day_ == nullptr || days_ != &days || day_->date != *record.date) {
+            days_ = &days;
+            day_ = &days[daysSinceEpoch(*record.date)];
+            day_->date = *record.date;
         }
-        Sums& sums = day->sums;
+        Sums& sums = day_->sums;
         ++sums.tests;
         sums.questions += record.pieces.given;
         sums.right += record.pieces.right;
@@ -74,60 +69,86 @@ std::vector<ClassPeriods> classAveragesByPeriod(const std::vector<TestRecord>& r
             sums.gradeSum += *record.pieces.grade;
             ++sums.graded;
         }
-    };
+    }
+
+  private:
+    DaySums* day_ = nullptr;
+    Days* days_ = nullptr;
+};
+
+// A million tests are summed day by day in a hash table per class, taken in the order of the
+// records (read from end to end, not pupil by pupil across them); a few, pupil by pupil.
+DaysByClass daysByClass(const std::vector<TestRecord>& records,
+                        const std::vector<PupilSummary>& pupils) {
+    DaysByClass byClass;
+    DayTally tally;
     std::size_t total = 0;
     for (const PupilSummary& pupil : pupils) {
         total += pupil.tests.size();
     }
     if (total < std::max<std::size_t>(4096, records.size() / 8)) {
-        for (const PupilSummary& pupil : pupils) {  // a few tests: pupil by pupil
-            Days* days = &byClass[pupil.className];
-            for (const std::size_t index : pupil.tests) {
-                add(days, records[index]);
-            }
-        }
-    } else {
-        std::vector<Days*> classOf(records.size(), nullptr);
         for (const PupilSummary& pupil : pupils) {
-            Days* days = &byClass[pupil.className];
+            Days& days = byClass[pupil.className];
             for (const std::size_t index : pupil.tests) {
-                classOf[index] = days;
+                tally.add(days, records[index]);
             }
         }
-        for (std::size_t index = 0; index < records.size(); ++index) {
-            if (classOf[index] != nullptr) {
-                add(classOf[index], records[index]);
-            }
+        return byClass;
+    }
+    std::vector<Days*> classOf(records.size(), nullptr);
+    for (const PupilSummary& pupil : pupils) {
+        Days* days = &byClass[pupil.className];
+        for (const std::size_t index : pupil.tests) {
+            classOf[index] = days;
         }
     }
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        if (classOf[index] != nullptr) {
+            tally.add(*classOf[index], records[index]);
+        }
+    }
+    return byClass;
+}
+
+// The few hundred days of a class folded into its weeks or months, oldest first.
+std::vector<PeriodAverage> periodsOf(const Days& days, PeriodKind kind) {
+    std::vector<const DaySums*> ordered;
+    ordered.reserve(days.size());
+    for (const auto& [number, day] : days) {
+        ordered.push_back(&day);
+    }
+    std::sort(ordered.begin(), ordered.end(),
+              [](const DaySums* a, const DaySums* b) { return a->date < b->date; });
+    std::vector<std::pair<CalendarDate, Sums>> periods;
+    for (const DaySums* day : ordered) {
+        const CalendarDate start = periodStart(day->date, kind);
+        if (periods.empty() || periods.back().first != start) {
+            periods.push_back({start, {}});
+        }
+        periods.back().second.add(day->sums);
+    }
+    std::vector<PeriodAverage> averages;
+    for (const auto& [start, sums] : periods) {
+        PeriodAverage average{start, sums.tests, 0, std::nullopt};
+        if (sums.questions > 0) {
+            average.shareRight = static_cast<double>(sums.right) / sums.questions;
+        }
+        if (sums.graded > 0) {
+            average.averageGrade = static_cast<double>(sums.gradeSum) / sums.graded;
+        }
+        averages.push_back(average);
+    }
+    return averages;
+}
+
+}  // namespace
+
+std::vector<ClassPeriods> classAveragesByPeriod(const std::vector<TestRecord>& records,
+                                                const std::vector<PupilSummary>& pupils,
+                                                PeriodKind kind) {
     std::vector<ClassPeriods> result;
-    for (const auto& [className, days] : byClass) {
-        std::vector<const DaySums*> ordered;
-        ordered.reserve(days.size());
-        for (const auto& [number, day] : days) {
-            ordered.push_back(&day);
-        }
-        std::sort(ordered.begin(), ordered.end(),
-                  [](const DaySums* a, const DaySums* b) { return a->date < b->date; });
-        std::vector<std::pair<CalendarDate, Sums>> periods;
-        for (const DaySums* day : ordered) {
-            const CalendarDate start = periodStart(day->date, kind);
-            if (periods.empty() || periods.back().first != start) {
-                periods.push_back({start, {}});
-            }
-            periods.back().second.add(day->sums);
-        }
-        ClassPeriods entry{className, {}};
-        for (const auto& [start, sums] : periods) {
-            PeriodAverage average{start, sums.tests, 0, std::nullopt};
-            if (sums.questions > 0) {
-                average.shareRight = static_cast<double>(sums.right) / sums.questions;
-            }
-            if (sums.graded > 0) {
-                average.averageGrade = static_cast<double>(sums.gradeSum) / sums.graded;
-            }
-            entry.periods.push_back(average);
-        }
+    for (const auto& [className, days] : daysByClass(records, pupils)) {
+        ClassPeriods entry{className, periodsOf(days, kind)};
         if (!entry.periods.empty()) {
             result.push_back(std::move(entry));
         }

@@ -117,34 +117,33 @@ int letterDistance(const std::string& a, const std::string& b, int limit) {
     return std::min(row[y.size()], limit + 1);
 }
 
-std::vector<PupilSuggestion> suggestSamePupils(const std::vector<PupilSummary>& pupils,
-                                               const PupilDecisions& decisions) {
-    std::vector<NameWords> names;
-    std::map<std::string, std::vector<std::size_t>> ofClass;
-    std::unordered_map<std::u32string, std::vector<std::size_t>> withClassBySorted;
+namespace {
+
+// The name of a row without its class, as typed and with its words sorted (the key the summary
+// keeps with the name).
+NameWords nameWordsOf(const PupilSummary& pupil) {
+    const std::string className = classOf(pupil.name);
+    std::string sortedKey;
+    for (const NameVariant& variant : pupil.variants) {
+        if (variant.name == pupil.name) {
+            sortedKey = variant.key;
+        }
+    }
+    if (sortedKey.empty()) {
+        sortedKey = pupilWordsKey(pupil.name);
+    }
+    NameWords words{codePointsOf(withoutClass(pupilKey(pupil.name), className)),
+                    codePointsOf(withoutClass(sortedKey, className))};
+    words.letters = words.sorted.size();
+    return words;
+}
+
+// The pairs of rows the teacher said are different pupils.
+std::set<std::pair<std::size_t, std::size_t>> turnedDownPairs(
+    const std::vector<PupilSummary>& pupils, const PupilDecisions& decisions) {
     std::unordered_map<std::string, std::size_t> pupilOfName;
     for (std::size_t i = 0; i < pupils.size(); ++i) {
-        const PupilSummary& pupil = pupils[i];
-        const std::string className = classOf(pupil.name);
-        // The sorted words are the key the summary keeps with the name.
-        std::string sortedKey;
-        for (const NameVariant& variant : pupil.variants) {
-            if (variant.name == pupil.name) {
-                sortedKey = variant.key;
-            }
-        }
-        if (sortedKey.empty()) {
-            sortedKey = pupilWordsKey(pupil.name);
-        }
-        NameWords words{codePointsOf(withoutClass(pupilKey(pupil.name), className)),
-                        codePointsOf(withoutClass(sortedKey, className))};
-        words.letters = words.sorted.size();
-        if (!pupil.className.empty()) {
-            ofClass[pupil.className].push_back(i);
-            withClassBySorted[words.sorted].push_back(i);
-        }
-        names.push_back(std::move(words));
-        for (const NameVariant& variant : pupil.variants) {
+        for (const NameVariant& variant : pupils[i].variants) {
             pupilOfName.emplace(variant.name, i);
         }
     }
@@ -156,6 +155,56 @@ std::vector<PupilSuggestion> suggestSamePupils(const std::vector<PupilSummary>& 
             turnedDown.insert(std::minmax(first->second, second->second));
         }
     }
+    return turnedDown;
+}
+
+// The members of one class whose names are one or two letters apart, as places in members with
+// the distance, in the order of the rows. Names two letters apart differ in length by two at
+// most: each is compared only with those of about its length.
+std::vector<std::tuple<std::size_t, std::size_t, int>> nearNames(
+    const std::vector<std::size_t>& members, const std::vector<NameWords>& names) {
+    std::vector<std::size_t> byLength(members.size());
+    for (std::size_t m = 0; m < members.size(); ++m) {
+        byLength[m] = m;
+    }
+    const auto length = [&](std::size_t m) { return names[members[m]].typed.size(); };
+    std::stable_sort(byLength.begin(), byLength.end(),
+                     [&](std::size_t a, std::size_t b) { return length(a) < length(b); });
+    std::vector<std::tuple<std::size_t, std::size_t, int>> found;
+    for (std::size_t p = 0; p < byLength.size(); ++p) {
+        for (std::size_t q = p + 1;
+             q < byLength.size() && length(byLength[q]) <= length(byLength[p]) + 2; ++q) {
+            const auto [m, n] = std::minmax(byLength[p], byLength[q]);
+            const NameWords& a = names[members[m]];
+            const NameWords& b = names[members[n]];
+            const int distance = std::min(distanceWithin(a.typed, b.typed, 2),
+                                          distanceWithin(a.sorted, b.sorted, 2));
+            // One letter in four at most: «Ким Ян» and «Ким Ли» stay two pupils.
+            if (distance >= 1 && distance <= 2 &&
+                std::min(a.letters, b.letters) >= 4 * static_cast<std::size_t>(distance)) {
+                found.emplace_back(m, n, distance);
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+}  // namespace
+
+std::vector<PupilSuggestion> suggestSamePupils(const std::vector<PupilSummary>& pupils,
+                                               const PupilDecisions& decisions) {
+    std::vector<NameWords> names;
+    std::map<std::string, std::vector<std::size_t>> ofClass;
+    std::unordered_map<std::u32string, std::vector<std::size_t>> withClassBySorted;
+    for (std::size_t i = 0; i < pupils.size(); ++i) {
+        names.push_back(nameWordsOf(pupils[i]));
+        if (!pupils[i].className.empty()) {
+            ofClass[pupils[i].className].push_back(i);
+            withClassBySorted[names.back().sorted].push_back(i);
+        }
+    }
+    const auto turnedDown = turnedDownPairs(pupils, decisions);
     std::vector<PupilSuggestion> suggestions;
     const auto offer = [&](std::size_t a, std::size_t b, std::string reason) {
         const auto pair = std::minmax(a, b);
@@ -163,47 +212,16 @@ std::vector<PupilSuggestion> suggestSamePupils(const std::vector<PupilSummary>& 
             suggestions.push_back({pair.first, pair.second, std::move(reason)});
         }
     };
-    for (const auto& classMembers : ofClass) {
-        // Named, not bound: a lambda below uses it, which clang does not allow of a binding.
-        const std::string& className = classMembers.first;
-        const auto& members = classMembers.second;
-        // Names two letters apart differ in length by two at most: each is compared only with
-        // those of about its length, and the pairs found offered in the order of the rows.
-        std::vector<std::size_t> byLength(members.size());
-        for (std::size_t m = 0; m < members.size(); ++m) {
-            byLength[m] = m;
-        }
-        const auto length = [&](std::size_t m) { return names[members[m]].typed.size(); };
-        std::stable_sort(byLength.begin(), byLength.end(),
-                         [&](std::size_t a, std::size_t b) { return length(a) < length(b); });
-        std::vector<std::tuple<std::size_t, std::size_t, int>> found;
-        for (std::size_t p = 0; p < byLength.size(); ++p) {
-            for (std::size_t q = p + 1;
-                 q < byLength.size() && length(byLength[q]) <= length(byLength[p]) + 2; ++q) {
-                const auto [m, n] = std::minmax(byLength[p], byLength[q]);
-                const NameWords& a = names[members[m]];
-                const NameWords& b = names[members[n]];
-                const int distance = std::min(distanceWithin(a.typed, b.typed, 2),
-                                              distanceWithin(a.sorted, b.sorted, 2));
-                // One letter in four at most: «Ким Ян» and «Ким Ли» stay two pupils.
-                if (distance >= 1 && distance <= 2 &&
-                    std::min(a.letters, b.letters) >= 4 * static_cast<std::size_t>(distance)) {
-                    found.emplace_back(m, n, distance);
-                }
-            }
-        }
-        std::sort(found.begin(), found.end());
-        for (const auto& [m, n, distance] : found) {
+    for (const auto& [className, members] : ofClass) {
+        for (const auto& [m, n, distance] : nearNames(members, names)) {
             offer(members[m], members[n],
                   "в одном классе " + className + " имена отличаются на " +
                       std::to_string(distance) + " " + plural(distance));
         }
     }
     for (std::size_t i = 0; i < pupils.size(); ++i) {
-        if (!pupils[i].className.empty()) {
-            continue;
-        }
-        const auto found = withClassBySorted.find(names[i].sorted);
+        const auto found = !pupils[i].className.empty() ? withClassBySorted.end()
+                                                        : withClassBySorted.find(names[i].sorted);
         if (found == withClassBySorted.end()) {
             continue;
         }
