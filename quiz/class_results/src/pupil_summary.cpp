@@ -127,70 +127,90 @@ void sortTests(std::vector<std::size_t>& tests, const std::vector<TestRecord>& r
     }
 }
 
+// The figures of one test added to its pupil's.
+void addFigures(PupilSummary& pupil, const TestFigures& test, int& graded, int& gradeSum) {
+    pupil.questions += test.given;
+    pupil.right += test.right;
+    if (test.grade) {
+        ++graded;
+        gradeSum += *test.grade;
+        pupil.lastGrade = *test.grade;
+    }
+    if (test.date) {
+        if (!pupil.firstDate || *test.date < *pupil.firstDate) {
+            pupil.firstDate = test.date;
+        }
+        if (!pupil.lastDate || *pupil.lastDate < *test.date) {
+            pupil.lastDate = test.date;
+        }
+    }
+}
+
+// How often, and how lately, each spelling of a pupil's name was typed, tests taken in order.
+class NameTallies {
+  public:
+    void count(const PupilName* name) {
+        // A pupil mostly types one way: the tally of the test before is looked at first.
+        if (last_ >= tallies_.size() || tallies_[last_].name != name) {
+            last_ = 0;
+            while (last_ < tallies_.size() && tallies_[last_].name != name) {
+                ++last_;
+            }
+            if (last_ == tallies_.size()) {
+                tallies_.push_back({name});
+            }
+        }
+        ++tallies_[last_].tests;
+        tallies_[last_].latest = seen_++;
+    }
+
+    // The spellings, most often typed first; as often, in the order of their texts. The name
+    // shown is typed most often, the latest of those on a tie; the class is the one of the
+    // name typed most often with one, so that a merged row without a class takes it.
+    void nameRow(PupilSummary& pupil) {
+        std::sort(tallies_.begin(), tallies_.end(), [](const Tally& a, const Tally& b) {
+            return a.tests != b.tests ? a.tests > b.tests : *a.name->typed < *b.name->typed;
+        });
+        const Tally* shown = &tallies_.front();
+        for (const Tally& tally : tallies_) {
+            pupil.variants.push_back({*tally.name->typed, tally.tests, tally.name->key});
+            if (tally.tests == shown->tests && tally.latest > shown->latest) {
+                shown = &tally;
+            }
+        }
+        pupil.name = *shown->name->typed;
+        pupil.className = shown->name->className;
+        for (auto tally = tallies_.begin(); pupil.className.empty() && tally != tallies_.end();
+             ++tally) {
+            pupil.className = tally->name->className;
+        }
+    }
+
+  private:
+    std::vector<Tally> tallies_;
+    std::size_t last_ = 0;
+    std::size_t seen_ = 0;
+};
+
 // figures and nameOf: of each record counted, by its place among the records.
 void complete(PupilSummary& pupil, const std::vector<TestRecord>& records,
               const std::vector<TestFigures>& figures,
               const std::vector<const PupilName*>& nameOf) {
     sortTests(pupil.tests, records, figures);
-    std::vector<Tally> tallies;
+    NameTallies names;
     std::vector<std::pair<int, int>> givenAndRight;
     givenAndRight.reserve(pupil.tests.size());
-    std::size_t last = 0;  // the tally of the test before: a pupil mostly types one way
-    std::size_t seen = 0;
     int graded = 0;
     int gradeSum = 0;
     for (const std::size_t index : pupil.tests) {
-        const TestFigures& test = figures[index];
-        pupil.questions += test.given;
-        pupil.right += test.right;
-        givenAndRight.emplace_back(test.given, test.right);
-        if (test.grade) {
-            ++graded;
-            gradeSum += *test.grade;
-            pupil.lastGrade = *test.grade;
-        }
-        if (test.date) {
-            if (!pupil.firstDate || *test.date < *pupil.firstDate) {
-                pupil.firstDate = test.date;
-            }
-            if (!pupil.lastDate || *pupil.lastDate < *test.date) {
-                pupil.lastDate = test.date;
-            }
-        }
-        const PupilName* name = nameOf[index];
-        if (last >= tallies.size() || tallies[last].name != name) {
-            last = 0;
-            while (last < tallies.size() && tallies[last].name != name) {
-                ++last;
-            }
-            if (last == tallies.size()) {
-                tallies.push_back({name});
-            }
-        }
-        ++tallies[last].tests;
-        tallies[last].latest = seen++;
+        addFigures(pupil, figures[index], graded, gradeSum);
+        givenAndRight.emplace_back(figures[index].given, figures[index].right);
+        names.count(nameOf[index]);
     }
     pupil.shareRight = pupil.questions > 0 ? double(pupil.right) / pupil.questions : 0;
     pupil.trend = shareTrend(givenAndRight);
     pupil.averageGrade = graded > 0 ? double(gradeSum) / graded : 0;
-    // Most often typed first; names typed as often in the order of their texts.
-    std::sort(tallies.begin(), tallies.end(), [](const Tally& a, const Tally& b) {
-        return a.tests != b.tests ? a.tests > b.tests : *a.name->typed < *b.name->typed;
-    });
-    // The name shown: typed most often, the latest of those on a tie.
-    const Tally* shown = &tallies.front();
-    for (const Tally& tally : tallies) {
-        pupil.variants.push_back({*tally.name->typed, tally.tests, tally.name->key});
-        if (tally.tests == shown->tests && tally.latest > shown->latest) {
-            shown = &tally;
-        }
-    }
-    pupil.name = *shown->name->typed;
-    // The class of the name typed most often with one: a merged row without a class takes it.
-    pupil.className = shown->name->className;
-    for (auto tally = tallies.begin(); pupil.className.empty() && tally != tallies.end(); ++tally) {
-        pupil.className = tally->name->className;
-    }
+    names.nameRow(pupil);
 }
 
 bool withinDates(const TestRecord& record, const RecordFilter& filter) {
