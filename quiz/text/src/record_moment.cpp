@@ -343,13 +343,20 @@ TimeReading readTimeText(std::string_view text) {
     return reading;
 }
 
-std::vector<DateReading> readDateTexts(const std::vector<DateQuery>& queries) {
-    std::vector<DateReading> readings(queries.size());
-    // A journal holds a few hundred days: each text is taken apart once.
+namespace {
+
+// The shapes of the queries' texts, each text taken apart once (a journal holds a few hundred
+// days), and of each shape that can be read, the queries alike: those whose dates are read in
+// one order.
+struct Shapes {
     std::vector<DateShape> shapes;
-    std::unordered_map<std::string_view, std::size_t> shapeOfText;
-    std::vector<const DateShape*> shapeOf(queries.size(), nullptr);
+    std::vector<const DateShape*> of;  // of each query
     std::map<std::string, std::vector<std::size_t>> alike;
+};
+
+Shapes shapesOf(const std::vector<DateQuery>& queries) {
+    Shapes result;
+    std::unordered_map<std::string_view, std::size_t> shapeOfText;
     std::vector<std::size_t> shapeAt(queries.size());
     // Of each shape, the members alike, looked up once; a record's date mostly is the one
     // before it, which needs no look-up at all.
@@ -361,37 +368,54 @@ std::vector<DateReading> readDateTexts(const std::vector<DateQuery>& queries) {
                    known != shapeOfText.end()) {
             shapeAt[i] = known->second;
         } else {
-            shapeAt[i] = shapes.size();
-            shapeOfText.emplace(queries[i].text, shapes.size());
+            shapeAt[i] = result.shapes.size();
+            shapeOfText.emplace(queries[i].text, result.shapes.size());
             auto shape = dateShape(queries[i].text);
-            shapes.push_back(shape ? std::move(*shape) : DateShape{});
-            alikeOfShape.push_back(shapes.back().orders.empty() ? nullptr
-                                                                : &alike[shapes.back().key]);
+            result.shapes.push_back(shape ? std::move(*shape) : DateShape{});
+            const DateShape& added = result.shapes.back();
+            alikeOfShape.push_back(added.orders.empty() ? nullptr : &result.alike[added.key]);
         }
         if (alikeOfShape[shapeAt[i]] != nullptr) {
             alikeOfShape[shapeAt[i]]->push_back(i);
         }
     }
+    result.of.resize(queries.size());
     for (std::size_t i = 0; i < queries.size(); ++i) {
-        shapeOf[i] = &shapes[shapeAt[i]];
+        result.of[i] = &result.shapes[shapeAt[i]];
     }
-    for (const auto& [key, members] : alike) {
-        const std::vector<DateOrder>& orders = shapeOf[members.front()]->orders;
-        DateOrder best = orders.front();
-        OrderScore bestScore = scoreOf(best, members, shapeOf, queries);
-        for (std::size_t o = 1; o < orders.size(); ++o) {
-            const OrderScore score = scoreOf(orders[o], members, shapeOf, queries);
-            if (score > bestScore) {
-                best = orders[o];
-                bestScore = score;
-            }
+    return result;
+}
+
+// The order of day, month and year that reads the members alike best.
+DateOrder bestOrder(const std::vector<std::size_t>& members,
+                    const std::vector<const DateShape*>& shapeOf,
+                    const std::vector<DateQuery>& queries) {
+    const std::vector<DateOrder>& orders = shapeOf[members.front()]->orders;
+    DateOrder best = orders.front();
+    OrderScore bestScore = scoreOf(best, members, shapeOf, queries);
+    for (std::size_t o = 1; o < orders.size(); ++o) {
+        const OrderScore score = scoreOf(orders[o], members, shapeOf, queries);
+        if (score > bestScore) {
+            best = orders[o];
+            bestScore = score;
         }
+    }
+    return best;
+}
+
+}  // namespace
+
+std::vector<DateReading> readDateTexts(const std::vector<DateQuery>& queries) {
+    std::vector<DateReading> readings(queries.size());
+    const Shapes shapes = shapesOf(queries);
+    for (const auto& [key, members] : shapes.alike) {
+        const DateOrder order = bestOrder(members, shapes.of, queries);
         const DateShape* lastShape = nullptr;
         std::optional<CalendarDate> date;
         for (const std::size_t index : members) {
-            if (shapeOf[index] != lastShape) {
-                lastShape = shapeOf[index];
-                date = dateIn(*lastShape, best);
+            if (shapes.of[index] != lastShape) {
+                lastShape = shapes.of[index];
+                date = dateIn(*lastShape, order);
             }
             if (date) {
                 readings[index] = {DateReading::Kind::Read, *date};
