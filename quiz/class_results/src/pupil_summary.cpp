@@ -221,6 +221,32 @@ bool withinDates(const TestRecord& record, const RecordFilter& filter) {
            (!filter.to || !(*filter.to < *record.date));
 }
 
+// The pupils of the class lists: a listed pupil's row shows the list's spelling, and one without
+// a test in the dates is shown with none. Returns, for each row that was there before, the
+// list's spelling of it, or nothing.
+std::vector<std::string> addListedPupils(const std::vector<std::string>& listedNames,
+                                         const PupilRows& rows, const std::string& wanted,
+                                         std::unordered_map<std::string, std::size_t>& pupilOfKey,
+                                         std::vector<PupilSummary>& pupils,
+                                         std::vector<bool>& wantedPupil) {
+    std::vector<std::string> listedName(pupils.size());
+    for (const std::string& listed : listedNames) {
+        const std::string row = rows.rowOf(rows.keyOf(listed));
+        auto [found, added] = pupilOfKey.emplace(row, pupils.size());
+        if (added) {
+            pupils.push_back({});
+            pupils.back().key = row;
+            pupils.back().name = listed;
+            pupils.back().className = classOf(listed);
+            wantedPupil.push_back(holdsEveryWord(pupilWordsKey(listed), wanted));
+            listedName.emplace_back();
+        } else if (found->second < listedName.size()) {
+            listedName[found->second] = listed;
+        }
+    }
+    return listedName;
+}
+
 }  // namespace
 
 std::vector<PupilSummary> summarisePupils(const std::vector<TestRecord>& records,
@@ -256,23 +282,8 @@ std::vector<PupilSummary> summarisePupils(const std::vector<TestRecord>& records
             wantedPupil[name.pupil] = true;
         }
     }
-    // A listed pupil's row shows the list's spelling; one without a test in the dates is shown
-    // with none.
-    std::vector<std::string> listedName(pupils.size());
-    for (const std::string& listed : decisions.listed) {
-        const std::string row = rows.rowOf(rows.keyOf(listed));
-        auto [found, added] = pupilOfKey.emplace(row, pupils.size());
-        if (added) {
-            pupils.push_back({});
-            pupils.back().key = row;
-            pupils.back().name = listed;
-            pupils.back().className = classOf(listed);
-            wantedPupil.push_back(holdsEveryWord(pupilWordsKey(listed), wanted));
-            listedName.emplace_back();
-        } else if (found->second < listedName.size()) {
-            listedName[found->second] = listed;
-        }
-    }
+    const std::vector<std::string> listedName =
+        addListedPupils(decisions.listed, rows, wanted, pupilOfKey, pupils, wantedPupil);
     std::vector<PupilSummary> shown;
     for (std::size_t i = 0; i < pupils.size(); ++i) {
         if (wantedPupil[i] && pupils[i].tests.size() >= filter.minTests) {
