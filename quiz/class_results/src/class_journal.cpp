@@ -477,6 +477,44 @@ class SharedProgress {
     std::uintmax_t reported_ = 0;
 };
 
+// The files read side by side on up to four threads, each into a part of its own; the progress
+// reports the bytes of all of them, of total.
+std::vector<FilePart> readSideBySide(const std::vector<const JournalSource*>& inOrder,
+                                     const std::vector<std::uintmax_t>& partSize,
+                                     const ReadingProgress& progress, std::uintmax_t total) {
+    std::vector<FilePart> parts(inOrder.size());
+    SharedProgress shared(progress, inOrder.size(), total);
+    std::vector<ReadingProgress> partProgress;
+    partProgress.reserve(inOrder.size());  // each part keeps the address of its own
+    for (std::size_t i = 0; i < inOrder.size(); ++i) {
+        partProgress.emplace_back(
+            [&shared, i](std::uintmax_t done, std::uintmax_t) { shared.report(i, done); });
+        if (progress) {
+            parts[i].unsettled.progress = &partProgress.back();
+            parts[i].unsettled.fileBytes = partSize[i];
+            parts[i].unsettled.total = total;
+        }
+    }
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+        for (std::size_t i = next++; i < inOrder.size(); i = next++) {
+            readPart(*inOrder[i], parts[i]);
+            shared.report(i, partSize[i]);
+        }
+    };
+    const std::size_t readers = std::min<std::size_t>(
+        inOrder.size(), std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+    std::vector<std::thread> others;
+    for (std::size_t reader = 1; reader < readers; ++reader) {
+        others.emplace_back(work);
+    }
+    work();
+    for (std::thread& other : others) {
+        other.join();
+    }
+    return parts;
+}
+
 }  // namespace
 
 bool isPlausibleRecord(const RecordPieces& pieces) {
@@ -533,42 +571,11 @@ ClassJournal readClassJournal(const fs::path& folder, const ReadingProgress& pro
             inOrder.push_back(&source);
         }
     }
-    std::vector<FilePart> parts(inOrder.size());
     std::vector<std::uintmax_t> partSize(inOrder.size(), 0);
     for (std::size_t i = 0; progress && i < inOrder.size(); ++i) {
         partSize[i] = sizes[inOrder[i]];
     }
-    {
-        SharedProgress shared(progress, inOrder.size(), unsettled.total);
-        std::vector<ReadingProgress> partProgress;
-        partProgress.reserve(inOrder.size());  // each part keeps the address of its own
-        for (std::size_t i = 0; i < inOrder.size(); ++i) {
-            partProgress.emplace_back(
-                [&shared, i](std::uintmax_t done, std::uintmax_t) { shared.report(i, done); });
-            if (progress) {
-                parts[i].unsettled.progress = &partProgress.back();
-                parts[i].unsettled.fileBytes = partSize[i];
-                parts[i].unsettled.total = unsettled.total;
-            }
-        }
-        std::atomic<std::size_t> next = 0;
-        const auto work = [&] {
-            for (std::size_t i = next++; i < inOrder.size(); i = next++) {
-                readPart(*inOrder[i], parts[i]);
-                shared.report(i, partSize[i]);
-            }
-        };
-        const std::size_t readers = std::min<std::size_t>(
-            inOrder.size(), std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
-        std::vector<std::thread> others;
-        for (std::size_t reader = 1; reader < readers; ++reader) {
-            others.emplace_back(work);
-        }
-        work();
-        for (std::thread& other : others) {
-            other.join();
-        }
-    }
+    std::vector<FilePart> parts = readSideBySide(inOrder, partSize, progress, unsettled.total);
     for (std::size_t i = 0; i < inOrder.size(); ++i) {
         unsettled.remember = i + 1 < inOrder.size() || !files.strays.empty();
         unsettled.doneBefore += partSize[i];
