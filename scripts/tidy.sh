@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs clang-tidy (the checks of .clang-tidy) over the core's sources. Fails on any finding but
-# the cognitive complexity of a function, which it lists.
+# Runs clang-tidy (the checks of .clang-tidy) over the core's sources. Fails on any finding, a
+# function above the cognitive complexity of .clang-tidy among them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TIDY_BUILD_DIR:-$root/build/tidy}
@@ -10,15 +10,9 @@ trap 'rm -f "$log"' EXIT
 status=0
 run-clang-tidy-14 -p "$build" -j"$(nproc)" -quiet "$root/quiz/.*\.cpp$" >"$log" 2>&1 || status=$?
 findings=$(sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '(warning|error): ' | sort -u || true)
-complex=$(grep 'cognitive-complexity' <<<"$findings" || true)
-other=$(grep -v 'cognitive-complexity' <<<"$findings" || true)
-if [ -n "$complex" ]; then
-  echo "Functions of the core above the cognitive complexity of .clang-tidy:"
-  sed "s|$root/||" <<<"$complex"
-fi
-if [ -n "$other" ] || [ "$status" -ne 0 ]; then
+if [ -n "$findings" ] || [ "$status" -ne 0 ]; then
   echo "clang-tidy found:"
-  sed "s|$root/||" <<<"${other:-$(cat "$log")}"
+  sed "s|$root/||" <<<"${findings:-$(cat "$log")}"
   exit 1
 fi
 echo "clang-tidy: the core is clean."
