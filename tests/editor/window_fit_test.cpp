@@ -145,8 +145,10 @@ void WindowFitTest::everyControlShowsWhole() {
     auto* scroller = window.findChild<QScrollArea*>(QStringLiteral("editorScroller"));
     QCOMPARE(scroller->verticalScrollBar()->maximum(), 0);
     QCOMPARE(scroller->horizontalScrollBar()->maximum(), 0);
-    const QStringList cut = cutControls(window);
-    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    // The live check fills its labels when it has run, and the layout follows a frame later:
+    // on a slow machine (the sanitizers' build) that may be after the first frames.
+    QTRY_VERIFY2_WITH_TIMEOUT(cutControls(window).isEmpty(),
+                              qPrintable(cutControls(window).join(u'\n')), 5000);
 }
 
 QTEST_MAIN(WindowFitTest)
