@@ -290,7 +290,7 @@ TEST_F(OutboxTest, WhatAnEarlierDeliveryWroteIsNotWrittenAgainAndWhatItMissedIs)
     };
     EXPECT_EQ(deliverOutbox(outbox, {}, endNotSeen).written, 1);
     EXPECT_EQ(waitingLines(), (std::vector<std::string>{""}));  // its answers wait apart
-    clearJournalFile(journalFile);  // the log goes to the archive too
+    clearJournalFile(journalFile);                              // the log goes to the archive too
 
     // The grade in the journal, its answers nowhere: the trainer died in between.
     appendJournalEntry(journalFile, line(2));
@@ -307,6 +307,24 @@ TEST_F(OutboxTest, WhatAnEarlierDeliveryWroteIsNotWrittenAgainAndWhatItMissedIs)
     ASSERT_EQ(archived.size(), 1u);
     EXPECT_EQ(readAnswerLogFile(archived[0]).answers,
               (std::vector<AnsweredQuestion>{answer(1, 1), answer(1, 2)}));
+}
+
+// The archived logs looked at are the set folder's own: an archive folder or a file linked out
+// of it is not read.
+TEST_F(OutboxTest, ArchivedLogsLinkedOutOfTheSetFolderAreNotRead) {
+    TempFolder elsewhere;
+    elsewhere.write("Ответы до 20.12.2026 09-05-07.csv", "");
+    fs::create_directory_symlink(elsewhere.path(), pathIn(set.path(), kJournalArchiveFolderName));
+    EXPECT_TRUE(archivedAnswerLogs(set.path()).empty());
+    fs::remove(pathIn(set.path(), kJournalArchiveFolderName));
+    fs::create_directory(pathIn(set.path(), kJournalArchiveFolderName));
+    fs::create_symlink(
+        pathIn(elsewhere.path(), "Ответы до 20.12.2026 09-05-07.csv"),
+        pathIn(pathIn(set.path(), kJournalArchiveFolderName), "Ответы до 20.12.2026 09-05-07.csv"));
+    set.write(kJournalArchiveFolderName + "/Ответы до 21.12.2026 09-05-07.csv", "");
+    const std::vector<fs::path> archived = archivedAnswerLogs(set.path());
+    ASSERT_EQ(archived.size(), 1u);
+    EXPECT_EQ(archived[0].filename(), pathOf("Ответы до 21.12.2026 09-05-07.csv"));
 }
 
 }  // namespace

@@ -469,10 +469,15 @@ std::vector<fs::path> archivedAnswerLogs(const fs::path& folder) {
     std::vector<fs::path> files;
     std::error_code error;
     const fs::path archive = pathIn(folder, kJournalArchiveFolderName);
+    if (staysInside(archive, folder) != 0) {
+        return files;
+    }
     fs::directory_iterator entry(archive, error);
     for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
         const std::string name = textOf(entry->path().filename());
-        if (name.starts_with(kArchivePrefix) && name.ends_with(".csv")) {
+        // Nothing outside the set folder is read, whatever a link in it says.
+        if (name.starts_with(kArchivePrefix) && name.ends_with(".csv") &&
+            staysInside(entry->path(), folder) == 0) {
             files.push_back(entry->path());
         }
     }

@@ -67,7 +67,8 @@ inline constexpr std::uintmax_t kAnswerLogReadCap = 512ull * 1024 * 1024;
 // Russian message for a file that is not a regular file, past kAnswerLogReadCap, or unreadable.
 AnswerLog readAnswerLogFile(const std::filesystem::path& path);
 
-// The archived logs of a set folder, «Архив журнала/Ответы до … .csv», oldest first.
+// The archived logs of a set folder, «Архив журнала/Ответы до … .csv», oldest first; none that
+// leads out of the folder through a link (of the archive folder or of the file).
 std::vector<std::filesystem::path> archivedAnswerLogs(const std::filesystem::path& folder);
 
 // The hash that tells one version of a picture from another: 16 hexadecimal digits of the
