@@ -2,8 +2,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <iostream>
 
+#include "console.h"
 #include "qt_bridge/qt_path.h"
 #include "qt_bridge/qt_text.h"
 
@@ -23,20 +23,19 @@ CommandLine readCommandLine(const QStringList& arguments) {
     const QCommandLineOption version = parser.addVersionOption();
     const bool understood = parser.parse(arguments);
     if (understood && parser.isSet(help)) {
-        std::cout << utf8Text(parser.helpText());
+        writeOut(utf8Text(parser.helpText()));
         return {std::nullopt, 0};
     }
     if (understood && parser.isSet(version)) {
-        std::cout << "testolet " << utf8Text(QCoreApplication::applicationVersion()) << '\n';
+        writeOut("testolet " + utf8Text(QCoreApplication::applicationVersion()) + '\n');
         return {std::nullopt, 0};
     }
     const QStringList folders = parser.positionalArguments();
     if (!understood || folders.size() > 1) {
-        std::cerr << "testolet: "
-                  << (understood ? "можно указать только одну папку с набором вопросов."
-                                 : utf8Text(parser.errorText()))
-                  << "\n"
-                  << utf8Text(parser.helpText());
+        writeError("testolet: " +
+                   (understood ? std::string("можно указать только одну папку с набором вопросов.")
+                               : utf8Text(parser.errorText())) +
+                   "\n" + utf8Text(parser.helpText()));
         return {std::nullopt, 2};
     }
     if (folders.isEmpty()) {

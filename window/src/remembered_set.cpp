@@ -2,8 +2,8 @@
 
 #include <QSettings>
 #include <QString>
-#include <iostream>
 
+#include "console.h"
 #include "qt_bridge/qt_path.h"
 #include "start_texts.h"
 
@@ -28,7 +28,7 @@ void RememberedSet::remember(const std::filesystem::path& folder) {
     settings_.setValue(kKey, qtPath(folder));
     settings_.sync();
     if (settings_.status() != QSettings::NoError) {
-        std::cerr << start_texts::settingsNotSaved(settings_.fileName()) << '\n';
+        writeError(start_texts::settingsNotSaved(settings_.fileName()) + '\n');
     }
 }
 

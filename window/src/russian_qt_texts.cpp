@@ -4,7 +4,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-#include <iostream>
+#include <cstdio>
 
 #include "qt_bridge/qt_text.h"
 
@@ -17,8 +17,10 @@ bool installRussianQtTexts() {
     auto* translator = new QTranslator(QCoreApplication::instance());  // lives with the program
     if (!translator->load(russian, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
         delete translator;
-        std::cerr << "Тестолёт: нет переводов Qt на русский (qtbase_ru в «" << utf8Text(folder)
-                  << "», пакет qt6-translations-l10n); стандартные окна Qt будут на английском.\n";
+        const std::string warning =
+            "Тестолёт: нет переводов Qt на русский (qtbase_ru в «" + utf8Text(folder) +
+            "», пакет qt6-translations-l10n); стандартные окна Qt будут на английском.\n";
+        std::fputs(warning.c_str(), stderr);  // C's stream: no C++ stream set up at each start
         return false;
     }
     QCoreApplication::installTranslator(translator);
