@@ -1,5 +1,6 @@
 #include "build_controls.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,7 +26,26 @@ using layout::Colour;
 using layout::Control;
 using layout::Kind;
 
-QWidget* createWidget(const Control& control, QWidget* container, int& answerIndex) {
+// Text boxes and frames measure their text as they are built, in the font they have then: a
+// text box in the toolkit's default font (its line control's own) and then its parent's, a frame
+// its title in its parent's. Built with both already their own, they make no font engine for a
+// font that no control shows, which would also read one more font file. The default is the
+// toolkit's again as soon as the control is built, before any dialog could take it.
+template <class Widget>
+Widget* builtInItsFont(const QString& text, const QFont& font, QWidget* container) {
+    const QFont usual = QApplication::font();
+    QApplication::setFont(font);
+    QWidget holder;
+    holder.setFont(font);
+    auto* widget = new Widget(text, &holder);
+    widget->setFont(font);
+    widget->setParent(container);
+    QApplication::setFont(usual);
+    return widget;
+}
+
+QWidget* createWidget(const Control& control, const QFont& font, QWidget* container,
+                      int& answerIndex) {
     const QString caption = qtText(control.caption);
     switch (control.kind) {
         case Kind::Button:
@@ -36,9 +56,9 @@ QWidget* createWidget(const Control& control, QWidget* container, int& answerInd
             return label;
         }
         case Kind::TextBox:
-            return new QLineEdit(caption, container);
+            return builtInItsFont<QLineEdit>(caption, font, container);
         case Kind::TextArea: {
-            auto* list = new QPlainTextEdit(caption, container);
+            auto* list = builtInItsFont<QPlainTextEdit>(caption, font, container);
             list->setLineWrapMode(QPlainTextEdit::NoWrap);
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -48,7 +68,7 @@ QWidget* createWidget(const Control& control, QWidget* container, int& answerInd
         case Kind::PictureBox:
             return new PictureBox(container);
         case Kind::Frame:
-            return new FrameBox(caption, container);
+            return builtInItsFont<FrameBox>(caption, font, container);
         case Kind::OptionButton:
             return new QRadioButton(caption, container);
         case Kind::AnswerButton: {
@@ -191,11 +211,13 @@ void buildControls(QWidget& window) {
     for (const Control& control : layout::kControls) {
         QWidget* container =
             control.container.empty() ? &window : byName.value(qtText(control.container));
-        QWidget* widget = createWidget(control, container, answerIndex);
+        const bool ownFont = control.font.face != layout::Face::None;
+        const QFont font = ownFont ? fontFor(control.font) : window.font();
+        QWidget* widget = createWidget(control, font, container, answerIndex);
         widget->setObjectName(qtText(control.name));
         widget->setAccessibleName(qtText(control.accessibleName));
-        if (control.font.face != layout::Face::None) {
-            widget->setFont(fontFor(control.font));
+        if (ownFont) {
+            widget->setFont(font);
         }
         applyColours(*widget, control);
         applyAlignmentAndBorder(*widget, control);
