@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -151,6 +152,7 @@ class StartTest : public QObject {
     void firstSetThatLoadsOpens_data();
     void firstSetThatLoadsOpens();
     void demoCopyIsMadeOnceAndReused();
+    void settingsAreWrittenOnlyWhenTheSetChanges();
     void startDialogShowsWhyAndReturnsTheChoice_data();
     void startDialogShowsWhyAndReturnsTheChoice();
     void startDialogComesBackWithTheNextReason();
@@ -294,6 +296,28 @@ void StartTest::firstSetThatLoadsOpens() {
     const auto after = RememberedSet(reread).folder();
     QCOMPARE(after.value_or(fs::path()),
              rememberedAfter.isEmpty() ? fs::path() : folders.path(rememberedAfter));
+}
+
+// Each start remembers its set: a start on the same set as before leaves the file untouched.
+void StartTest::settingsAreWrittenOnlyWhenTheSetChanges() {
+    const StartFolders folders;
+    const QString file = QString::fromStdString(folders.root() / "settings.ini");
+    const auto rememberAtStart = [&](const char* role) {
+        QSettings settings(file, QSettings::IniFormat);
+        RememberedSet(settings).remember(folders.path(role));
+    };
+    const auto lastWrite = [&] { return fs::last_write_time(testolet::fsPath(file)); };
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+
+    rememberAtStart("current");
+    fs::last_write_time(testolet::fsPath(file), hourAgo);
+    rememberAtStart("current");
+    QCOMPARE(lastWrite(), hourAgo);
+
+    rememberAtStart("remembered");
+    QVERIFY(lastWrite() > hourAgo);
+    QSettings reread(file, QSettings::IniFormat);
+    QCOMPARE(RememberedSet(reread).folder().value_or(fs::path()), folders.path("remembered"));
 }
 
 void StartTest::demoCopyIsMadeOnceAndReused() {

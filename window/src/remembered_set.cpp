@@ -24,8 +24,14 @@ std::optional<std::filesystem::path> RememberedSet::folder() const {
     return fsPath(folder);
 }
 
+// Most starts open the set of the start before: its settings file is then left as it is, not
+// rewritten (and locked, and renamed into place) before the first frame.
 void RememberedSet::remember(const std::filesystem::path& folder) {
-    settings_.setValue(kKey, qtPath(folder));
+    const QString path = qtPath(folder);
+    if (settings_.value(kKey).toString() == path) {
+        return;
+    }
+    settings_.setValue(kKey, path);
     settings_.sync();
     if (settings_.status() != QSettings::NoError) {
         writeError(start_texts::settingsNotSaved(settings_.fileName()) + '\n');

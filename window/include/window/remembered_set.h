@@ -13,8 +13,8 @@ class RememberedSet {
     explicit RememberedSet(QSettings& settings);
 
     std::optional<std::filesystem::path> folder() const;
-    // Writes the folder at once; a settings file that cannot be written is reported on stderr
-    // (the trainer works on without it).
+    // Writes the folder at once, when it is not the one kept already; a settings file that
+    // cannot be written is reported on stderr (the trainer works on without it).
     void remember(const std::filesystem::path& folder);
 
   private:
