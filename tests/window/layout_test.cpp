@@ -1,10 +1,12 @@
 // The window as it opens: frame, controls, places, fonts, first state, focus, stacking, pictures.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -84,6 +86,7 @@ class LayoutTest : public QObject {
     void placesInTheirContainers();
     void fontsFallBackToTheSameKindWithCyrillic_data();
     void fontsFallBackToTheSameKindWithCyrillic();
+    void buildingTheWindowLeavesTheDefaultFontToTheDialogs();
     void firstState();
     void focusStartsInTheNameFieldAndTabFollowsTheDesign_data();
     void focusStartsInTheNameFieldAndTabFollowsTheDesign();
@@ -193,6 +196,15 @@ void LayoutTest::fontsFallBackToTheSameKindWithCyrillic() {
               : QStringList{"MS Sans Serif", "Liberation Sans", "DejaVu Sans"};
     QVERIFY2(sameKind.contains(face), qPrintable(face));
     QVERIFY(QFontDatabase::writingSystems(face).contains(QFontDatabase::Cyrillic));
+}
+
+// Text boxes and frames are built with the toolkit's default font set to theirs for a moment.
+void LayoutTest::buildingTheWindowLeavesTheDefaultFontToTheDialogs() {
+    const QFont usual = QApplication::font();
+    TrainerWindow form(setting_->folder.path(), &setting_->dialogs, setting_->clock);
+    QVERIFY(showWindow(form));
+    QCOMPARE(QApplication::font(), usual);
+    QCOMPARE(QMessageBox().font(), usual);
 }
 
 void LayoutTest::firstState() {
