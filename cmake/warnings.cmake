@@ -3,6 +3,10 @@
 add_library(testolet_warnings INTERFACE)
 target_compile_options(testolet_warnings INTERFACE -Wall -Wextra -Wpedantic
                                                    $<$<BOOL:${TESTOLET_WERROR}>:-Werror>)
+# g++ 12 warns of overlapping copies inside libstdc++'s own string concatenation once it inlines
+# it (-O2 and up): GCC bug 105329, mended in later releases. It says nothing of our code.
+target_compile_options(testolet_warnings INTERFACE
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 
 # testolet_link_warnings(directory) links testolet_warnings into every target built from the
 # project's sources in the directory and the directories below it, whichever folder declared
