@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -180,18 +181,24 @@ void LongJournalTest::aJournalIsListedAsItStandsWhereverItIsRead() {
     QVERIFY(setting_->dialogs.messages.empty());
 }
 
-// Whatever the read given up brings never goes in: the next read, which comes after it, lists
-// the journal once; after «Очистить» the emptied journal alone.
+// Whatever the read given up brings never goes in, even when it was done before the click
+// and only its listing waited: the next read, which comes after it, lists the journal once;
+// after «Очистить» the emptied journal alone.
 void LongJournalTest::closingOrClearingDuringTheReadListsNothingOfIt_data() {
     QTest::addColumn<QString>("stop");
+    QTest::addColumn<bool>("readDone");
     QTest::addColumn<bool>("panelAfter");
     QTest::addColumn<bool>("cleared");
-    QTest::newRow("Закрыть") << QString(controls::closeResultsButton) << false << false;
-    QTest::newRow("Очистить") << QString(controls::clearJournalButton) << true << true;
+    const QString close = controls::closeResultsButton;
+    QTest::newRow("Закрыть during the read") << close << false << false << false;
+    QTest::newRow("Закрыть once read, before listed") << close << true << false << false;
+    QTest::newRow("Очистить during the read")
+        << QString(controls::clearJournalButton) << false << true << true;
 }
 
 void LongJournalTest::closingOrClearingDuringTheReadListsNothingOfIt() {
     QFETCH(QString, stop);
+    QFETCH(bool, readDone);
     QFETCH(bool, panelAfter);
     QFETCH(bool, cleared);
     const Journal journal = longJournal();
@@ -199,6 +206,12 @@ void LongJournalTest::closingOrClearingDuringTheReadListsNothingOfIt() {
     TrainerWindow& form = openWindow();
     click(form, controls::resultsButton);
     QCOMPARE(listed(), QString());
+    if (readDone) {
+        // The window's events held back meanwhile: the read of a MiB ends long before, and its
+        // lines wait for the window to take them.
+        QThread::sleep(1);
+        QCOMPARE(listed(), QString());
+    }
     click(form, stop);
     QCOMPARE(panelShown(), panelAfter);
     QCOMPARE(listed(), QString());
