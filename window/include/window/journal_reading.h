@@ -9,9 +9,9 @@ namespace testolet {
 // in the frame that shows the panel, and a longer one off it, the panel showing at once and the
 // lines following when the read is done. The list takes its first 2 500 lines at once; a
 // typical journal line (a name with its class, the counts, the grade, date and time) is some
-// 90 bytes, so 1 MiB holds those 2 500 lines several times over (about 11 000 lines) and is
-// still read and converted within one frame, as the window's handlers must be; ten times as
-// much would already hold up the frame for a tenth of a second.
+// 90 bytes, so 1 MiB holds those 2 500 lines four times over (about 11 000 lines) and is still
+// read and converted in about one frame, as a handler may take (10 000 such lines take some
+// 14 ms in the handler benchmark); a million lines take well over a second.
 inline constexpr std::uintmax_t kJournalBytesReadAtOnce = std::uintmax_t{1} << 20;
 
 // Whether the journal at path is longer than kJournalBytesReadAtOnce. Whatever cannot be
