@@ -36,12 +36,13 @@ namespace {
 
 constexpr int kListedWithin = 60000;  // ms; a read of a few MiB takes a fraction of that
 
-// A journal's entries and how the list shows them.
+// A journal's file and how the list shows it.
 struct Journal {
-    std::vector<std::string> entries;
+    std::string bytes;
     QString listed;
 };
 
+// An entry as the file holds it, quoted, inner quotes doubled, in Windows-1251.
 std::string fileLine(const std::string& entry) {
     std::string line = "\"";
     for (const char c : entry) {
@@ -50,21 +51,33 @@ std::string fileLine(const std::string& entry) {
     return quiz::encodeWindows1251(line + "\"\r\n").bytes;
 }
 
-// Entries of some 90 bytes as a trainer writes them, a class's quotes among them, as many as
-// fit in bytes, then linesPast more.
-Journal journalFilling(std::uintmax_t bytes, int linesPast) {
+Journal journalOf(const std::vector<std::string>& entries) {
     Journal journal;
-    std::uintmax_t size = 0;
+    for (const std::string& entry : entries) {
+        journal.bytes += fileLine(entry);
+        journal.listed += QString::fromStdString(entry) + u'\n';
+    }
+    return journal;
+}
+
+// Entries of some 90 bytes as a trainer writes them, a class's quotes among them, as many as
+// fit in bytes, then linesPast more. Only each entry's number is encoded anew.
+Journal journalFilling(std::uintmax_t bytes, int linesPast) {
+    const std::string rest =
+        ", 11 \"Б\" класс : вопросов - 3(верно -2) - оценка 4  (19.12.2024  9:05:07)";
+    const std::string head = fileLine("Ученик ");
+    const std::string tail = fileLine(rest);
+    const QString listedTail = QString::fromStdString(rest) + u'\n';
+    Journal journal;
     for (int i = 1;; ++i) {
-        const std::string entry = "Ученик " + std::to_string(i) +
-                                  ", 11 \"Б\" класс : вопросов - 3(верно -2) - оценка 4  "
-                                  "(19.12.2024  9:05:07)";
-        size += fileLine(entry).size();
-        if (size > bytes && linesPast-- == 0) {
+        // The opening quote of the entry's head, its number, then all of the tail but its own.
+        const std::string line =
+            head.substr(0, head.size() - 3) + std::to_string(i) + tail.substr(1);
+        if (journal.bytes.size() + line.size() > bytes && linesPast-- == 0) {
             break;
         }
-        journal.entries.push_back(entry);
-        journal.listed += QString::fromStdString(entry) + u'\n';
+        journal.bytes += line;
+        journal.listed += QStringLiteral("Ученик ") + QString::number(i) + listedTail;
     }
     return journal;
 }
@@ -98,7 +111,7 @@ class LongJournalTest : public QObject {
 
   private:
     TrainerWindow& openWindow();
-    void writeJournal(const std::vector<std::string>& entries);
+    void writeJournal(const Journal& journal);
     QString listed() const {
         return control<QPlainTextEdit>(*form_, controls::resultsText).toPlainText();
     }
@@ -134,12 +147,9 @@ TrainerWindow& LongJournalTest::openWindow() {
     return *form_;
 }
 
-void LongJournalTest::writeJournal(const std::vector<std::string>& entries) {
-    std::string bytes;
-    for (const std::string& entry : entries) {
-        bytes += fileLine(entry);
-    }
-    setting_->folder.writeBytes(QStringLiteral("Результаты.txt"), QByteArray::fromStdString(bytes));
+void LongJournalTest::writeJournal(const Journal& journal) {
+    setting_->folder.writeBytes(QStringLiteral("Результаты.txt"),
+                                QByteArray::fromStdString(journal.bytes));
 }
 
 // The journal's lines, then, apart, a result waiting on this computer; read at once up to the
@@ -156,7 +166,7 @@ void LongJournalTest::aJournalIsListedAsItStandsWhereverItIsRead() {
     QFETCH(int, linesPast);
     QFETCH(int, presses);
     const Journal journal = journalFilling(kJournalBytesReadAtOnce, linesPast);
-    writeJournal(journal.entries);
+    writeJournal(journal);
     TrainerWindow& form = openWindow();
     // Without its question file the folder takes no waiting result: it stays waiting.
     QVERIFY(QFile::remove(setting_->folder.file(QStringLiteral("Коды.txt"))));
@@ -202,7 +212,7 @@ void LongJournalTest::closingOrClearingDuringTheReadListsNothingOfIt() {
     QFETCH(bool, panelAfter);
     QFETCH(bool, cleared);
     const Journal journal = longJournal();
-    writeJournal(journal.entries);
+    writeJournal(journal);
     TrainerWindow& form = openWindow();
     click(form, controls::resultsButton);
     QCOMPARE(listed(), QString());
@@ -240,7 +250,7 @@ void LongJournalTest::aGradeGivenJustBeforeIsListed_data() {
 void LongJournalTest::aGradeGivenJustBeforeIsListed() {
     QFETCH(bool, emptiedElsewhere);
     const Journal journal = longJournal();
-    writeJournal(journal.entries);
+    writeJournal(journal);
     TrainerWindow& form = openWindow();
     std::string reason;
     auto lock = quiz::FileLock::take(journalPath(), {}, reason);
@@ -264,7 +274,7 @@ void LongJournalTest::aGradeGivenJustBeforeIsListed() {
         pressed = true;
         click(form, controls::resultsButton);
         if (emptiedElsewhere) {
-            writeJournal({elsewhere});
+            writeJournal(journalOf({elsewhere}));
             click(form, controls::resultsButton);
         }
         listedAtPress = listed();
@@ -331,7 +341,7 @@ void LongJournalTest::aFailedReadGivesTheMessageOfAShortJournal() {
 // Closed with two reads in flight, the window goes at once and leaves the journal whole.
 void LongJournalTest::closingTheWindowDuringTheReadLosesNothing() {
     const Journal journal = longJournal();
-    writeJournal(journal.entries);
+    writeJournal(journal);
     openWindow();
     click(*form_, controls::resultsButton);
     click(*form_, controls::resultsButton);
