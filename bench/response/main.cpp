@@ -7,6 +7,8 @@ int main(int argc, char** argv) {
         "repaint; decode_ms: the same picture decoded alone, in the same run; paints: paint\n"
         "events per action. «Результаты» runs to the frame that shows the panel with the\n"
         "journal's first lines (a long journal's rest goes in after it, in slices of half a\n"
-        "frame), against one frame up to 10 000 lines and in proportion beyond; «until the last\n"
-        "line is listed» runs on until the list holds the whole journal, against the same.");
+        "frame); a journal over 1 MiB (the million lines) is read off the window's thread, and\n"
+        "that frame shows the panel alone. Against one frame up to 10 000 lines and in\n"
+        "proportion beyond; «until the last line is listed» runs on until the list holds the\n"
+        "whole journal, the read included, against the same.");
 }

@@ -95,6 +95,9 @@ void TrainerSession::settle() {
 
 void TrainerSession::drawFrame() {
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // A widget just shown asks for its repaint through these; without them the frame would
+    // hold a panel shown only when something else in it changed as well.
+    QApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 

@@ -5,9 +5,11 @@
 #include <system_error>
 
 #include "qt_bridge/qt_path.h"
+#include "qt_bridge/qt_text.h"
 #include "quiz/journal/journal.h"
 #include "quiz/text/error.h"
 #include "quiz/text/file_path.h"
+#include "window/list_filling.h"
 #include "window/texts.h"
 
 namespace testolet {
@@ -17,6 +19,16 @@ namespace {
 namespace fs = std::filesystem;
 
 const char kOutboxFolderName[] = "Ожидают записи";
+
+std::vector<std::string> journalLinesWaitingIn(const quiz::Outbox& outbox) {
+    std::vector<std::string> lines;
+    for (const quiz::OutboxEntry& entry : outbox.waiting()) {
+        if (entry.holdsJournalLine()) {
+            lines.push_back(entry.journalLine());
+        }
+    }
+    return lines;
+}
 
 }  // namespace
 
@@ -109,13 +121,39 @@ void JournalKeeper::deliverWaiting() {
 }
 
 std::vector<std::string> JournalKeeper::waitingLines() const {
-    std::vector<std::string> lines;
-    for (const quiz::OutboxEntry& entry : outbox_.waiting()) {
-        if (entry.holdsJournalLine()) {
-            lines.push_back(entry.journalLine());
+    return journalLinesWaitingIn(outbox_);
+}
+
+QFuture<JournalKeeper::Listing> JournalKeeper::listing(
+    std::shared_ptr<const std::atomic<bool>> givenUp) {
+    return QtConcurrent::run(&pool_, [outbox = outbox_, closing = closing_, givenUp] {
+        Listing listing;
+        const auto wanted = [&] { return !closing->load() && !givenUp->load(); };
+        if (!wanted()) {
+            return listing;
         }
+        try {
+            const std::vector<std::string> lines =
+                quiz::readJournalFile(quiz::pathIn(outbox.setFolder(), quiz::kJournalFileName));
+            if (wanted()) {
+                listing.text = listText(lines) + waitingListText(journalLinesWaitingIn(outbox));
+            }
+        } catch (...) {
+            listing.failure = std::current_exception();
+        }
+        return listing;
+    });
+}
+
+QString waitingListText(const std::vector<std::string>& waitingLines) {
+    if (waitingLines.empty()) {
+        return {};
     }
-    return lines;
+    QString text = qtMultiLineText(texts::kWaitingHeading) + u'\n';
+    for (const std::string& line : waitingLines) {
+        text += qtMultiLineText(texts::waitingEntry(line)) + u'\n';
+    }
+    return text;
 }
 
 }  // namespace testolet

@@ -4,6 +4,7 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QString>
 #include <QThreadPool>
 #include <atomic>
 #include <exception>
@@ -51,12 +52,26 @@ class JournalKeeper : public QObject {
     // The journal lines waiting in the outbox, oldest first.
     std::vector<std::string> waitingLines() const;
 
+    // What «Результаты» lists, as one text for the list: the journal's lines, then, apart, the
+    // results waiting in the outbox. Read after every job queued before it, so that a result
+    // just given is in it. The core's failure to read the journal comes as an exception to
+    // rethrow; nothing comes when givenUp is set, or the window closes, before the text is done.
+    struct Listing {
+        QString text;
+        std::exception_ptr failure;
+    };
+    QFuture<Listing> listing(std::shared_ptr<const std::atomic<bool>> givenUp);
+
   private:
     quiz::Outbox outbox_;
     std::shared_ptr<std::atomic<bool>> deliveryDue_ = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> closing_ = std::make_shared<std::atomic<bool>>(false);
     QThreadPool pool_;  // last: destroyed first, it waits for its job before the rest goes
 };
+
+// The results waiting in the outbox as they follow the journal's lines in the list: a heading,
+// then one marked line each; nothing when none waits.
+QString waitingListText(const std::vector<std::string>& waitingLines);
 
 // The result of the job once it is done, the window's events running meanwhile; nothing when
 // the program ends first.

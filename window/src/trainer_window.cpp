@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "build_controls.h"
+#include "handler_guard.h"
 #include "journal_keeper.h"
 #include "layout.h"
 #include "picture_box.h"
@@ -32,16 +33,6 @@ Control* TrainerWindow::control(const char* name) const {
         throw std::logic_error(std::string("В окне нет элемента ") + name);
     }
     return found;
-}
-
-// Every handler runs inside this guard: a failure is shown to the user, and the program goes on.
-template <class Handler>
-void TrainerWindow::guarded(Handler&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& failure) {
-        reportFailure(failure);
-    }
 }
 
 TrainerWindow::TrainerWindow(const std::filesystem::path& folder, quiz::Dialogs* dialogs,

@@ -129,6 +129,11 @@ void TrainerWindow::newTest() {
 void TrainerWindow::openResults() {
     resultLine_->setVisible(false);
     resultLine_->clear();
+    if (listsJournalOffThread()) {  // the panel shows at once; the lines follow the read
+        resultsPanel_->setVisible(true);
+        listJournalOffThread();
+        return;
+    }
     // Each field with its line break goes after the text already there; a long journal goes in
     // slices after the frame that shows the panel.
     const QString fields = listText(quiz_.readJournal()) + waitingEntriesText();
@@ -137,12 +142,14 @@ void TrainerWindow::openResults() {
 }
 
 void TrainerWindow::closeResults() {
+    giveUpJournalReads();
     resultsPanel_->setVisible(false);
     dropWaitingLines(*resultsText_);
     resultsText_->clear();
 }
 
 void TrainerWindow::clearJournal() {
+    giveUpJournalReads();
     clearJournalOffThread();
     dropWaitingLines(*resultsText_);
     resultsText_->clear();

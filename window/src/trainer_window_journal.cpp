@@ -55,15 +55,8 @@ void TrainerWindow::clearJournalOffThread() {
 // After the journal's lines, apart: the results that wait on this computer. Opening the panel
 // is also a moment to try writing them.
 QString TrainerWindow::waitingEntriesText() const {
-    const std::vector<std::string> waiting = journalKeeper_->waitingLines();
+    const QString text = waitingListText(journalKeeper_->waitingLines());
     journalKeeper_->deliverWaiting();
-    if (waiting.empty()) {
-        return {};
-    }
-    QString text = qtMultiLineText(texts::kWaitingHeading) + u'\n';
-    for (const std::string& line : waiting) {
-        text += qtMultiLineText(texts::waitingEntry(line)) + u'\n';
-    }
     return text;
 }
 

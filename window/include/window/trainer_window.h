@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -97,6 +98,13 @@ class TrainerWindow : public QWidget {
     void clearJournalOffThread();
     QString waitingEntriesText() const;
 
+    // «Результаты» on a long journal: the read off the window's thread, its lines listed when
+    // it is done (trainer_window_results.cpp). «Закрыть» and «Очистить» give up the reads in
+    // flight: nothing of them goes into the list.
+    bool listsJournalOffThread() const;
+    void listJournalOffThread();
+    void giveUpJournalReads();
+
     std::unique_ptr<WindowDialogs> ownDialogs_;
     quiz::Dialogs& dialogs_;
     quiz::Quiz quiz_;
@@ -130,6 +138,9 @@ class TrainerWindow : public QWidget {
 
     // Writes the journal off the window's thread and keeps on this computer what waits.
     std::unique_ptr<JournalKeeper> journalKeeper_;
+    int journalReadsInFlight_ = 0;
+    // Set when the reads in flight are given up; each read holds the one current at its start.
+    std::shared_ptr<std::atomic<bool>> journalReadsGivenUp_;
     PicturePrefetch* prefetch_ = nullptr;  // the next question's picture, decoded ahead
 };
 
