@@ -1,6 +1,7 @@
 // The next question's picture is decoded while the pupil answers: «Вопрос» shows the right
-// picture with the file's own pixels, reads the file again when it changed on disk after its
-// decode, and reports a picture that cannot be shown as it always has, when it is asked for.
+// picture with the file's own pixels and logs its file's hash, reads the file again when it
+// changed on disk after its decode, and reports a picture that cannot be shown as it always
+// has, when it is asked for.
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include "question_folder.h"
+#include "quiz/journal/answer_log.h"
 #include "scripted_dialogs.h"
 #include "three_questions.h"
 #include "window/control_names.h"
@@ -74,6 +76,21 @@ QImage readAtQuestion(const QString& path) {
     return QPixmap::fromImage(QImageReader(path).read())
         .toImage()
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+std::string fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+// Answers the one question on screen and grades the test: the hash the answer log then holds
+// for its picture.
+std::string loggedPictureHash(TrainerWindow& form, const QuestionFolder& folder) {
+    click(form, answerButtonName(1));
+    click(form, controls::nextButton);
+    const quiz::AnswerLog log =
+        quiz::parseAnswerLog(fileBytes(folder.file(QStringLiteral("Ответы.csv"))));
+    return log.answers.size() == 1 ? log.answers[0].pictureHash : "no single answer logged";
 }
 
 }  // namespace
@@ -146,6 +163,7 @@ void PicturePrefetchTest::shownPictureHasTheFilesPixels() {
 
     QVERIFY(s.dialogs.messages.empty());
     QCOMPARE(shownImage(form), readAtQuestion(path));
+    QCOMPARE(loggedPictureHash(form, s.folder), quiz::contentHash(fileBytes(path)));
 }
 
 void PicturePrefetchTest::pictureChangedAfterItsDecodeIsReadAgain_data() {
@@ -181,6 +199,8 @@ void PicturePrefetchTest::pictureChangedAfterItsDecodeIsReadAgain() {
 
     QVERIFY(s.dialogs.messages.empty());
     QCOMPARE(shownImage(form), readAtQuestion(path));
+    // The answer log holds the hash of the picture shown, not of the one decoded ahead.
+    QCOMPARE(loggedPictureHash(form, s.folder), quiz::contentHash(fileBytes(path)));
 }
 
 void PicturePrefetchTest::pictureThatCannotBeShownIsReportedAtQuestion_data() {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+#include "quiz/session/answer_recorder.h"
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #else
@@ -83,29 +85,34 @@ PicturePrefetch::~PicturePrefetch() {
     drop();
 }
 
-PicturePrefetch::Decoded PicturePrefetch::decode(const QString& path) {
-    // The stamp is taken first: a file replaced while it is decoded then no longer matches it.
-    Decoded decoded{stampOf(path), {}};
+PicturePrefetch::Decoded PicturePrefetch::decode(const QString& path,
+                                                 const std::filesystem::path& folder,
+                                                 const std::string& picture) {
+    // The stamp is taken first: a file replaced while it is read then no longer matches it.
+    Decoded decoded{stampOf(path), {}, {}};
     if (decoded.stamp) {
+        decoded.pictureHash = quiz::shownPictureHash(folder, picture);
         decoded.image = inDrawingFormat(QImageReader(path).read());
     }
     return decoded;
 }
 
-void PicturePrefetch::start(const QString& path) {
+void PicturePrefetch::start(const QString& path, std::filesystem::path folder,
+                            std::string picture) {
     drop();
     path_ = path;
     stage_ = std::make_shared<std::atomic<Stage>>(Stage::Waiting);
     auto promise = std::make_shared<std::promise<Decoded>>();
     decoding_ = promise->get_future();
-    worker_.start([path, stage = stage_, promise] {
-        Stage waiting = Stage::Waiting;
-        if (stage->compare_exchange_strong(waiting, Stage::Decoding)) {
-            promise->set_value(decode(path));
-        } else {
-            promise->set_value({});
-        }
-    });
+    worker_.start(
+        [path, folder = std::move(folder), picture = std::move(picture), stage = stage_, promise] {
+            Stage waiting = Stage::Waiting;
+            if (stage->compare_exchange_strong(waiting, Stage::Decoding)) {
+                promise->set_value(decode(path, folder, picture));
+            } else {
+                promise->set_value({});
+            }
+        });
 }
 
 bool PicturePrefetch::cancelWaiting() {
@@ -113,7 +120,7 @@ bool PicturePrefetch::cancelWaiting() {
     return stage_ && stage_->compare_exchange_strong(waiting, Stage::Cancelled);
 }
 
-QImage PicturePrefetch::take(const QString& path) {
+PrefetchedPicture PicturePrefetch::take(const QString& path) {
     if (!decoding_.valid()) {
         return {};
     }
@@ -127,7 +134,7 @@ QImage PicturePrefetch::take(const QString& path) {
     if (!same || decoded.image.isNull() || !decoded.stamp || stampOf(path) != decoded.stamp) {
         return {};
     }
-    return std::move(decoded.image);
+    return {std::move(decoded.image), std::move(decoded.pictureHash)};
 }
 
 void PicturePrefetch::drop() {

@@ -61,8 +61,9 @@ void TrainerWindow::nextQuestion() {
     nextButton_->setEnabled(false);
     revealButton_->setEnabled(false);
     const std::string picture = quiz_.nextQuestion();
-    answers_.questionShown(quiz_.position(), quiz_.folder(), picture, quiz_.currentRightAnswer());
-    showQuestionPicture(picture);
+    PrefetchedPicture ahead = prefetch_->take(picturePath(picture));
+    recordQuestionShown(picture, std::move(ahead.pictureHash));
+    showQuestionPicture(picture, std::move(ahead.image));
     announcer_->questionShown(quiz::pathIn(quiz_.folder(), picture));
     answerFrame_->setEnabled(true);
     prefetchNextPicture();
@@ -180,9 +181,9 @@ void TrainerWindow::paintAllAnswers(const QColor& background) {
 }
 
 // A picture that cannot be shown is reported; the question stays and can still be answered.
-void TrainerWindow::showQuestionPicture(const std::string& file) {
+void TrainerWindow::showQuestionPicture(const std::string& file, QImage decoded) {
     const QString path = picturePath(file);
-    if (const auto failure = questionPicture_->showPicture(path, prefetch_->take(path))) {
+    if (const auto failure = questionPicture_->showPicture(path, std::move(decoded))) {
         dialogs_.showMessage(texts::pictureNotShown(file, utf8Text(*failure)),
                              quiz::MessageIcon::Exclamation, std::string(layout::kCaption));
     }

@@ -17,7 +17,18 @@ QString TrainerWindow::picturePath(const std::string& file) const {
 void TrainerWindow::prefetchNextPicture() {
     if (quiz_.position() < quiz_.plannedCount()) {
         const auto next = static_cast<std::int16_t>(quiz_.position() + 1);
-        prefetch_->start(picturePath(quiz_.pictureFile(quiz_.order(next))));
+        const std::string& file = quiz_.pictureFile(quiz_.order(next));
+        prefetch_->start(picturePath(file), quiz_.folder(), file);
+    }
+}
+
+void TrainerWindow::recordQuestionShown(const std::string& picture,
+                                        std::optional<std::string> pictureHash) {
+    const int right = quiz_.currentRightAnswer();
+    if (pictureHash) {
+        answers_.questionShown(quiz_.position(), picture, right, std::move(*pictureHash));
+    } else {
+        answers_.questionShown(quiz_.position(), quiz_.folder(), picture, right);
     }
 }
 

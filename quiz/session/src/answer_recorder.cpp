@@ -10,18 +10,27 @@ constexpr float kSecondsPerDay = 24 * 3600;
 
 }  // namespace
 
+std::string shownPictureHash(const std::filesystem::path& folder, const std::string& picture) {
+    try {
+        return pictureContentHash(pathIn(folder, picture));
+    } catch (const std::exception&) {
+        return {};  // a name the system cannot take: the question is logged without a hash
+    }
+}
+
 void AnswerRecorder::questionShown(int place, const std::filesystem::path& folder,
                                    const std::string& picture, int right) {
+    questionShown(place, picture, right, shownPictureHash(folder, picture));
+}
+
+void AnswerRecorder::questionShown(int place, const std::string& picture, int right,
+                                   std::string pictureHash) {
     AnsweredQuestion answer;
     answer.place = place;
     answer.picture = picture;
     answer.right = right;
     answer.title = title_;
-    try {
-        answer.pictureHash = pictureContentHash(pathIn(folder, picture));
-    } catch (const std::exception&) {
-        // a name the system cannot take: the question is logged without a hash
-    }
+    answer.pictureHash = std::move(pictureHash);
     answers_.push_back(std::move(answer));
     shownAt_ = clock_.secondsSinceMidnight();
 }

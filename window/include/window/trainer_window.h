@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <array>
 #include <atomic>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,11 +86,15 @@ class TrainerWindow : public QWidget {
     void digitCaptions();
 
     void paintAllAnswers(const QColor& colour);
-    void showQuestionPicture(const std::string& file);
+    // Shows the question's picture: decoded ahead, or else read from its file now.
+    void showQuestionPicture(const std::string& file, QImage decoded);
     // The path of a question's picture file in the set's folder.
     QString picturePath(const std::string& file) const;
     // Starts decoding the picture of the question after the current one, if there is one.
     void prefetchNextPicture();
+    // Tells the answer log's recorder of the question shown, with its picture's hash when it
+    // was worked out ahead, and otherwise reading the picture for it now.
+    void recordQuestionShown(const std::string& picture, std::optional<std::string> pictureHash);
     void setCaptions(const std::array<std::string_view, 4>& captions);
 
     // The journal's writes, off the window's thread (trainer_window_journal.cpp).

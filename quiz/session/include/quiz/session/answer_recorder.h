@@ -10,6 +10,10 @@
 
 namespace quiz {
 
+// The pictureContentHash of a question's picture in the set's folder, as the answer log records
+// it: empty when the file cannot be read or its name is one the system cannot take.
+std::string shownPictureHash(const std::filesystem::path& folder, const std::string& picture);
+
 // What the pupil did with each question of the running test, for the answer log: told of each
 // step by the trainer as it happens, it times the answers by the clock.
 class AnswerRecorder {
@@ -22,6 +26,8 @@ class AnswerRecorder {
     // The question at place is shown: its picture (read for its hash) and right answer.
     void questionShown(int place, const std::filesystem::path& folder, const std::string& picture,
                        int right);
+    // The same, with the picture's shownPictureHash already worked out from its file as it is.
+    void questionShown(int place, const std::string& picture, int right, std::string pictureHash);
     // The pupil chose an answer to the question shown last.
     void answered(int chosen);
     // «Верный ответ» was pressed for the question answered last.
