@@ -35,16 +35,16 @@ void printGrowth(const std::vector<Growth>& growths) {
         std::sort(growth.cases.begin(), growth.cases.end(),
                   [](const GrowthCase& a, const GrowthCase& b) { return a.size < b.size; });
         const GrowthCase& smallest = growth.cases.front();
-        const bool wide = smallest.seconds >= 1e-3;
-        const double scale = wide ? 1e3 : 1e6;
-        const char* unit = wide ? "ms" : "µs";
         const bool goals = std::any_of(growth.cases.begin(), growth.cases.end(),
                                        [](const GrowthCase& c) { return c.goalSeconds; });
         std::printf("\n%s\n", growth.name.c_str());
         std::printf("  %10s  %12s  %12s  %10s%s\n", "data", "median", "x smallest", "x data",
                     goals ? "          goal  result" : "");
         for (const GrowthCase& c : growth.cases) {
-            const std::string cost = number(c.seconds * scale) + " " + unit;
+            // Each case in its own unit, so that neither a small one nor a large one is unreadable.
+            const bool wide = c.seconds >= 1e-3;
+            const std::string cost =
+                number(c.seconds * (wide ? 1e3 : 1e6)) + (wide ? " ms" : " µs");
             const std::string ratio =
                 smallest.seconds > 0 ? number(c.seconds / smallest.seconds) : "-";
             const std::string data = smallest.size > 0 ? sizeText(c.size / smallest.size) : "-";

@@ -4,15 +4,22 @@
 
 #include <QApplication>
 #include <QImageReader>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 #include "qt_bridge/qt_path.h"
 #include "question_folder.h"
+#include "quiz/journal/journal.h"
+#include "quiz/storage/set_names.h"
 #include "trainer_session.h"
 #include "window/control_names.h"
+#include "window/list_filling.h"
 #include "window/trainer_window.h"
 
 namespace controls = testolet::controls;
@@ -55,9 +62,11 @@ class HandlerTimer {
     }
 
     // States the goal and the handler's own share, and fails the run if the window complained.
-    void finish(double goalMs) {
+    void finish(std::optional<double> goalMs) {
         using benchmark::Counter;
-        state_.counters["goal_ms"] = goalMs;
+        if (goalMs) {
+            state_.counters["goal_ms"] = *goalMs;
+        }
         state_.counters["handler_ms"] = Counter(handlerSeconds_ * 1e3, Counter::kAvgIterations);
         state_.counters["paints"] = Counter(
             static_cast<double>(session_.paintEvents() - paintsBefore_), Counter::kAvgIterations);
@@ -255,7 +264,9 @@ void openResults(benchmark::State& state, bool growth) {
 }
 
 // «Результаты» until the journal's last line is in the list, the window drawing its frames and
-// answering meanwhile: the list holds one block a line and the empty one after the last.
+// answering meanwhile: the list holds one block a line and the empty one after the last. It has
+// no goal of one frame: Qt's text document alone takes 2-5 µs a line (the floor beside it), so
+// what it shows is how the cost grows against that floor's.
 void openResultsFilled(benchmark::State& state) {
     const auto lines = static_cast<int>(state.range(0));
     testolet::bench::TrainerSession session(
@@ -273,7 +284,28 @@ void openResultsFilled(benchmark::State& state) {
         session.press(controls::closeResultsButton);
         session.settle();
     }
-    timer.finish(journalGoalMs(lines));
+    timer.finish(std::nullopt);
+    state.counters["size"] = lines;
+}
+
+// The floor of the above in any list of Qt's: the same journal read by the core, turned into
+// the list's text and put into a plain text document in one piece, with no window, no frames
+// and nothing else to answer meanwhile.
+void journalIntoBareDocument(benchmark::State& state) {
+    const auto lines = static_cast<int>(state.range(0));
+    const auto folder = testolet::bench::sharedQuestionFolder(kDemoPicture, lines);
+    const auto journal = folder->path() / quiz::kJournalFileName;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        QTextDocument document;
+        document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+        document.setUndoRedoEnabled(false);
+        QTextCursor(&document).insertText(testolet::listText(quiz::readJournalFile(journal)));
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (document.blockCount() <= lines) {
+            state.SkipWithError("the document did not take the whole journal");
+        }
+    }
     state.counters["size"] = lines;
 }
 
@@ -371,6 +403,14 @@ BENCHMARK_CAPTURE(openResults, growth, true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(openResultsFilled)
     ->Name("Результаты until the last line is listed, by lines in the journal")
+    ->Arg(100)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(journalIntoBareDocument)
+    ->Name("the same journal read into a bare plain text document in one piece, by lines")
     ->Arg(100)
     ->Arg(10000)
     ->Arg(1000000)

@@ -5,10 +5,14 @@ int main(int argc, char** argv) {
         argc, argv, "Response of the window's handlers, from the event to the finished frame",
         "ratio: median / goal (one frame at 60 Hz). handler_ms: the handler alone, without the\n"
         "repaint; decode_ms: the same picture decoded alone, in the same run; paints: paint\n"
-        "events per action. «Результаты» runs to the frame that shows the panel with the\n"
-        "journal's first lines (a long journal's rest goes in after it, in slices of half a\n"
+        "events per action. The picture's decode and its hash for the answer log are done\n"
+        "ahead, on a worker thread. «Результаты» runs to the frame that shows the panel with\n"
+        "the journal's first lines (a long journal's rest goes in after it, in slices of half a\n"
         "frame); a journal over 1 MiB (the million lines) is read off the window's thread, and\n"
         "that frame shows the panel alone. Against one frame up to 10 000 lines and in\n"
-        "proportion beyond; «until the last line is listed» runs on until the list holds the\n"
-        "whole journal, the read included, against the same.");
+        "proportion beyond. «until the last line is listed» runs on until the list holds the\n"
+        "whole journal, the read included; beside it, its floor: the same journal read and put\n"
+        "into a bare plain text document in one piece (Qt's document takes 2-5 µs a line, more\n"
+        "as it grows). The rest is the frames drawn between the slices, most of it Fusion's\n"
+        "scroll bar, whose lines and rectangles Qt fills on its thread pool.");
 }
