@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kResults = 100000;
 constexpr double kOpenGoalMs = 1000;
+// A million results, a school's four years, have 3 s (as in the million benchmark).
+constexpr int kMillion = 1000000;
+constexpr double kMillionGoalMs = 3000;
 
 // A set folder with that many results, written once for the whole run.
 const std::filesystem::path& classFolder(int results = kResults) {
@@ -61,7 +64,7 @@ void openFolder(benchmark::State& state, bool growth) {
         pupils = static_cast<std::size_t>(table->model()->rowCount());
         table->viewport()->removeEventFilter(&watch);
     }
-    state.counters["goal_ms"] = kOpenGoalMs;
+    state.counters["goal_ms"] = results >= kMillion ? kMillionGoalMs : kOpenGoalMs;
     state.counters["pupils"] = static_cast<double>(pupils);
     if (growth) {
         state.counters["size"] = results;
