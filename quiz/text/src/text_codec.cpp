@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace quiz {
 namespace {
@@ -128,31 +129,35 @@ TextEncoding detectEncoding(std::string_view bytes) {
 }
 
 std::string decodeWindows1251(std::string_view bytes) {
-    // The UTF-8 of each letter of the upper half, worked out once: a journal of a million lines
-    // is decoded letter by letter.
-    static const std::array<std::string, 128> highHalfUtf8 = [] {
-        std::array<std::string, 128> table;
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            table[i] = utf8Of(kHighHalf[i]);
+    // The UTF-8 of every byte, worked out once: a journal of a million lines is decoded byte by
+    // byte, and each byte then costs one look-up and one fixed copy of four bytes.
+    struct Letter {
+        std::array<char, 4> utf8{};
+        std::size_t size = 0;
+    };
+    static const std::array<Letter, 256> letters = [] {
+        std::array<Letter, 256> table;
+        for (std::size_t byte = 0; byte < table.size(); ++byte) {
+            const std::string utf8 = byte < 0x80 ? std::string(1, static_cast<char>(byte))
+                                                 : utf8Of(kHighHalf[byte - 0x80]);
+            std::copy(utf8.begin(), utf8.end(), table[byte].utf8.begin());
+            table[byte].size = utf8.size();
         }
         return table;
     }();
     std::size_t size = 0;
     for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        size += byte < 0x80 ? 1 : highHalfUtf8[byte - 0x80].size();
+        size += letters[static_cast<unsigned char>(c)].size;
     }
-    std::string out(size, '\0');
+    constexpr std::size_t kSlack = 3;  // the last letter's fixed copy runs past its own bytes
+    std::string out(size + kSlack, '\0');
     char* next = out.data();
     for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            *next++ = c;
-        } else {
-            const std::string& letter = highHalfUtf8[byte - 0x80];
-            next = std::copy(letter.begin(), letter.end(), next);
-        }
+        const Letter& letter = letters[static_cast<unsigned char>(c)];
+        std::memcpy(next, letter.utf8.data(), letter.utf8.size());
+        next += letter.size;
     }
+    out.resize(size);
     return out;
 }
 
