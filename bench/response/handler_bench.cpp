@@ -251,7 +251,7 @@ void openResults(benchmark::State& state, bool growth) {
     session.openWindow();
     HandlerTimer timer(state, session);
     for (auto _ : state) {
-        // A long journal's later lines go into the list after this frame; one over 1 MiB is
+        // A long journal's later lines go into the list after this frame; one over 256 KiB is
         // read after it as well, off the window's thread.
         timer.time([&] { session.press(controls::resultsButton); }, /*frameOnly=*/true);
         session.press(controls::closeResultsButton);

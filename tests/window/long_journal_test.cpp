@@ -217,7 +217,7 @@ void LongJournalTest::closingOrClearingDuringTheReadListsNothingOfIt() {
     click(form, controls::resultsButton);
     QCOMPARE(listed(), QString());
     if (readDone) {
-        // The window's events held back meanwhile: the read of a MiB ends long before, and its
+        // The window's events held back meanwhile: the read ends long before, and its
         // lines wait for the window to take them.
         QThread::sleep(1);
         QCOMPARE(listed(), QString());

@@ -120,8 +120,9 @@ void ResultsPanelTest::openingHidesTheResultLineForGood() {
     QVERIFY(control(form, controls::newTestButton).isEnabled());
 }
 
-// A journal far longer than the list takes at once: the panel shows its first lines at once and
-// all of them in order soon after; closing or emptying the list before then leaves it empty.
+// A journal far longer than the list takes at once, yet short enough to be read in the frame
+// that shows the panel: the panel shows its first lines at once and all of them in order soon
+// after; closing or emptying the list before then leaves it empty.
 void ResultsPanelTest::aLongJournalIsListedWholeAndClosingOrClearingStopsIt_data() {
     QTest::addColumn<QString>("stop");
     QTest::newRow("Закрыть") << QString(controls::closeResultsButton);
@@ -132,7 +133,7 @@ void ResultsPanelTest::aLongJournalIsListedWholeAndClosingOrClearingStopsIt() {
     QFETCH(QString, stop);
     std::vector<std::string> entries;
     QString whole;
-    for (int i = 1; i <= 20000; ++i) {
+    for (int i = 1; i <= 8000; ++i) {  // some 230 KB
         entries.push_back("Иванов " + std::to_string(i) + " : вопросов - 3");
         whole += QString::fromStdString(entries.back()) + u'\n';
     }
