@@ -133,8 +133,8 @@ void ResultsPanelTest::aLongJournalIsListedWholeAndClosingOrClearingStopsIt() {
     QFETCH(QString, stop);
     std::vector<std::string> entries;
     QString whole;
-    for (int i = 1; i <= 8000; ++i) {  // some 230 KB
-        entries.push_back("Иванов " + std::to_string(i) + " : вопросов - 3");
+    for (int i = 1; i <= 20000; ++i) {  // short lines: under 240 KB
+        entries.push_back("Ия " + std::to_string(i));
         whole += QString::fromStdString(entries.back()) + u'\n';
     }
     setting_->folder.writeJournal(entries);
