@@ -3,7 +3,8 @@
 # repeated runs, every figure beside its goal:
 #   - start-up to the first frame and peak resident memory of the trainer on the demo set,
 #     against a bare Qt window of the same size measured in the same run, runs taking turns
-#     (beside them, for reference, the bare window with one line of text);
+#     (beside them, for reference, the bare window with one line of text, and with a line in
+#     each of the nine faces and sizes the trainer draws);
 #   - the time of each handler of the window, against one frame (16 ms at 60 Hz);
 #   - the quiz core alone;
 #   - the teacher's results window opening 100 000 results (journal and archives) until its
@@ -24,7 +25,8 @@ repetitions=${REPETITIONS:-10}
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target testolet_bench_core testolet_bench_bare_window \
-  testolet_bench_text_window testolet_bench_trainer testolet_bench_startup testolet_bench_response \
+  testolet_bench_text_window testolet_bench_faces_window testolet_bench_trainer \
+  testolet_bench_startup testolet_bench_response \
   testolet_bench_results testolet_bench_results_million testolet_bench_answers \
   testolet_bench_editor
 
@@ -59,7 +61,8 @@ echo "== Start-up"
 "$build/bench/startup/testolet_bench_startup" --rounds "$rounds" --folder "$demo" \
   --baseline "$build/bench/startup/testolet_bench_bare_window" \
   --trainer "$build/bench/startup/testolet_bench_trainer" \
-  --reference "$build/bench/startup/testolet_bench_text_window" | tee "$logs/startup.txt"
+  --reference "$build/bench/startup/testolet_bench_text_window" \
+  --faces "$build/bench/startup/testolet_bench_faces_window" | tee "$logs/startup.txt"
 
 echo
 echo "######## Summary ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"

@@ -21,6 +21,7 @@ struct Options {
     std::filesystem::path baseline;
     std::filesystem::path trainer;
     std::filesystem::path reference;  // optional: the bare window with one line of text
+    std::filesystem::path faces;      // optional: the bare window with a line in each of nine faces
     std::filesystem::path folder = ".";
     int rounds = 30;
     int warmups = 3;
@@ -36,6 +37,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.trainer = value;
         } else if (key == "--reference") {
             options.reference = value;
+        } else if (key == "--faces") {
+            options.faces = value;
         } else if (key == "--folder") {
             options.folder = value;
         } else if (key == "--rounds") {
@@ -85,13 +88,18 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: %s --baseline PROGRAM --trainer PROGRAM [--reference PROGRAM] "
-                     "[--folder DIR] [--rounds N] [--warmups N]\n",
+                     "[--faces PROGRAM] [--folder DIR] [--rounds N] [--warmups N]\n",
                      argv[0]);
         return 2;
     }
     std::vector<Series> series{Series(options.baseline), Series(options.trainer)};
     if (!options.reference.empty()) {
         series.emplace_back(options.reference);
+    }
+    std::optional<std::size_t> facesSeries;
+    if (!options.faces.empty()) {
+        facesSeries = series.size();
+        series.emplace_back(options.faces);
     }
     // Each round runs every program once, starting one further along each time.
     for (int round = -options.warmups; round < options.rounds; ++round) {
@@ -115,7 +123,7 @@ int main(int argc, char** argv) {
         versus("peak resident memory", "MiB", trainer.peak, bare.peak, kMemoryGoal),
         versus("whole process (start to exit)", "ms", trainer.whole, bare.whole, std::nullopt),
     };
-    if (series.size() > 2) {
+    if (!options.reference.empty()) {
         const Series& text = series[2];
         figures.push_back(versus("one line of text: start-up to the first frame", "ms",
                                  text.firstFrame, bare.firstFrame, std::nullopt));
@@ -126,13 +134,26 @@ int main(int argc, char** argv) {
         figures.push_back(versus("trainer against one line of text: memory", "MiB", trainer.peak,
                                  text.peak, kMemoryOverTextGoal));
     }
+    if (facesSeries) {
+        const Series& faces = series[*facesSeries];
+        figures.push_back(versus("nine faces: start-up to the first frame", "ms", faces.firstFrame,
+                                 bare.firstFrame, std::nullopt));
+        figures.push_back(
+            versus("nine faces: peak resident memory", "MiB", faces.peak, bare.peak, std::nullopt));
+        figures.push_back(versus("trainer against nine faces: start-up", "ms", trainer.firstFrame,
+                                 faces.firstFrame, std::nullopt));
+        figures.push_back(versus("trainer against nine faces: memory", "MiB", trainer.peak,
+                                 faces.peak, std::nullopt));
+    }
     const std::string title =
         "Start-up, the trainer on the demo set against the bare window (" +
         std::to_string(options.rounds) +
         " whole-process runs of each, taking turns, offscreen; baseline: the bare window)";
     testolet::bench::printFigures(
         title, figures,
-        "ratio: median / the bare window's median (in the last two rows: / one line of text's).\n"
+        "ratio: median / the bare window's median (in the rows of the trainer against one line of\n"
+        "text or nine faces: / theirs). Nine faces: the bare window with a line in each of the\n"
+        "nine faces and sizes the trainer's first frame draws, for reference, with no goal.\n"
         "Start-up: from spawning the process to the end of its window's first painted frame.\n"
         "Memory: peak resident set (getrusage of the child).\n"
         "Where the start-up above one line of text goes (callgrind instruction counts of the\n"
@@ -145,7 +166,9 @@ int main(int argc, char** argv) {
         "line of text: 1.3 M): hinting and drawing the glyphs 11 M (once for their advances\n"
         "while shaping, once more to draw them), Fusion's buttons, frames and boxes the rest.\n"
         "All of it is the drawing of what the design shows in nine sizes of three faces; none\n"
-        "can go without changing the pixels. Gone already: the face lookups per control (2 M);\n"
+        "can go without changing the pixels: the bare window with a line in each of those\n"
+        "faces takes 100 M, the trainer with its 33 controls 102 M. Gone already: the face lookups "
+        "per control (2 M);\n"
         "the window's font, and then the toolkit's default face, laid out in each text box and\n"
         "frame before its own font (an engine each, 2.3 M, and the default face one more font\n"
         "file); the C++ streams' set-up (0.4 MiB); rewriting the settings file at every start\n"
