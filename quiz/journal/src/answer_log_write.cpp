@@ -147,11 +147,8 @@ std::string answerLogArchiveFileName(const std::tm& localTime, int copy) {
 
 namespace {
 
-// The archive's name for the log now: «Ответы до … .csv», with a copy number where taken.
-fs::path freeArchiveTarget(const fs::path& archive) {
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    const std::tm time = local ? *local : std::tm{};
+// The archive's name for the log: «Ответы до … .csv», with a copy number where taken.
+fs::path freeArchiveTarget(const fs::path& archive, const std::tm& time) {
     std::error_code error;
     fs::path target;
     for (int copy = 1; target.empty() || fs::exists(fs::symlink_status(target, error)); ++copy) {
@@ -207,7 +204,7 @@ int swapInNewLog(const fs::path& log, const fs::path& target, const fs::path& te
 
 }  // namespace
 
-void archiveAnswerLog(const fs::path& folder) {
+void archiveAnswerLog(const fs::path& folder, const std::tm& clearedAt) {
     const fs::path log = pathIn(folder, kAnswerLogFileName);
     std::error_code error;
     const fs::file_type type = fs::symlink_status(log, error).type();
@@ -226,7 +223,7 @@ void archiveAnswerLog(const fs::path& folder) {
         failArchive("не удаётся создать папку " + inQuotes(textOf(archive)) +
                     " для архива: " + reasonOf(made));
     }
-    const fs::path target = freeArchiveTarget(archive);
+    const fs::path target = freeArchiveTarget(archive, clearedAt);
     removeLeftTemporaries(folder);
     const fs::path temporary =
         pathIn(folder, std::string(kTemporaryPrefix) + uniqueWord() + ".tmp");

@@ -200,13 +200,13 @@ void makeArchiveFolder(const fs::path& folder) {
     }
 }
 
-// The first free name for an archive made now. Only the lock's owner makes archives.
-fs::path newArchiveFile(const fs::path& folder) {
-    const std::tm now = localNow();
+// The first free name for an archive of a clearing begun at clearedAt. Only the lock's owner
+// makes archives.
+fs::path newArchiveFile(const fs::path& folder, const std::tm& clearedAt) {
     fs::path file;
     std::error_code ignored;
     for (int copy = 1; file.empty() || fs::exists(fs::symlink_status(file, ignored)); ++copy) {
-        file = pathIn(folder, journalArchiveFileName(now, copy));
+        file = pathIn(folder, journalArchiveFileName(clearedAt, copy));
     }
     return file;
 }
@@ -218,7 +218,7 @@ std::string archiveFailure(const fs::path& folder, int error) {
 
 // Keeps bytes read from the journal in a new archive file, written whole under a temporary
 // name first, so that an archive never holds part of an entry.
-void archiveCopy(const fs::path& journal, const std::string& bytes) {
+void archiveCopy(const fs::path& journal, const std::string& bytes, const std::tm& clearedAt) {
     const fs::path folder = archiveFolderOf(journal);
     makeArchiveFolder(folder);
     const std::string prefix = ".archive.";
@@ -226,7 +226,7 @@ void archiveCopy(const fs::path& journal, const std::string& bytes) {
     const fs::path temporary = pathIn(folder, prefix + uniqueWord() + ".tmp");
     int error = writeNewFile(temporary, bytes);
     if (error == 0) {
-        error = renameOver(temporary, newArchiveFile(folder));
+        error = renameOver(temporary, newArchiveFile(folder, clearedAt));
     }
     if (error != 0) {
         removeFile(temporary);
@@ -237,7 +237,7 @@ void archiveCopy(const fs::path& journal, const std::string& bytes) {
 
 // A folder where only the journal may be written: the journal is copied to the archive and
 // rewritten in place. Its old entries are in the archive by then, so a crash loses nothing.
-void clearInPlace(const fs::path& journal, int folderError) {
+void clearInPlace(const fs::path& journal, int folderError, const std::tm& clearedAt) {
     std::string current;
     const int error = readRegularFile(journal, current, kMaxJournalBytes);
     if (error == ENOENT) {
@@ -255,7 +255,7 @@ void clearInPlace(const fs::path& journal, int folderError) {
         failClearWriting(journal, kNamesElsewhere);
     }
     if (!current.empty() && current != kEmptyEntry) {
-        archiveCopy(journal, current);
+        archiveCopy(journal, current, clearedAt);
     }
     writeEmptyInPlace(journal);
 }
@@ -377,7 +377,9 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
             failClearWriting(path, reasonOf(error));
         }
     }
-    archiveAnswerLog(path.parent_path());
+    // One moment names both archives of the clearing, the answers' and the journal's.
+    const std::tm clearedAt = localNow();
+    archiveAnswerLog(path.parent_path(), clearedAt);
 
     // The emptied journal is made beside the old one, which then goes to the archive and gives
     // its place to the new one at once.
@@ -389,7 +391,7 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
     const fs::path temporary = pathIn(folder, prefix + uniqueWord() + ".tmp");
     error = writeNewFile(temporary, kEmptyEntry);
     if (error == EACCES || error == EPERM || error == EROFS) {
-        clearInPlace(journal, error);
+        clearInPlace(journal, error, clearedAt);
         return;
     }
     if (error != 0) {
@@ -406,7 +408,7 @@ void clearJournalFile(const fs::path& path, const LockTiming& timing) {
         if (state.names > 1) {
             removeLeftArchiveNames(archiveFolder, state);
         }
-        archiveFile = newArchiveFile(archiveFolder);
+        archiveFile = newArchiveFile(archiveFolder, clearedAt);
         kept = keepInArchive(journal, archiveFile);
     } catch (const QuizError&) {
         removeFile(temporary);
