@@ -309,6 +309,12 @@ void journalIntoBareDocument(benchmark::State& state) {
     state.counters["size"] = lines;
 }
 
+// The journal sizes of the growth tables, the same for every action that meets the journal.
+void byJournalLines(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(100)->Arg(10000)->Arg(1000000)->UseManualTime()->Repetitions(3)->Unit(
+        benchmark::kMillisecond);
+}
+
 }  // namespace
 
 BENCHMARK(registration)
@@ -387,33 +393,13 @@ BENCHMARK(decodeByPixels)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(grading, growth, true)
     ->Name("Оценка, by lines in the journal")
-    ->Arg(100)
-    ->Arg(10000)
-    ->Arg(1000000)
-    ->UseManualTime()
-    ->Repetitions(3)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(byJournalLines);
 BENCHMARK_CAPTURE(openResults, growth, true)
     ->Name("Результаты, by lines in the journal")
-    ->Arg(100)
-    ->Arg(10000)
-    ->Arg(1000000)
-    ->UseManualTime()
-    ->Repetitions(3)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(byJournalLines);
 BENCHMARK(openResultsFilled)
     ->Name("Результаты until the last line is listed, by lines in the journal")
-    ->Arg(100)
-    ->Arg(10000)
-    ->Arg(1000000)
-    ->UseManualTime()
-    ->Repetitions(3)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(byJournalLines);
 BENCHMARK(journalIntoBareDocument)
     ->Name("the same journal read into a bare plain text document in one piece, by lines")
-    ->Arg(100)
-    ->Arg(10000)
-    ->Arg(1000000)
-    ->UseManualTime()
-    ->Repetitions(3)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(byJournalLines);

@@ -31,16 +31,19 @@ constexpr std::array<Face, 9> kFaces = {{{true, 24, true},
                                          {false, 9.75, false},
                                          {false, 9.75, true}}};
 
+// The trainer's rule: the first candidate installed with Cyrillic, or else the last.
 QString familyFor(bool serif) {
-    const QStringList candidates = serif ? QStringList{"Times New Roman", "Liberation Serif"}
-                                         : QStringList{"MS Sans Serif", "Liberation Sans"};
+    const QStringList candidates =
+        serif ? QStringList{"Times New Roman", "Liberation Serif", "DejaVu Serif"}
+              : QStringList{"MS Sans Serif", "Liberation Sans", "DejaVu Sans"};
     const QStringList installed = QFontDatabase::families();
     for (const QString& family : candidates) {
-        if (installed.contains(family)) {
+        if (installed.contains(family) &&
+            QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic)) {
             return family;
         }
     }
-    return serif ? QStringLiteral("DejaVu Serif") : QStringLiteral("DejaVu Sans");
+    return candidates.back();
 }
 
 }  // namespace
